@@ -1,0 +1,22 @@
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+set(XUI_TEST_ENV
+  "QT_QPA_PLATFORM=offscreen"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "XUI_BUILD_DIR=${CMAKE_BINARY_DIR}"
+  "XUI_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+
+# xui_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2): one GoogleTest program, each test a ctest.
+function(xui_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES ENVIRONMENT "${XUI_TEST_ENV}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,15 @@
+#pragma once
+// Everything a host or a plug-in needs of the host boundary.
+#include "zkv3d/action_type.h"
+#include "zkv3d/entry.h"
+#include "zkv3d/guid.h"
+#include "zkv3d/listener.h"
+#include "zkv3d/message.h"
+#include "zkv3d/message_codes.h"
+#include "zkv3d/message_system.h"
+#include "zkv3d/object_visibility.h"
+#include "zkv3d/overlay.h"
+#include "zkv3d/paths.h"
+#include "zkv3d/project_data.h"
+#include "zkv3d/service_record.h"
+#include "zkv3d/view.h"

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Files and folders. Paths are UTF-8 texts in which both "\" and "/" separate; every "\" is
+// turned into "/" at the operating-system call.
+namespace xui::platform {
+
+// The path as the operating system takes it ("\" -> "/").
+std::string NativePath(std::string_view path);
+// True for a regular file that can be opened for reading.
+bool IsReadableFile(std::string_view path);
+// True for an existing folder.
+bool IsFolder(std::string_view path);
+// True when anything (file, folder, link) exists at the path.
+bool PathExists(std::string_view path);
+// Creates one folder (its parent must exist); true when it was created.
+bool MakeFolder(std::string_view path);
+// Removes an empty folder.
+bool RemoveEmptyFolder(std::string_view path);
+// Deletes a file (not a folder).
+bool RemoveFile(std::string_view path);
+// Renames a file or folder (replaces an existing file at `to`).
+bool RenamePath(std::string_view from, std::string_view to);
+// Makes a file or folder writable for its owner (clears "read-only").
+bool MakeWritable(std::string_view path);
+// Copies a file; fails when `to` exists already.
+bool CopyFileNoOverwrite(std::string_view from, std::string_view to);
+// Names of the entries of a folder ("." and ".." left out), in no particular order.
+bool ListFolder(std::string_view path, std::vector<std::string>* names);
+// Reads a whole file; false on any error or short read.
+bool ReadWholeFile(std::string_view path, std::string* content);
+// Writes a whole file atomically: a temporary file in the same folder, written, flushed to
+// disk and renamed over the target. A failure leaves the old file as it was.
+bool WriteFileAtomic(std::string_view path, std::string_view content);
+// The absolute path of the file the function at `address` was loaded from (the module or the
+// program); empty on failure.
+std::string ModulePathOf(const void* address);
+// A folder name that does not exist yet, beside `path` (same parent), for building a
+// replacement: path + ".tmp-" + random text.
+std::string FreeSiblingName(std::string_view path);
+
+}  // namespace xui::platform

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Profile (INI) files with the semantics of the Windows profile functions, written so that a
+// write changes only the line of its key:
+// - section and key names compare ignoring ASCII case; names and values are trimmed, and one
+//   pair of surrounding quotes ("..." or '...') is stripped from a value;
+// - the first of duplicate sections and of duplicate keys wins;
+// - lines it does not understand (no "=", text before the first section) are kept untouched;
+// - the file is GBK, or UTF-8 when it starts with the byte-order mark; a value GBK cannot hold
+//   turns the file into UTF-8 with the byte-order mark;
+// - every write replaces the file atomically (temporary file in the same folder, flush, rename).
+namespace xui::platform {
+
+// Reads `key` of `section` from the file at `path` (UTF-8 path, "\" or "/" separators).
+// False when the file, the section or the key is missing; `value` is then untouched.
+bool ReadProfileString(std::string_view path, std::string_view section, std::string_view key,
+                       std::string* value);
+
+// Writes `key` = `value` into `section`: the key's line is replaced; a missing key is appended
+// at the end of its section, a missing section at the end of the file, a missing file is
+// created. Every other byte of the file stays as it was. False (old file untouched) when the
+// file cannot be read or the new file cannot be written.
+bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+// The same two operations on file content in memory, for tests and fuzzing: `ReadProfileText`
+// looks the key up in `content`; `EditProfileText` returns the content with the key written.
+bool ReadProfileText(std::string_view content, std::string_view section, std::string_view key,
+                     std::string* value);
+std::string EditProfileText(std::string_view content, std::string_view section,
+                            std::string_view key, std::string_view value);
+
+}  // namespace xui::platform

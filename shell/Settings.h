@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Settings access. Every access goes to the current settings file, which callers select right
+// before they read or write, since other callers select other files in between. A missing key
+// read with the write flag is written with its default.
+namespace xui {
+
+// The file read by the host's settings ("..\Data\ZKV3DAppXUI.ini" relative to the working folder).
+inline constexpr const char* kPluginSettingsFile = "..\\Data\\ZKV3DAppXUI.ini";
+// The host's own settings file in the working folder.
+inline constexpr const char* kHostSettingsFile = ".\\Config.ini";
+// The default handed to the profile read so a missing key can be told from an empty value.
+inline constexpr const char* kMissingKeySentinel = "<UnexistFlag!>";
+
+// Selects the current settings file ("noname.ini" until the first call).
+void SetSettingsFile(std::string_view path);
+// The current settings file.
+const std::string& SettingsFile();
+
+// The stored text of the key (whole, however long); when the key is missing: `defaultText`,
+// written into the file under the key when `writeIfMissing` is set.
+std::string ReadSetting(std::string_view section, std::string_view key, std::string_view defaultText,
+                        bool writeIfMissing);
+// ReadSetting (writing a missing key), then C's atoi of the text (clamped to 32 bits).
+int32_t ReadSettingInt(std::string_view section, std::string_view key, std::string_view defaultText);
+// ReadSetting, then true unless the text is exactly "0" (so "" and "00" are true).
+bool ReadSettingFlag(std::string_view section, std::string_view key, std::string_view defaultText,
+                     bool writeIfMissing);
+
+// Writes a text; false when the file could not be written (the old file stays as it was).
+bool WriteSetting(std::string_view section, std::string_view key, std::string_view text);
+// Writes "%d" of the value.
+bool WriteSettingInt(std::string_view section, std::string_view key, int32_t value);
+// Writes "%u" of the value.
+bool WriteSettingUInt(std::string_view section, std::string_view key, uint32_t value);
+// Writes "1" or "0".
+bool WriteSettingBool(std::string_view section, std::string_view key, bool value);
+
+}  // namespace xui
