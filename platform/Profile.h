@@ -31,5 +31,12 @@ bool ReadProfileText(std::string_view content, std::string_view section, std::st
                      std::string* value);
 std::string EditProfileText(std::string_view content, std::string_view section,
                             std::string_view key, std::string_view value);
+// The checked form of EditProfileText: false (and `out` unspecified) when the entry cannot be
+// a profile line: an empty section or key, a line break anywhere, a key holding "=" or
+// starting with "[". EditProfileText returns the content unchanged then, and
+// WriteProfileString fails. A value with blanks at its ends or surrounding quotes is written
+// in quotes, so that it reads back exactly.
+bool TryEditProfileText(std::string_view content, std::string_view section, std::string_view key,
+                        std::string_view value, std::string* out);
 
 }  // namespace xui::platform

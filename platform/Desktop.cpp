@@ -1,0 +1,60 @@
+#include "platform/Desktop.h"
+
+#include "platform/Clock.h"
+
+namespace xui::platform {
+namespace {
+
+// The desktop of a process without a window system: nothing to see, and every question
+// answered the way that changes nothing.
+class HeadlessDesktop final : public IDesktop {
+public:
+    ScreenPoint CursorPos() override { return {}; }
+    bool ClientRectOnScreen(zkv3d::WindowHandle, ScreenRect*) override { return false; }
+    zkv3d::WindowHandle WindowUnderCursor() override { return nullptr; }
+    zkv3d::WindowHandle MainWindow() override { return nullptr; }
+    zkv3d::WindowHandle ActiveWindow() override { return nullptr; }
+    void Activate(zkv3d::WindowHandle) override {}
+    void SetOpacity(zkv3d::WindowHandle, double) override {}
+    uint64_t Milliseconds() override { return MonotonicMilliseconds(); }
+    MessageAnswer ShowMessage(zkv3d::WindowHandle, const std::string&, const std::string&,
+                              MessageButtons buttons, MessageIcon) override {
+        switch (buttons) {
+            case MessageButtons::kYesNo:
+                return MessageAnswer::kNo;
+            case MessageButtons::kOkCancel:
+                return MessageAnswer::kCancel;
+            case MessageButtons::kOk:
+                break;
+        }
+        return MessageAnswer::kOk;
+    }
+    std::string ChooseFolder(zkv3d::WindowHandle, const std::string&) override { return {}; }
+    std::string ChooseOpenFile(zkv3d::WindowHandle, const std::string&,
+                               const std::string&) override {
+        return {};
+    }
+    bool ChooseFont(zkv3d::WindowHandle, FontChoice*) override { return false; }
+};
+
+struct DesktopState {
+    HeadlessDesktop headless;
+    IDesktop* installed = nullptr;
+};
+DesktopState& State() {
+    static DesktopState state;
+    return state;
+}
+
+}  // namespace
+
+IDesktop& Desktop() {
+    DesktopState& state = State();
+    return state.installed != nullptr ? *state.installed : state.headless;
+}
+
+void SetDesktop(IDesktop* desktop) {
+    State().installed = desktop;
+}
+
+}  // namespace xui::platform

@@ -1,0 +1,316 @@
+#include "platform/Files.h"
+
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE
+#endif
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <random>
+
+namespace xui::platform {
+namespace {
+
+// Closes a descriptor when the scope ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now and reports whether the close succeeded.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAllBytes(int fd, std::string_view content) {
+    size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+std::string RandomText() {
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::random_device device;
+    std::uniform_int_distribution<int> pick(0, 35);
+    std::string text(10, '0');
+    for (char& c : text)
+        c = kDigits[pick(device)];
+    return text;
+}
+
+std::string FolderPart(const std::string& native) {
+    const size_t slash = native.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return native.substr(0, slash);
+}
+
+// The file a path finally names: a symbolic link is followed so that a replacement lands on
+// the file it points to and the link stays a link.
+std::string ResolveLinks(const std::string& native) {
+    struct stat st;
+    if (::lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return native;
+    char* resolved = ::realpath(native.c_str(), nullptr);
+    if (resolved == nullptr)
+        return native;
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
+}
+
+}  // namespace
+
+std::string NativePath(std::string_view path) {
+    std::string native(path);
+    for (char& c : native) {
+        if (c == '\\')
+            c = '/';
+    }
+    return native;
+}
+
+bool IsReadableFile(std::string_view path) {
+    const std::string native = NativePath(path);
+    struct stat st;
+    if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    Descriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    return fd.get() >= 0;
+}
+
+bool IsFolder(std::string_view path) {
+    const std::string native = NativePath(path);
+    struct stat st;
+    return !native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PathExists(std::string_view path) {
+    const std::string native = NativePath(path);
+    struct stat st;
+    return !native.empty() && ::lstat(native.c_str(), &st) == 0;
+}
+
+bool MakeFolder(std::string_view path) {
+    const std::string native = NativePath(path);
+    return !native.empty() && ::mkdir(native.c_str(), 0777) == 0;
+}
+
+bool RemoveEmptyFolder(std::string_view path) {
+    const std::string native = NativePath(path);
+    return !native.empty() && ::rmdir(native.c_str()) == 0;
+}
+
+bool RemoveFile(std::string_view path) {
+    const std::string native = NativePath(path);
+    struct stat st;
+    if (native.empty() || ::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    return ::unlink(native.c_str()) == 0;
+}
+
+bool RenamePath(std::string_view from, std::string_view to) {
+    const std::string a = NativePath(from);
+    const std::string b = NativePath(to);
+    return !a.empty() && !b.empty() && ::rename(a.c_str(), b.c_str()) == 0;
+}
+
+bool MakeWritable(std::string_view path) {
+    const std::string native = NativePath(path);
+    struct stat st;
+    if (native.empty() || ::lstat(native.c_str(), &st) != 0)
+        return false;
+    // chmod would follow a link and change the file it points to; a link has no bits of its own.
+    if (S_ISLNK(st.st_mode))
+        return true;
+    if (st.st_mode & S_IWUSR)
+        return true;
+    return ::chmod(native.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool CopyFileNoOverwrite(std::string_view from, std::string_view to) {
+    const std::string source = NativePath(from);
+    const std::string target = NativePath(to);
+    if (source.empty() || target.empty())
+        return false;
+    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st;
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    // O_EXCL: an existing target (or a link in its place) is never overwritten.
+    Descriptor out(
+        ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
+    if (out.get() < 0)
+        return false;
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (!WriteAllBytes(out.get(), std::string_view(buffer, size_t(n)))) {
+            ok = false;
+            break;
+        }
+    }
+    ok = out.Close() && ok;
+    // A half-written copy is worse than none.
+    if (!ok)
+        ::unlink(target.c_str());
+    return ok;
+}
+
+bool ListFolder(std::string_view path, std::vector<std::string>* names) {
+    names->clear();
+    const std::string native = NativePath(path);
+    if (native.empty())
+        return false;
+    DIR* dir = ::opendir(native.c_str());
+    if (dir == nullptr)
+        return false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        names->emplace_back(name);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+bool ReadWholeFile(std::string_view path, std::string* content) {
+    content->clear();
+    const std::string native = NativePath(path);
+    if (native.empty())
+        return false;
+    Descriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st;
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    content->reserve(size_t(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            content->clear();
+            return false;
+        }
+        if (n == 0)
+            return true;
+        content->append(buffer, size_t(n));
+    }
+}
+
+bool WriteFileAtomic(std::string_view path, std::string_view content) {
+    const std::string target = ResolveLinks(NativePath(path));
+    if (target.empty())
+        return false;
+    struct stat old;
+    const bool hadOld = ::stat(target.c_str(), &old) == 0;
+    if (hadOld) {
+        if (!S_ISREG(old.st_mode))
+            return false;
+        // A read-only file stays read-only: replacing it through its folder would get round that.
+        if (::access(target.c_str(), W_OK) != 0)
+            return false;
+    }
+    const std::string temp = FreeSiblingName(target);
+    // Mode 0666 through the umask, as a new file would get; an old file's bits are kept below.
+    Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        return false;
+    bool ok = WriteAllBytes(fd.get(), content);
+    if (ok && hadOld)
+        ok = ::fchmod(fd.get(), old.st_mode & 07777) == 0;
+    ok = ok && ::fsync(fd.get()) == 0;
+    ok = fd.Close() && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable; the data is already safe, so a failure here is not one.
+    Descriptor folder(::open(FolderPart(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0)
+        ::fsync(folder.get());
+    return true;
+}
+
+std::string ModulePathOf(const void* address) {
+    Dl_info info{};
+    link_map* map = nullptr;
+    if (::dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0)
+        return {};
+    std::string file;
+    if (map != nullptr && map->l_name != nullptr && map->l_name[0] != '\0') {
+        file = map->l_name;
+    } else {
+        // The main program has no name in its link map; the kernel knows its file.
+        std::string buffer(256, '\0');
+        for (;;) {
+            const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+            if (n < 0) {
+                if (info.dli_fname == nullptr)
+                    return {};
+                file = info.dli_fname;
+                break;
+            }
+            if (size_t(n) < buffer.size()) {
+                file.assign(buffer.data(), size_t(n));
+                break;
+            }
+            buffer.resize(buffer.size() * 2);
+        }
+    }
+    char* resolved = ::realpath(file.c_str(), nullptr);
+    if (resolved == nullptr)
+        return file.empty() || file[0] != '/' ? std::string() : file;
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
+}
+
+std::string FreeSiblingName(std::string_view path) {
+    const std::string base = NativePath(path);
+    for (;;) {
+        std::string candidate = base + ".tmp-" + RandomText();
+        if (!PathExists(candidate))
+            return candidate;
+    }
+}
+
+}  // namespace xui::platform

@@ -1,0 +1,215 @@
+#include "shell/FileFunctions.h"
+
+#include <optional>
+
+#include "platform/Desktop.h"
+#include "platform/Files.h"
+
+namespace xui {
+namespace {
+
+struct ModuleFolderState {
+    std::optional<std::string> kept;      // the module folder once it was found
+    std::optional<std::string> override;  // a test's folder
+};
+ModuleFolderState& ModuleState() {
+    static ModuleFolderState state;
+    return state;
+}
+
+size_t LastSeparator(std::string_view path) {
+    return path.find_last_of("\\/");
+}
+
+}  // namespace
+
+bool FileExists(std::string_view path) {
+    return platform::IsReadableFile(path);
+}
+
+std::string FileName(std::string_view path) {
+    const size_t sep = LastSeparator(path);
+    if (sep == std::string_view::npos)
+        return {};
+    return std::string(path.substr(sep + 1));
+}
+
+std::string FileTitle(std::string_view path) {
+    const std::string name = FileName(path);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return name;
+    return name.substr(0, dot);
+}
+
+std::string FolderOf(std::string_view path) {
+    const size_t sep = LastSeparator(path);
+    if (sep == std::string_view::npos)
+        return std::string(path);
+    return std::string(path.substr(0, sep));
+}
+
+bool ModuleFolder(std::string* folder) {
+    ModuleFolderState& state = ModuleState();
+    if (state.override) {
+        *folder = *state.override;
+        return true;
+    }
+    if (!state.kept) {
+        // An address inside this code: the module's own file when it is loaded as the plug-in,
+        // the program's file when the code is linked into a program.
+        const std::string file =
+            platform::ModulePathOf(reinterpret_cast<const void*>(&ModuleFolder));
+        if (file.empty() || LastSeparator(file) == std::string::npos)
+            return false;
+        state.kept = FolderOf(file);
+    }
+    *folder = *state.kept;
+    return true;
+}
+
+int EnsureFolder(std::string_view path) {
+    if (platform::IsFolder(path))
+        return 1;
+    const size_t sep = LastSeparator(path);
+    if (sep == std::string_view::npos)
+        return 2;
+    const std::string_view parent = path.substr(0, sep);
+    // An empty parent is the root of an absolute path, which always exists.
+    if (!parent.empty() && !platform::IsFolder(parent) && EnsureFolder(parent) == 2)
+        return 2;
+    platform::MakeFolder(path);
+    return 0;
+}
+
+void DeleteFolder(std::string_view path) {
+    if (path.empty())
+        return;
+    const std::string folder(path);
+    std::vector<std::string> names;
+    if (platform::ListFolder(folder, &names)) {
+        for (const std::string& name : names) {
+            const std::string entry = folder + "/" + name;
+            platform::MakeWritable(entry);
+            // IsFolder follows links; a link to a folder is removed as a link, never entered.
+            if (platform::IsFolder(entry) && !platform::RemoveFile(entry)) {
+                DeleteFolder(entry);
+            } else {
+                platform::RemoveFile(entry);
+            }
+        }
+    }
+    platform::RemoveEmptyFolder(folder);
+}
+
+bool CopyIntoFolder(std::string_view file, std::string_view folder) {
+    return platform::CopyFileNoOverwrite(file, std::string(folder) + "/" + FileName(file));
+}
+
+std::string ChooseFolder(zkv3d::WindowHandle owner) {
+    return platform::Desktop().ChooseFolder(owner, "请选择目录:");
+}
+
+std::vector<std::string> SplitText(char separator, std::string_view text) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t sep = text.find(separator); sep != std::string_view::npos;
+         sep = text.find(separator, start)) {
+        pieces.emplace_back(text.substr(start, sep - start));
+        start = sep + 1;
+    }
+    if (start < text.size())
+        pieces.emplace_back(text.substr(start));
+    return pieces;
+}
+
+std::string JoinText(const std::vector<std::string>& list, char separator) {
+    std::string text;
+    for (const std::string& element : list) {
+        text += element;
+        text += separator;
+    }
+    while (!text.empty() && text.back() == separator)
+        text.pop_back();
+    return text;
+}
+
+namespace testing {
+void OverrideModuleFolder(std::string_view folder) {
+    ModuleFolderState& state = ModuleState();
+    if (folder.empty()) {
+        state.override.reset();
+    } else {
+        state.override = std::string(folder);
+    }
+}
+}  // namespace testing
+
+}  // namespace xui
+
+bool CDataFile::OpenRead(std::string_view path) {
+    if (file_.is_open())
+        file_.close();
+    file_.clear();
+    // A folder opens for reading too on Linux; only a regular file is a data file.
+    if (!xui::platform::IsReadableFile(path))
+        return false;
+    file_.open(xui::platform::NativePath(path), std::ios::in | std::ios::binary);
+    return file_.is_open();
+}
+
+bool CDataFile::OpenWrite(std::string_view path) {
+    if (file_.is_open())
+        file_.close();
+    file_.clear();
+    if (xui::platform::IsFolder(path))
+        return false;
+    file_.open(xui::platform::NativePath(path), std::ios::out | std::ios::trunc | std::ios::binary);
+    return file_.is_open();
+}
+
+std::size_t CDataFile::Length() {
+    if (!file_.is_open())
+        return 0;
+    file_.clear();
+    const auto here = file_.tellg();
+    file_.seekg(0, std::ios::end);
+    const auto end = file_.tellg();
+    file_.seekg(here);
+    if (end < 0 || !file_) {
+        file_.clear();
+        return 0;
+    }
+    return std::size_t(end);
+}
+
+bool CDataFile::ReadExact(void* buffer, std::size_t count) {
+    if (!file_.is_open())
+        return false;
+    if (count == 0)
+        return true;
+    file_.read(static_cast<char*>(buffer), std::streamsize(count));
+    const bool exact = std::size_t(file_.gcount()) == count;
+    // A short read leaves the stream failed; later calls start from a clean state.
+    file_.clear();
+    return exact;
+}
+
+bool CDataFile::WriteAll(const void* buffer, std::size_t count) {
+    if (!file_.is_open())
+        return false;
+    file_.write(static_cast<const char*>(buffer), std::streamsize(count));
+    file_.flush();
+    const bool ok = bool(file_);
+    file_.clear();
+    return ok;
+}
+
+bool CDataFile::Close() {
+    if (!file_.is_open())
+        return true;
+    file_.close();
+    const bool ok = bool(file_);
+    file_.clear();
+    return ok;
+}

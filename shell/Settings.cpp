@@ -1,0 +1,64 @@
+#include "shell/Settings.h"
+
+#include "platform/Profile.h"
+#include "platform/Text.h"
+
+namespace xui {
+namespace {
+struct SettingsState {
+    std::string file = "noname.ini";
+};
+SettingsState& State() {
+    static SettingsState state;
+    return state;
+}
+}  // namespace
+
+void SetSettingsFile(std::string_view path) {
+    State().file = std::string(path);
+}
+
+const std::string& SettingsFile() {
+    return State().file;
+}
+
+std::string ReadSetting(std::string_view section, std::string_view key,
+                        std::string_view defaultText, bool writeIfMissing) {
+    // The profile reader tells a missing key apart by its result, so no sentinel text and no
+    // buffer limit are needed: a stored "<UnexistFlag!>" or a long value reads as it stands.
+    std::string value;
+    if (platform::ReadProfileString(SettingsFile(), section, key, &value))
+        return value;
+    if (writeIfMissing)
+        WriteSetting(section, key, defaultText);
+    return std::string(defaultText);
+}
+
+int32_t ReadSettingInt(std::string_view section, std::string_view key,
+                       std::string_view defaultText) {
+    return platform::ParseInt(ReadSetting(section, key, defaultText, true));
+}
+
+bool ReadSettingFlag(std::string_view section, std::string_view key, std::string_view defaultText,
+                     bool writeIfMissing) {
+    return ReadSetting(section, key, defaultText, writeIfMissing) != "0";
+}
+
+bool WriteSetting(std::string_view section, std::string_view key, std::string_view text) {
+    // Each write goes to the file at once, so there is no profile cache to flush afterwards.
+    return platform::WriteProfileString(SettingsFile(), section, key, text);
+}
+
+bool WriteSettingInt(std::string_view section, std::string_view key, int32_t value) {
+    return WriteSetting(section, key, std::to_string(value));
+}
+
+bool WriteSettingUInt(std::string_view section, std::string_view key, uint32_t value) {
+    return WriteSetting(section, key, std::to_string(value));
+}
+
+bool WriteSettingBool(std::string_view section, std::string_view key, bool value) {
+    return WriteSetting(section, key, value ? "1" : "0");
+}
+
+}  // namespace xui

@@ -1,0 +1,132 @@
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/platform/TempFolder.h"
+
+namespace xui::platform {
+namespace {
+
+using xui::testing::GetFile;
+using xui::testing::PutFile;
+using xui::testing::TempFolder;
+
+class Files : public ::testing::Test {
+protected:
+    TempFolder temp;
+};
+
+TEST_F(Files, KindsOfPaths) {
+    const std::string file = temp / "a.txt";
+    PutFile(file, "x");
+    EXPECT_EQ(NativePath("a\\b/c"), "a/b/c");
+    EXPECT_TRUE(IsReadableFile(file));
+    EXPECT_TRUE(IsReadableFile(NativePath(file)));
+    EXPECT_FALSE(IsReadableFile(temp.path()));  // a folder is no file
+    EXPECT_FALSE(IsReadableFile(temp / "none"));
+    EXPECT_FALSE(IsReadableFile(""));
+    EXPECT_TRUE(IsFolder(temp.path()));
+    EXPECT_FALSE(IsFolder(file));
+    EXPECT_TRUE(PathExists(file));
+    const std::string dangling = temp / "dangling";
+    ASSERT_EQ(::symlink("/nonexistent/x", dangling.c_str()), 0);
+    EXPECT_TRUE(PathExists(dangling));
+    EXPECT_FALSE(IsReadableFile(dangling));
+}
+
+TEST_F(Files, UnreadableFileIsNoReadableFile) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root";
+    const std::string file = temp / "secret";
+    PutFile(file, "x");
+    ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    EXPECT_FALSE(IsReadableFile(file));
+}
+
+TEST_F(Files, FolderOperations) {
+    const std::string sub = temp / "sub";
+    EXPECT_TRUE(MakeFolder(sub));
+    EXPECT_FALSE(MakeFolder(sub));
+    EXPECT_FALSE(MakeFolder(temp / "no/parent"));
+    PutFile(sub + "/f", "1");
+    std::vector<std::string> names;
+    ASSERT_TRUE(ListFolder(sub, &names));
+    EXPECT_EQ(names, std::vector<std::string>{"f"});
+    EXPECT_FALSE(ListFolder(temp / "none", &names));
+    EXPECT_FALSE(RemoveEmptyFolder(sub));
+    EXPECT_FALSE(RemoveFile(sub));  // a folder is not removed as a file
+    EXPECT_TRUE(RenamePath(sub + "/f", sub + "/g"));
+    EXPECT_TRUE(RemoveFile(sub + "/g"));
+    EXPECT_TRUE(RemoveEmptyFolder(sub));
+    EXPECT_FALSE(PathExists(sub));
+}
+
+TEST_F(Files, CopyNeverOverwrites) {
+    const std::string from = temp / "from";
+    const std::string to = temp / "to";
+    PutFile(from, std::string(200000, 'a'));
+    ASSERT_TRUE(CopyFileNoOverwrite(from, to));
+    EXPECT_EQ(GetFile(to), std::string(200000, 'a'));
+    PutFile(from, "new");
+    EXPECT_FALSE(CopyFileNoOverwrite(from, to));
+    EXPECT_EQ(GetFile(to), std::string(200000, 'a'));
+    EXPECT_FALSE(CopyFileNoOverwrite(temp / "none", temp / "x"));
+    EXPECT_FALSE(PathExists(temp / "x"));
+    EXPECT_FALSE(CopyFileNoOverwrite(temp.path(), temp / "y"));  // a folder is not copied
+    EXPECT_FALSE(PathExists(temp / "y"));
+}
+
+TEST_F(Files, ReadAndAtomicWrite) {
+    const std::string file = temp / "f.bin";
+    const std::string bytes("a\0b\xFF", 4);
+    ASSERT_TRUE(WriteFileAtomic(file, bytes));
+    std::string content = "stale";
+    ASSERT_TRUE(ReadWholeFile(file, &content));
+    EXPECT_EQ(content, bytes);
+    EXPECT_FALSE(ReadWholeFile(temp.path(), &content));
+    EXPECT_TRUE(content.empty());
+    // Replacing a file whose folder is a file fails; the folder-file stays.
+    EXPECT_FALSE(WriteFileAtomic(file + "/x", "y"));
+    EXPECT_TRUE(ReadWholeFile(file, &content));
+    EXPECT_EQ(content, bytes);
+    // A folder in the file's place is not replaced.
+    EXPECT_FALSE(WriteFileAtomic(temp.path(), "y"));
+    EXPECT_TRUE(IsFolder(temp.path()));
+}
+
+TEST_F(Files, MakeWritableClearsReadOnly) {
+    const std::string file = temp / "ro";
+    PutFile(file, "x");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    EXPECT_TRUE(MakeWritable(file));
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IWUSR);
+}
+
+TEST_F(Files, SiblingNamesAreFree) {
+    const std::string base = temp / "menu";
+    const std::string a = FreeSiblingName(base);
+    EXPECT_EQ(a.rfind(base + ".tmp-", 0), 0u) << a;
+    EXPECT_FALSE(PathExists(a));
+    EXPECT_NE(a, FreeSiblingName(base));
+}
+
+TEST(ModulePath, OfThisProgram) {
+    const std::string path = ModulePathOf(reinterpret_cast<const void*>(&ModulePathOf));
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.front(), '/');
+    EXPECT_TRUE(IsReadableFile(path));
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    EXPECT_EQ(path, std::string(self));
+    // A function of a shared library gives the library's file.
+    const std::string libc = ModulePathOf(reinterpret_cast<const void*>(&::getpid));
+    EXPECT_NE(libc.find("libc"), std::string::npos) << libc;
+    EXPECT_EQ(ModulePathOf(nullptr), "");
+}
+
+}  // namespace
+}  // namespace xui::platform

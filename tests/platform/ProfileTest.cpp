@@ -1,0 +1,246 @@
+#include "platform/Profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/CodePage.h"
+#include "tests/platform/TempFolder.h"
+
+namespace xui::platform {
+namespace {
+
+using xui::testing::GetFile;
+using xui::testing::PutFile;
+using xui::testing::TempFolder;
+
+std::string Read(std::string_view content, std::string_view section, std::string_view key) {
+    std::string value = "<missing>";
+    ReadProfileText(content, section, key, &value);
+    return value;
+}
+
+TEST(Profile, ReadsWithWindowsRules) {
+    struct Case {
+        const char* name;
+        std::string_view content;
+        std::string_view section;
+        std::string_view key;
+        std::string_view value;
+    };
+    const Case cases[] = {
+        {"plain", "[UI]\r\nShowSysUI=1\r\n", "UI", "ShowSysUI", "1"},
+        {"case of names ignored", "[ui]\nshowsysui=1\n", "UI", "SHOWSYSUI", "1"},
+        {"blanks around names and values", "  [ UI ]  \n  Key  =  a b  \n", "UI", "Key", "a b"},
+        {"double quotes stripped", "[s]\nk=\" a \"\n", "s", "k", " a "},
+        {"single quotes stripped", "[s]\nk='x'\n", "s", "k", "x"},
+        {"one pair only", "[s]\nk=\"\"x\"\"\n", "s", "k", "\"x\""},
+        {"unmatched quote kept", "[s]\nk=\"x\n", "s", "k", "\"x"},
+        {"empty value", "[s]\nk=\n", "s", "k", ""},
+        {"first duplicate key wins", "[s]\nk=1\nk=2\n", "s", "k", "1"},
+        {"first duplicate section wins", "[s]\na=1\n[t]\n[S]\na=2\nb=3\n", "s", "b", "<missing>"},
+        {"key of another section", "[s]\n[t]\nk=1\n", "s", "k", "<missing>"},
+        {"line without =", "[s]\nk\nk=2\n", "s", "k", "2"},
+        {"text before the first section", "k=0\n[s]\nk=1\n", "s", "k", "1"},
+        {"no section", "k=1\n", "s", "k", "<missing>"},
+        {"= inside the value", "[s]\nk=a=b\n", "s", "k", "a=b"},
+        {"last ] ends the name", "[a]b]\nk=1\n", "a]b", "k", "1"},
+        {"[ without ] is a key line", "[s]\n[x=1\n", "s", "[x", "1"},
+        {"no trailing newline", "[s]\nk=v", "s", "k", "v"},
+        {"lone CR stays in the line", "[s]\rk=1\n", "s", "k", "<missing>"},
+        {"byte-order mark", "\xEF\xBB\xBF[s]\nk=屏\n", "s", "k", "屏"},
+        {"GBK", "[\xC6\xC1]\n\xC4\xBB=\xB2\xCB\n", "屏", "幕", "菜"},
+        {"GBK trail byte ]", "[s]\nk=\x81]\n", "s", "k", "\xE4\xB9\x9A"},
+        {"invalid bytes", "[s]\n\xFF\xFE\x81\nk=\xFF\n", "s", "k", "\xEF\xBF\xBD"},
+        {"euro", "[s]\nk=\x80\n", "s", "k", "€"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Read(c.content, c.section, c.key), c.value) << c.name;
+}
+
+TEST(Profile, WritesOnlyTheKeysLine) {
+    struct Case {
+        const char* name;
+        std::string_view before;
+        std::string_view section;
+        std::string_view key;
+        std::string_view value;
+        std::string_view after;
+    };
+    const Case cases[] = {
+        {"new file", "", "UI", "k", "1", "[UI]\r\nk=1\r\n"},
+        {"replace keeps key text and spacing", "[s]\r\n  Key = old \r\nx=1\r\n", "S", "KEY", "new",
+         "[s]\r\n  Key =new\r\nx=1\r\n"},
+        {"replace keeps LF", "[s]\nk=1\nz=2\n", "s", "k", "3", "[s]\nk=3\nz=2\n"},
+        {"append at the end of the section before blank lines", "[s]\na=1\n\n[t]\nb=2\n", "s", "c",
+         "3", "[s]\na=1\nc=3\n\n[t]\nb=2\n"},
+        {"append to the last section", "[s]\r\na=1\r\n", "s", "b", "2", "[s]\r\na=1\r\nb=2\r\n"},
+        {"new section at the end, LF file", "[s]\na=1\n", "t", "b", "2", "[s]\na=1\n[t]\nb=2\n"},
+        {"no trailing newline gets one", "[s]\r\na=1", "s", "b", "2", "[s]\r\na=1\r\nb=2\r\n"},
+        {"replace the last line without newline", "[s]\na=1", "s", "a", "2", "[s]\na=2"},
+        {"first duplicate section", "[s]\na=1\n[s]\nb=1\n", "s", "b", "2",
+         "[s]\na=1\nb=2\n[s]\nb=1\n"},
+        {"first duplicate key", "[s]\na=1\na=2\n", "s", "a", "3", "[s]\na=3\na=2\n"},
+        {"lines without = kept", "; note\n[s]\njunk line\na=1\n", "s", "a", "2",
+         "; note\n[s]\njunk line\na=2\n"},
+        {"value with blanks at its ends is quoted", "[s]\n", "s", "a", " x ", "[s]\na=\" x \"\n"},
+        {"value in quotes gets another pair", "[s]\n", "s", "a", "'x'", "[s]\na=\"'x'\"\n"},
+        {"GBK value stays GBK", "[s]\r\n", "s", "a", "屏", "[s]\r\na=\xC6\xC1\r\n"},
+        {"UTF-8 file stays UTF-8", "\xEF\xBB\xBF[s]\n", "s", "a", "屏", "\xEF\xBB\xBF[s]\na=屏\n"},
+        {"key before the first section is not the section's",
+         "\xEF\xBB\xBF"
+         "a=1\n[s]\n",
+         "s", "a", "2",
+         "\xEF\xBB\xBF"
+         "a=1\n[s]\na=2\n"},
+        {"file of only the byte-order mark", "\xEF\xBB\xBF", "s", "a", "1",
+         "\xEF\xBB\xBF[s]\r\na=1\r\n"},
+        {"character outside GBK turns the file to UTF-8", "[\xC6\xC1]\r\nb=\x80\r\n", "屏", "a",
+         "😀", "\xEF\xBB\xBF[屏]\r\nb=€\r\na=😀\r\n"},
+        {"character outside GBK in a new file", "", "s", "a", "😀", "\xEF\xBB\xBF[s]\r\na=😀\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EditProfileText(c.before, c.section, c.key, c.value), c.after) << c.name;
+        const std::string after = EditProfileText(c.before, c.section, c.key, c.value);
+        EXPECT_EQ(Read(after, c.section, c.key), c.value) << c.name;
+    }
+}
+
+TEST(Profile, RefusesEntriesThatAreNoProfileLine) {
+    std::string out;
+    EXPECT_FALSE(TryEditProfileText("", "s", "k", "a\nb", &out));
+    EXPECT_FALSE(TryEditProfileText("", "s", "k", "a\rb", &out));
+    EXPECT_FALSE(TryEditProfileText("", "s\n[x]", "k", "v", &out));
+    EXPECT_FALSE(TryEditProfileText("", "s", "a=b", "v", &out));
+    EXPECT_FALSE(TryEditProfileText("", "s", "[k", "v", &out));
+    EXPECT_FALSE(TryEditProfileText("", "", "k", "v", &out));
+    EXPECT_FALSE(TryEditProfileText("", "s", " ", "v", &out));
+    EXPECT_EQ(EditProfileText("[s]\n", "s", "k", "a\nb"), "[s]\n");
+}
+
+// Every line but the written one keeps its bytes, whatever the file holds.
+TEST(Profile, OtherLinesKeepTheirBytes) {
+    std::string garbage;
+    for (int i = 0; i < 256; ++i) {
+        if (i != '\n')
+            garbage.push_back(char(i));
+    }
+    const std::string longLine = "long=" + std::string(100000, 'x');
+    const std::string lines[] = {
+        "\xEF\xBB\xBF; mark-less UTF-8 would be GBK\r",
+        "\xFF\xFE\x80\x81",
+        "[s]\r",
+        garbage,
+        "  [ broken",
+        "k=old\r",
+        "dup=1",
+        longLine,
+        "[S]\r",
+        "k=2",
+        "\x81[=\x81]",
+        "last without newline",
+    };
+    std::string before;
+    for (const std::string& line : lines)
+        before += line + "\n";
+    before.pop_back();
+    // The first line's mark is not at the file's start: take it away so the file is GBK.
+    before.erase(0, 3);
+    const std::string after = EditProfileText(before, "s", "K", "new");
+    const size_t at = before.find("k=old\r\n");
+    ASSERT_NE(at, std::string::npos);
+    std::string expected = before;
+    expected.replace(at, 7, "k=new\r\n");
+    EXPECT_TRUE(after == expected);  // not printed: the file is large
+    EXPECT_EQ(Read(after, "s", "k"), "new");
+    EXPECT_TRUE(Read(after, "s", "long") == std::string(100000, 'x'));
+}
+
+TEST(Profile, LongValuesReadWhole) {
+    const std::string value(5000, 'v');
+    const std::string content = EditProfileText("", "s", "k", value);
+    EXPECT_EQ(Read(content, "s", "k"), value);
+}
+
+class ProfileFile : public ::testing::Test {
+protected:
+    TempFolder temp;
+};
+
+TEST_F(ProfileFile, WriteAndReadBack) {
+    const std::string file = temp / "Config.ini";
+    std::string value;
+    EXPECT_FALSE(ReadProfileString(file, "UI", "ShowSysUI", &value));
+    ASSERT_TRUE(WriteProfileString(file, "UI", "ShowSysUI", "1"));
+    ASSERT_TRUE(WriteProfileString(file, "UI", "DefaultUIMenuFolder", "主菜单"));
+    EXPECT_EQ(GetFile(file),
+              "[UI]\r\nShowSysUI=1\r\nDefaultUIMenuFolder=\xD6\xF7\xB2\xCB\xB5\xA5\r\n");
+    ASSERT_TRUE(ReadProfileString(file, "ui", "defaultuimenufolder", &value));
+    EXPECT_EQ(value, "主菜单");
+    // "\" separates too.
+    std::string backslashed = file;
+    for (char& c : backslashed)
+        c = c == '/' ? '\\' : c;
+    ASSERT_TRUE(ReadProfileString(backslashed, "UI", "ShowSysUI", &value));
+    EXPECT_EQ(value, "1");
+}
+
+TEST_F(ProfileFile, KeepsPermissionBitsAndLeavesNoTemporaryFiles) {
+    const std::string file = temp / "a.ini";
+    PutFile(file, "[s]\nk=1\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    ASSERT_TRUE(WriteProfileString(file, "s", "k", "2"));
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    std::vector<std::string> names;
+    ASSERT_TRUE(ListFolder(temp.path(), &names));
+    EXPECT_EQ(names, std::vector<std::string>{"a.ini"});
+}
+
+TEST_F(ProfileFile, WriteThroughALinkKeepsTheLink) {
+    const std::string file = temp / "real.ini";
+    const std::string link = temp / "link.ini";
+    PutFile(file, "[s]\nk=1\n");
+    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(WriteProfileString(link, "s", "k", "2"));
+    EXPECT_EQ(GetFile(file), "[s]\nk=2\n");
+    struct stat st;
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST_F(ProfileFile, FailedWriteLeavesTheOldFile) {
+    // A folder where the file should be, and a file where its folder should be: real failures
+    // also for root.
+    const std::string folder = temp / "dir.ini";
+    ASSERT_TRUE(MakeFolder(folder));
+    EXPECT_FALSE(WriteProfileString(folder, "s", "k", "1"));
+    EXPECT_TRUE(IsFolder(folder));
+    const std::string notFolder = temp / "plain";
+    PutFile(notFolder, "bytes");
+    EXPECT_FALSE(WriteProfileString(notFolder + "/x.ini", "s", "k", "1"));
+    EXPECT_EQ(GetFile(notFolder), "bytes");
+    EXPECT_FALSE(WriteProfileString(temp / "missing/x.ini", "s", "k", "1"));
+}
+
+TEST_F(ProfileFile, ReadOnlyFileOrFolderIsNotWritten) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root";
+    const std::string file = temp / "ro.ini";
+    PutFile(file, "[s]\nk=1\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    EXPECT_FALSE(WriteProfileString(file, "s", "k", "2"));
+    EXPECT_EQ(GetFile(file), "[s]\nk=1\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    const std::string sub = temp / "sub";
+    ASSERT_TRUE(MakeFolder(sub));
+    PutFile(sub + "/a.ini", "[s]\nk=1\n");
+    ASSERT_EQ(::chmod(sub.c_str(), 0555), 0);
+    EXPECT_FALSE(WriteProfileString(sub + "/a.ini", "s", "k", "2"));
+    EXPECT_EQ(GetFile(sub + "/a.ini"), "[s]\nk=1\n");
+    ::chmod(sub.c_str(), 0755);
+}
+
+}  // namespace
+}  // namespace xui::platform

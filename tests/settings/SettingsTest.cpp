@@ -1,0 +1,165 @@
+#include "shell/Settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+
+#include "platform/Files.h"
+#include "tests/platform/TempFolder.h"
+
+namespace xui {
+namespace {
+
+using xui::testing::GetFile;
+using xui::testing::PutFile;
+using xui::testing::TempFolder;
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = temp / "ZKV3DAppXUI.ini";
+        SetSettingsFile(file);
+    }
+    void TearDown() override { SetSettingsFile("noname.ini"); }
+    TempFolder temp;
+    std::string file;
+};
+
+TEST(SettingsFile, StartsAsNoname) {
+    EXPECT_EQ(SettingsFile(), "noname.ini");
+}
+
+TEST_F(Settings, MissingKeyWithWriteFlagIsWrittenWithItsDefault) {
+    EXPECT_EQ(ReadSetting("UI", "ShowSysUI", "1", true), "1");
+    EXPECT_EQ(GetFile(file), "[UI]\r\nShowSysUI=1\r\n");
+    EXPECT_EQ(ReadSetting("UI", "ShowSysUI", "0", true), "1");
+}
+
+TEST_F(Settings, MissingKeyWithoutWriteFlagChangesNothing) {
+    EXPECT_EQ(ReadSetting("UI", "ShowSysUI", "1", false), "1");
+    EXPECT_FALSE(platform::PathExists(file));
+    PutFile(file, "[UI]\nOther=2");
+    EXPECT_EQ(ReadSetting("UI", "ShowSysUI", "dflt", false), "dflt");
+    EXPECT_EQ(GetFile(file), "[UI]\nOther=2");
+}
+
+TEST_F(Settings, EmptyValueIsReadAndNothingWritten) {
+    PutFile(file, "[UI]\nKey=\n");
+    EXPECT_EQ(ReadSetting("UI", "Key", "dflt", true), "");
+    EXPECT_EQ(GetFile(file), "[UI]\nKey=\n");
+}
+
+TEST_F(Settings, FlagIsTrueUnlessExactlyZero) {
+    PutFile(file, "[s]\nzero=0\ndouble=00\nempty=\nspaced= 0 \n");
+    EXPECT_FALSE(ReadSettingFlag("s", "zero", "1", true));
+    EXPECT_TRUE(ReadSettingFlag("s", "double", "0", true));
+    EXPECT_TRUE(ReadSettingFlag("s", "empty", "0", true));
+    EXPECT_FALSE(ReadSettingFlag("s", "spaced", "1", true));  // values are trimmed
+    EXPECT_FALSE(ReadSettingFlag("s", "missing", "0", false));
+    EXPECT_TRUE(ReadSettingFlag("s", "missing", "1", false));
+}
+
+TEST_F(Settings, IntegerReadWritesMissingKeyAndNeverOverflows) {
+    PutFile(file, "[s]\nbig=99999999999999\nneg=  -12abc\nword=abc\n");
+    EXPECT_EQ(ReadSettingInt("s", "big", "0"), INT32_MAX);
+    EXPECT_EQ(ReadSettingInt("s", "neg", "0"), -12);
+    EXPECT_EQ(ReadSettingInt("s", "word", "5"), 0);
+    EXPECT_EQ(ReadSettingInt("s", "missing", "42"), 42);
+    EXPECT_EQ(ReadSetting("s", "missing", "", false), "42");
+}
+
+TEST_F(Settings, LongValueIsReadWhole) {
+    const std::string value(5000, 'x');
+    ASSERT_TRUE(WriteSetting("s", "k", value));
+    EXPECT_EQ(ReadSetting("s", "k", "", false), value);
+}
+
+TEST_F(Settings, StoredSentinelTextIsAValue) {
+    PutFile(file, "[s]\nk=<UnexistFlag!>\n");
+    EXPECT_EQ(ReadSetting("s", "k", "dflt", true), kMissingKeySentinel);
+    EXPECT_EQ(GetFile(file), "[s]\nk=<UnexistFlag!>\n");
+}
+
+TEST_F(Settings, WritersFormatNumbersAndFlags) {
+    ASSERT_TRUE(WriteSettingInt("s", "i", -5));
+    ASSERT_TRUE(WriteSettingUInt("s", "u", 4294967295u));
+    ASSERT_TRUE(WriteSettingBool("s", "t", true));
+    ASSERT_TRUE(WriteSettingBool("s", "f", false));
+    ASSERT_TRUE(WriteSetting("s", "text", "主菜单"));
+    EXPECT_EQ(GetFile(file),
+              "[s]\r\ni=-5\r\nu=4294967295\r\nt=1\r\nf=0\r\ntext=\xD6\xF7\xB2\xCB\xB5\xA5\r\n");
+}
+
+TEST_F(Settings, EachCallGoesToTheFileSelectedLast) {
+    const std::string other = temp / "Config.ini";
+    WriteSetting("s", "k", "a");
+    SetSettingsFile(other);
+    WriteSetting("s", "k", "b");
+    SetSettingsFile(file);
+    EXPECT_EQ(ReadSetting("s", "k", "", false), "a");
+    SetSettingsFile(other);
+    EXPECT_EQ(ReadSetting("s", "k", "", false), "b");
+}
+
+// "..\Data\ZKV3DAppXUI.ini" is relative to the working folder, with "\" as separator.
+TEST_F(Settings, RelativeWindowsPathFromTheWorkingFolder) {
+    ASSERT_TRUE(platform::MakeFolder(temp / "bin"));
+    ASSERT_TRUE(platform::MakeFolder(temp / "Data"));
+    char saved[PATH_MAX];
+    ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(::chdir((temp / "bin").c_str()), 0);
+    SetSettingsFile(kPluginSettingsFile);
+    const bool written = WriteSetting("MenuBtnFontCfg", "FontSize", "16");
+    SetSettingsFile(kHostSettingsFile);
+    const bool hostWritten = WriteSetting("UI", "ShowSysUI", "1");
+    ASSERT_EQ(::chdir(saved), 0);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(hostWritten);
+    EXPECT_EQ(GetFile(temp / "Data/ZKV3DAppXUI.ini"), "[MenuBtnFontCfg]\r\nFontSize=16\r\n");
+    EXPECT_EQ(GetFile(temp / "bin/Config.ini"), "[UI]\r\nShowSysUI=1\r\n");
+}
+
+TEST_F(Settings, FailedWriteLeavesTheOldFile) {
+    // A file where the settings folder should be fails for every user, root included.
+    const std::string notFolder = temp / "Data";
+    PutFile(notFolder, "not a folder");
+    SetSettingsFile(notFolder + "\\ZKV3DAppXUI.ini");
+    EXPECT_FALSE(WriteSetting("s", "k", "1"));
+    EXPECT_EQ(ReadSetting("s", "k", "dflt", true), "dflt");
+    EXPECT_EQ(GetFile(notFolder), "not a folder");
+
+    // A file-size limit makes the write of the new file fail half-way, also for root: the old
+    // file keeps its bytes and no temporary file stays behind.
+    SetSettingsFile(file);
+    PutFile(file, "[s]\r\nk=old\r\n");
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WriteSetting("s", "k", std::string(200, 'n'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(GetFile(file), "[s]\r\nk=old\r\n");
+    std::vector<std::string> names;
+    ASSERT_TRUE(platform::ListFolder(temp.path(), &names));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Data", "ZKV3DAppXUI.ini"}));
+}
+
+TEST_F(Settings, ReadOnlyFileIsNotWritten) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root";
+    PutFile(file, "[s]\nk=1\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    EXPECT_FALSE(WriteSetting("s", "k", "2"));
+    EXPECT_EQ(GetFile(file), "[s]\nk=1\n");
+}
+
+}  // namespace
+}  // namespace xui

@@ -1,0 +1,114 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Desktop.h"
+
+namespace xui::testing {
+
+// A desktop for tests: the window system is what the test sets, each question is answered
+// from the test's queues (the safe answer when a queue is empty: Ok, No, Cancel, chooser
+// cancelled) and logged, so a test can check what the user would have been asked.
+class ScriptedDesktop : public platform::IDesktop {
+public:
+    enum class QuestionKind { kMessage, kFolder, kOpenFile, kFont };
+    // One question put to the user.
+    struct Question {
+        QuestionKind kind = QuestionKind::kMessage;
+        zkv3d::WindowHandle owner = nullptr;
+        std::string text;     // message text, chooser prompt; empty for the font chooser
+        std::string caption;  // message caption, file chooser caption
+        std::string filter;   // file chooser filter
+        platform::MessageButtons buttons = platform::MessageButtons::kOk;
+        platform::MessageIcon icon = platform::MessageIcon::kNone;
+        std::optional<platform::MessageAnswer> answer;  // messages only
+    };
+
+    ScriptedDesktop() = default;
+    ScriptedDesktop(const ScriptedDesktop&) = delete;
+    ScriptedDesktop& operator=(const ScriptedDesktop&) = delete;
+
+    // The window system as the test wants it.
+    void SetCursor(int x, int y) { cursor_ = {x, y}; }
+    void SetClientRect(zkv3d::WindowHandle window, platform::ScreenRect rect) {
+        rects_[window] = rect;
+    }
+    void RemoveWindow(zkv3d::WindowHandle window) { rects_.erase(window); }
+    void SetWindowUnderCursor(zkv3d::WindowHandle window) { underCursor_ = window; }
+    void SetMainWindow(zkv3d::WindowHandle window) { main_ = window; }
+    void SetActiveWindow(zkv3d::WindowHandle window) { active_ = window; }
+    void SetMilliseconds(uint64_t ms) { clock_ = ms; }
+    void AdvanceMilliseconds(uint64_t ms) { clock_ += ms; }
+
+    // Answers, used first in first out.
+    void QueueMessageAnswer(platform::MessageAnswer answer) { messageAnswers_.push_back(answer); }
+    void QueueFolder(std::string folder) { folders_.push_back(std::move(folder)); }
+    void QueueOpenFile(std::string file) { files_.push_back(std::move(file)); }
+    // A font the chooser returns; nullopt for a cancelled chooser.
+    void QueueFont(std::optional<platform::FontChoice> font) { fonts_.push_back(std::move(font)); }
+
+    // Every question asked so far, in order.
+    const std::vector<Question>& Questions() const { return questions_; }
+    // The messages only.
+    std::vector<Question> Messages() const;
+    void ClearQuestions() { questions_.clear(); }
+    // Every Activate call, in order.
+    const std::vector<zkv3d::WindowHandle>& Activations() const { return activations_; }
+    // The last opacity set for a window, or nullopt.
+    std::optional<double> OpacityOf(zkv3d::WindowHandle window) const;
+
+    // IDesktop
+    platform::ScreenPoint CursorPos() override { return cursor_; }
+    bool ClientRectOnScreen(zkv3d::WindowHandle window, platform::ScreenRect* rect) override;
+    zkv3d::WindowHandle WindowUnderCursor() override { return underCursor_; }
+    zkv3d::WindowHandle MainWindow() override { return main_; }
+    zkv3d::WindowHandle ActiveWindow() override { return active_; }
+    void Activate(zkv3d::WindowHandle window) override;
+    void SetOpacity(zkv3d::WindowHandle window, double opacity) override {
+        opacity_[window] = opacity;
+    }
+    uint64_t Milliseconds() override { return clock_; }
+    platform::MessageAnswer ShowMessage(zkv3d::WindowHandle owner, const std::string& text,
+                                        const std::string& caption,
+                                        platform::MessageButtons buttons,
+                                        platform::MessageIcon icon) override;
+    std::string ChooseFolder(zkv3d::WindowHandle owner, const std::string& prompt) override;
+    std::string ChooseOpenFile(zkv3d::WindowHandle owner, const std::string& caption,
+                               const std::string& filter) override;
+    bool ChooseFont(zkv3d::WindowHandle owner, platform::FontChoice* font) override;
+
+private:
+    platform::ScreenPoint cursor_;
+    std::map<zkv3d::WindowHandle, platform::ScreenRect> rects_;
+    zkv3d::WindowHandle underCursor_ = nullptr;
+    zkv3d::WindowHandle main_ = nullptr;
+    zkv3d::WindowHandle active_ = nullptr;
+    uint64_t clock_ = 0;
+    std::map<zkv3d::WindowHandle, double> opacity_;
+    std::vector<zkv3d::WindowHandle> activations_;
+    std::deque<platform::MessageAnswer> messageAnswers_;
+    std::deque<std::string> folders_;
+    std::deque<std::string> files_;
+    std::deque<std::optional<platform::FontChoice>> fonts_;
+    std::vector<Question> questions_;
+};
+
+// Installs a scripted desktop for the length of a scope, then goes back to the previous one.
+class ScopedDesktop {
+public:
+    explicit ScopedDesktop(platform::IDesktop* desktop) : saved_(&platform::Desktop()) {
+        platform::SetDesktop(desktop);
+    }
+    ~ScopedDesktop() { platform::SetDesktop(saved_); }
+    ScopedDesktop(const ScopedDesktop&) = delete;
+    ScopedDesktop& operator=(const ScopedDesktop&) = delete;
+
+private:
+    platform::IDesktop* saved_;
+};
+
+}  // namespace xui::testing
