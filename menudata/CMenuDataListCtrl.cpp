@@ -1,0 +1,125 @@
+#include "menudata/CMenuDataListCtrl.h"
+
+#include <algorithm>
+
+#include "menudata/MenuXml.h"
+#include "platform/Guid.h"
+#include "shell/Singleton.h"
+
+namespace xui {
+
+namespace {
+
+SingletonHolder<CMenuDataListCtrl> libraryHolder;
+
+}  // namespace
+
+CMenuDataListCtrl* GetMenuLibrary(bool destroy, bool peek) {
+    return libraryHolder.Access(destroy, peek, [](CMenuDataListCtrl& library) { library.Clear(); });
+}
+
+CMenuDataListCtrl::~CMenuDataListCtrl() {
+    Clear();
+}
+
+CMenuData* CMenuDataListCtrl::CreateMenu(std::string_view name) {
+    if (HasMenu(name))
+        return nullptr;
+    auto menu = std::make_unique<CMenuData>();
+    menu->root->name = name;
+    slots_.push_back(std::move(menu));
+    return slots_.back().get();
+}
+
+bool CMenuDataListCtrl::AddMenu(std::unique_ptr<CMenuData>& menu) {
+    if (!menu || HasMenu(menu->Name()))
+        return false;
+    slots_.push_back(std::move(menu));
+    return true;
+}
+
+bool CMenuDataListCtrl::HasMenu(std::string_view name) const {
+    return FindMenu(name) != nullptr;
+}
+
+CMenuData* CMenuDataListCtrl::FindMenu(std::string_view name) const {
+    for (const auto& menu : slots_) {
+        if (menu && menu->root && menu->root->name == name)
+            return menu.get();
+    }
+    return nullptr;
+}
+
+CMenuData* CMenuDataListCtrl::MenuAt(int index) const {
+    if (index < 0)
+        return nullptr;
+    for (const auto& menu : slots_) {
+        if (menu && index-- == 0)
+            return menu.get();
+    }
+    return nullptr;
+}
+
+int CMenuDataListCtrl::MenuCount() const {
+    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(),
+                                          [](const auto& menu) { return menu != nullptr; }));
+}
+
+bool CMenuDataListCtrl::RemoveMenu(std::string_view name) {
+    for (auto& menu : slots_) {
+        if (menu && menu->Name() == name) {
+            menu.reset();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMenuDataListCtrl::Clear() {
+    slots_.clear();
+}
+
+bool CMenuDataListCtrl::SaveToProject(zkv3d::ProjectDataRecord* project) const {
+    const int count = MenuCount();
+    if (count == 0)
+        return true;
+    project->children.resize(static_cast<size_t>(count));
+    size_t index = 0;
+    for (const auto& menu : slots_) {
+        if (!menu)
+            continue;
+        zkv3d::ProjectDataRecord& record = project->children[index++];
+        if (!menu->root)
+            continue;
+        // The caption is the menu's name (set, not appended, so saving into the same record
+        // again gives the same caption).
+        record.name = menu->Name();
+        record.id = platform::NewGuid();
+        record.buffers.resize(1);
+        std::string document;
+        if (!WriteXml(&document, *menu, menu->root.get()))
+            document.clear();
+        record.buffers[0].assign(document.begin(), document.end());
+    }
+    return true;
+}
+
+bool CMenuDataListCtrl::LoadFromProject(const zkv3d::ProjectDataRecord& project) {
+    for (const zkv3d::ProjectDataRecord& record : project.children) {
+        if (record.buffers.empty() || record.buffers[0].empty())
+            continue;
+        auto menu = std::make_unique<CMenuData>();
+        const auto& buffer = record.buffers[0];
+        const std::string_view bytes(reinterpret_cast<const char*>(buffer.data()), buffer.size());
+        if (!ReadXml(bytes, *menu, menu->root.get()))
+            continue;
+        const std::string read = menu->Name();
+        for (int number = 1; HasMenu(menu->Name()); ++number) {
+            menu->root->name = read + kProjectNameSuffix + std::to_string(number);
+        }
+        slots_.push_back(std::move(menu));
+    }
+    return true;
+}
+
+}  // namespace xui

@@ -1,0 +1,59 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menudata/CMenuData.h"
+#include "zkv3d/project_data.h"
+
+namespace xui {
+
+// The process-wide library of menus: an ordered list of owned menus with unique names
+// (compared exactly). A removed menu leaves an empty slot until the library is cleared;
+// indexes count the menus only.
+class CMenuDataListCtrl {
+public:
+    CMenuDataListCtrl() = default;
+    CMenuDataListCtrl(const CMenuDataListCtrl&) = delete;
+    CMenuDataListCtrl& operator=(const CMenuDataListCtrl&) = delete;
+    ~CMenuDataListCtrl();
+
+    // A new menu of that name, appended; null when the name is taken.
+    CMenuData* CreateMenu(std::string_view name);
+    // Appends the menu and owns it from then on; false (the caller keeps it) for a null menu
+    // or a taken name.
+    bool AddMenu(std::unique_ptr<CMenuData>& menu);
+    // True when a menu of exactly that name is in the library.
+    bool HasMenu(std::string_view name) const;
+    // The menu of that name, or null.
+    CMenuData* FindMenu(std::string_view name) const;
+    // The menu at `index` among the menus, or null when the index is out of range.
+    CMenuData* MenuAt(int index) const;
+    // The number of menus.
+    int MenuCount() const;
+    // Destroys the menu of that name; false when there is none. Callers drop their references
+    // first.
+    bool RemoveMenu(std::string_view name);
+    // Destroys every menu and empties the list.
+    void Clear();
+
+    // Stores every menu as one child record of `project` (a new identifier, the menu's name and
+    // its document as the one buffer). A library without menus leaves the record untouched.
+    bool SaveToProject(zkv3d::ProjectDataRecord* project) const;
+    // Adds the menus stored in the child records of `project`; a record that cannot be read is
+    // skipped, and a taken name gets the suffix "-从项目中加载<n>".
+    bool LoadFromProject(const zkv3d::ProjectDataRecord& project);
+
+private:
+    std::vector<std::unique_ptr<CMenuData>> slots_;
+};
+
+// The suffix format of menus loaded from a project under a name already taken.
+inline constexpr const char* kProjectNameSuffix = "-从项目中加载";
+
+// The process-wide library. peek: the object or null, nothing made; destroy: every menu is
+// destroyed, then the library, and null returned; neither: made empty when absent.
+CMenuDataListCtrl* GetMenuLibrary(bool destroy = false, bool peek = false);
+
+}  // namespace xui

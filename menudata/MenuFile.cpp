@@ -1,0 +1,273 @@
+#include "menudata/MenuFile.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include "menudata/MenuXml.h"
+#include "platform/Desktop.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "shell/FileFunctions.h"
+#include "shell/HostServices.h"
+
+namespace xui {
+
+namespace {
+
+// Message boxes of the plug-in carry its application title.
+constexpr const char* kMessageCaption = "ZKV3DAppXUI";
+// Picture paths in a saved menu file: ".\" and the file name, so a Windows reader resolves them.
+constexpr const char* kRelativePrefix = ".\\";
+
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// The file name of a path; a path without any separator is a file name already.
+std::string PictureFileName(std::string_view path) {
+    const bool hasSeparator = path.find_first_of("/\\") != std::string_view::npos;
+    return hasSeparator ? FileName(path) : std::string(path);
+}
+
+// Every picture path of the tree moved onto `folder`.
+void Rebase(CMenuItemData* item, const std::string& folder) {
+    for (std::string* path : {&item->normalPic, &item->hoverPic, &item->downPic}) {
+        if (path->empty())
+            continue;
+        const std::string name = PictureFileName(*path);
+        // A path ending in a separator names no file; it is left as it is.
+        if (!name.empty())
+            *path = folder + "/" + name;
+    }
+    for (auto& child : item->children) {
+        if (child)
+            Rebase(child.get(), folder);
+    }
+}
+
+// The pictures a saved menu folder holds: each distinct source file once, under a file name
+// of its own in the folder.
+class PicturePlan {
+public:
+    struct Copy {
+        std::string source;
+        std::string fileName;
+    };
+
+    explicit PicturePlan(const std::string& menuFileName) { taken_.insert(Folded(menuFileName)); }
+
+    // The file name the source gets in the folder; the same file always gets the same one.
+    std::string Assign(const std::string& source) {
+        const std::string identity = Identity(source);
+        if (auto known = bySource_.find(identity); known != bySource_.end())
+            return known->second;
+        const std::string name = FreeName(PictureFileName(source));
+        taken_.insert(Folded(name));
+        bySource_.emplace(identity, name);
+        copies_.push_back({source, name});
+        return name;
+    }
+
+    const std::vector<Copy>& Copies() const { return copies_; }
+
+private:
+    // Names compare ignoring ASCII case, since the folder may be read on Windows too.
+    static std::string Folded(std::string_view name) { return platform::ToUpperAscii(name); }
+
+    // Two spellings of one file ("a/b.png", "a\b.png", "a/../a/b.png") are the same picture.
+    static std::string Identity(const std::string& source) {
+        std::error_code error;
+        const std::filesystem::path canonical =
+            std::filesystem::weakly_canonical(platform::NativePath(source), error);
+        return error ? platform::NativePath(source) : canonical.string();
+    }
+
+    // `name`, or "title-2.ext", "title-3.ext", ... when another picture has it already.
+    std::string FreeName(const std::string& name) const {
+        if (!taken_.count(Folded(name)))
+            return name;
+        const size_t dot = name.rfind('.');
+        const std::string title = dot == std::string::npos ? name : name.substr(0, dot);
+        const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+        for (int number = 2;; ++number) {
+            std::string candidate = title + "-" + std::to_string(number) + extension;
+            if (!taken_.count(Folded(candidate)))
+                return candidate;
+        }
+    }
+
+    std::map<std::string, std::string> bySource_;
+    std::set<std::string> taken_;
+    std::vector<Copy> copies_;
+};
+
+// Points every picture path of the tree at its copy in the menu folder.
+void PlanPictures(CMenuItemData* item, PicturePlan* plan) {
+    std::string source;
+    if (item->FirstPicture(&source)) {
+        const std::string normal = kRelativePrefix + plan->Assign(source);
+        // A hover or pressed picture of its own is copied too; otherwise the state shows the
+        // normal picture.
+        for (std::string* path : {&item->hoverPic, &item->downPic}) {
+            const bool own = *path != source && !path->empty() && FileExists(*path);
+            *path = own ? kRelativePrefix + plan->Assign(*path) : normal;
+        }
+        item->normalPic = normal;
+    } else {
+        item->normalPic.clear();
+        item->hoverPic.clear();
+        item->downPic.clear();
+    }
+    for (auto& child : item->children) {
+        if (child)
+            PlanPictures(child.get(), plan);
+    }
+}
+
+// The parent folder without separators at its end (a leading "/" of an absolute path stays).
+std::string TrimmedParent(std::string_view parent) {
+    size_t end = parent.size();
+    while (end > 1 && IsSeparator(parent[end - 1]))
+        --end;
+    return std::string(parent.substr(0, end));
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    if (IsSeparator(folder.back()))
+        return folder + name;
+    return folder + "/" + name;
+}
+
+bool Fail(CMenuData& menu, std::string text) {
+    menu.errorText = std::move(text);
+    return false;
+}
+
+void ShowError(bool quiet, const char* text) {
+    if (quiet)
+        return;
+    platform::Desktop().ShowMessage(HostMainWindow(), text, kMessageCaption,
+                                    platform::MessageButtons::kOk, platform::MessageIcon::kError);
+}
+
+}  // namespace
+
+bool LoadFile(CMenuData& menu, std::string_view path, bool rebase) {
+    if (menu.root) {
+        menu.root->Clear();
+    } else {
+        menu.root = std::make_unique<CMenuItemData>();
+    }
+    CDataFile file;
+    if (!file.OpenRead(path))
+        return false;
+    const size_t length = file.Length();
+    // A zero byte after the content: an empty file reaches the parser as an empty document.
+    std::string content(length + 1, '\0');
+    if (!file.ReadExact(content.data(), length))
+        return Fail(menu, kErrReadFailed);
+    file.Close();
+    if (!ReadXml(content, menu, menu.root.get()))
+        return false;
+    if (rebase) {
+        const bool hasSeparator = path.find_first_of("/\\") != std::string_view::npos;
+        // A bare file name lies in the working folder.
+        Rebase(menu.root.get(), hasSeparator ? FolderOf(path) : std::string("."));
+    }
+    menu.root->name = FileTitle(path);
+    return true;
+}
+
+bool IsFolderName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (IsSeparator(c) || byte < 0x20 || byte == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+bool SaveToFolder(CMenuData& menu, std::string_view parentFolder, bool quiet) {
+    if (!menu.root || menu.root->children.empty())
+        return Fail(menu, kErrEmptyMenu);
+    const std::string name = menu.Name();
+    // Checked before anything touches the disk: a name like "..\.." would otherwise point the
+    // replacement at folders outside the chosen one.
+    if (!IsFolderName(name))
+        return Fail(menu, kErrBadFolderName + name);
+
+    // Everything below works on a copy, so the menu keeps its own picture paths.
+    CMenuData copy;
+    copy.root->DeepCopy(menu.root.get(), false);
+    const std::string menuFileName = name + ".mnu";
+    PicturePlan plan(menuFileName);
+    PlanPictures(copy.root.get(), &plan);
+    std::string buffer;
+    if (!WriteXml(&buffer, copy, copy.root.get())) {
+        return Fail(menu, copy.errorText.empty() ? kErrUnknown : copy.errorText);
+    }
+    if (buffer.empty())
+        return Fail(menu, kErrNoData);
+
+    const std::string parent = TrimmedParent(parentFolder);
+    const std::string target = JoinPath(parent, name);
+    const bool exists = platform::PathExists(target);
+    if (exists) {
+        const bool replace =
+            quiet || platform::Desktop().ShowMessage(
+                         HostMainWindow(), kAskReplaceFolder, kMessageCaption,
+                         platform::MessageButtons::kYesNo,
+                         platform::MessageIcon::kQuestion) == platform::MessageAnswer::kYes;
+        if (!replace)
+            return Fail(menu, kErrFolderExists + name);
+    } else if (!parent.empty()) {
+        EnsureFolder(parent);
+        if (!platform::IsFolder(parent))
+            return Fail(menu, kErrCannotCreate);
+    }
+
+    // The new folder is built beside the target and takes its place only when complete.
+    const std::string staging = platform::FreeSiblingName(target);
+    if (!platform::MakeFolder(staging))
+        return Fail(menu, kErrCannotCreate);
+    for (const PicturePlan::Copy& picture : plan.Copies()) {
+        if (!platform::CopyFileNoOverwrite(picture.source, JoinPath(staging, picture.fileName))) {
+            DeleteFolder(staging);
+            return Fail(menu, kErrPictureCopy + picture.source);
+        }
+    }
+    if (!platform::WriteFileAtomic(JoinPath(staging, menuFileName), buffer)) {
+        DeleteFolder(staging);
+        return Fail(menu, kErrWriteFailed);
+    }
+    if (!exists) {
+        if (platform::RenamePath(staging, target))
+            return true;
+        DeleteFolder(staging);
+        return Fail(menu, kErrCannotCreate);
+    }
+    // The old folder is moved aside first, so that it can come back when the swap fails.
+    const std::string aside = platform::FreeSiblingName(target);
+    if (!platform::RenamePath(target, aside)) {
+        DeleteFolder(staging);
+        ShowError(quiet, kDeleteFailed);
+        return Fail(menu, kErrFolderExists + name);
+    }
+    if (!platform::RenamePath(staging, target)) {
+        platform::RenamePath(aside, target);
+        DeleteFolder(staging);
+        ShowError(quiet, kDeleteFailed);
+        return Fail(menu, kErrFolderExists + name);
+    }
+    DeleteFolder(aside);
+    return true;
+}
+
+}  // namespace xui

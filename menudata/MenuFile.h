@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "menudata/CMenuData.h"
+
+// Menu files and menu folders on disk.
+namespace xui {
+
+// Failure texts of saving, left in the menu's errorText.
+inline constexpr const char* kErrEmptyMenu = "数据为空";
+inline constexpr const char* kErrFolderExists = "此路径下已经存在和菜单同名的文件夹:";
+inline constexpr const char* kErrUnknown = "未知错误";
+inline constexpr const char* kErrNoData = "无数据.";
+inline constexpr const char* kErrCannotCreate = "无法创建文件.";
+inline constexpr const char* kErrWriteFailed = "写入过程中出现未知错误.";
+// A menu name that cannot be one folder name ("", ".", "..", separators, control characters).
+inline constexpr const char* kErrBadFolderName = "菜单名称不能用作文件夹名:";
+// A picture of the menu that could not be copied into the new folder.
+inline constexpr const char* kErrPictureCopy = "复制图片文件失败:";
+
+// Questions and messages of an interactive save.
+inline constexpr const char* kAskReplaceFolder =
+    "此路径下已经存在和菜单同名的文件夹,是否删除原文件夹?";
+inline constexpr const char* kDeleteFailed = "删除失败";
+
+// Reads the menu file at `path` into the menu's root (cleared first, made when missing). On
+// success, with `rebase` every picture path is moved onto the file's folder, and the root is
+// named after the file's title. False with the reason in errorText (an unopenable file leaves
+// errorText unchanged).
+bool LoadFile(CMenuData& menu, std::string_view path, bool rebase);
+
+// True when `name` can be used as the name of one folder: not empty, not "." or "..", and
+// without "/", "\" or control characters.
+bool IsFolderName(std::string_view name);
+
+// Writes the menu folder parentFolder/<name>: the menu file <name>.mnu and a copy of every
+// picture the menu uses, referred to as ".\<file name>". The folder is built beside the target
+// and replaces an existing one only when it is complete, so a failure leaves any old folder as
+// it was. An existing folder is replaced after the user agrees (always when `quiet`). False
+// with the reason in errorText.
+bool SaveToFolder(CMenuData& menu, std::string_view parentFolder, bool quiet);
+
+}  // namespace xui

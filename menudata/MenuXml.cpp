@@ -1,0 +1,313 @@
+#include "menudata/MenuXml.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "platform/CodePage.h"
+#include "platform/Text.h"
+
+namespace xui {
+
+namespace {
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+using tinyxml2::XMLPrinter;
+
+constexpr const char* kDeclaration = "xml version=\"1.0\" encoding=\"ANSI\" standalone=\"yes\"";
+
+// Words of the alignment and tooltip side values.
+constexpr const char* kLeft = "左";
+constexpr const char* kCentre = "中";
+constexpr const char* kRight = "右";
+constexpr const char* kTop = "上";
+constexpr const char* kBottom = "下";
+
+// Element depth of an item's field elements relative to its "MenuItem" element, and of the
+// "Action" elements below "Actions".
+constexpr int kFieldDepth = 1;
+constexpr int kActionDepth = 2;
+// "VexaMenu" > "MenuItems" > "MenuItem": the written root item's element depth.
+constexpr int kRootItemDepth = 3;
+
+// --- writing ---
+
+const char* HorizontalWord(int32_t value) {
+    return value == kAlignCentre ? kCentre : value == kAlignRight ? kRight : kLeft;
+}
+
+const char* VerticalWord(int32_t value) {
+    return value == kAlignMiddle ? kCentre : value == kAlignBottom ? kBottom : kTop;
+}
+
+const char* TipWord(int32_t value) {
+    switch (value) {
+        case kTipLeft:
+            return kLeft;
+        case kTipAbove:
+            return kTop;
+        case kTipBelow:
+            return kBottom;
+        default:
+            return kRight;
+    }
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+void PushField(XMLPrinter& printer, const char* element, std::string_view text) {
+    printer.OpenElement(element);
+    if (!text.empty()) {
+        // A text of blanks only would be dropped by the parser as formatting; a CDATA section
+        // keeps it.
+        const bool blanksOnly = std::all_of(text.begin(), text.end(), IsBlank);
+        printer.PushText(std::string(text).c_str(), blanksOnly);
+    }
+    printer.CloseElement();
+}
+
+void PushNumber(XMLPrinter& printer, const char* element, int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    PushField(printer, element, text);
+}
+
+void PushItem(XMLPrinter& printer, const CMenuItemData& item) {
+    printer.OpenElement("MenuItem");
+    PushNumber(printer, "ID", item.id);
+    PushNumber(printer, "OutlineLevel", item.level);
+    PushField(printer, "Name", item.name);
+    char location[32];
+    std::snprintf(location, sizeof location, "%d,%d", item.x, item.y);
+    PushField(printer, "Location", location);
+    PushField(printer, "AlignmentMode",
+              std::string(HorizontalWord(item.hAlign)) + "," + VerticalWord(item.vAlign));
+    PushNumber(printer, "DefaultPicWidth", item.picWidth);
+    PushField(printer, "NormalPicPath", item.normalPic);
+    PushField(printer, "HoverPicPath", item.hoverPic);
+    PushField(printer, "DownPicPath", item.downPic);
+    PushField(printer, "TextTip", item.tipText);
+    PushField(printer, "TextTipPos", TipWord(item.tipPos));
+    if (!item.actions.empty()) {
+        printer.OpenElement("Actions");
+        for (const ActionPair& action : item.actions) {
+            PushField(printer, "Action", action.type + "," + action.parameter);
+        }
+        printer.CloseElement();
+    }
+    const bool hasChildren = std::any_of(item.children.begin(), item.children.end(),
+                                         [](const auto& child) { return child != nullptr; });
+    if (hasChildren) {
+        printer.OpenElement("MenuItems");
+        for (const auto& child : item.children) {
+            if (child)
+                PushItem(printer, *child);
+        }
+        printer.CloseElement();
+    }
+    printer.CloseElement();
+}
+
+// The deepest element the item's document part reaches, the item's element being at `depth`.
+int DeepestElement(const CMenuItemData& item, int depth) {
+    int deepest = depth + (item.actions.empty() ? kFieldDepth : kActionDepth);
+    for (const auto& child : item.children) {
+        // A child's "MenuItem" lies below this item's "MenuItems".
+        if (child)
+            deepest = std::max(deepest, DeepestElement(*child, depth + 2));
+        // Stop early: nothing deeper matters once the limit is passed.
+        if (deepest > MaxDocumentDepth())
+            break;
+    }
+    return deepest;
+}
+
+// --- reading ---
+
+// The value of an element: its text, empty when it is missing, empty or starts with other content.
+std::string_view ValueOf(const XMLElement* parent, const char* name) {
+    const XMLElement* element = parent->FirstChildElement(name);
+    if (element == nullptr)
+        return {};
+    const char* text = element->GetText();
+    return text != nullptr ? std::string_view(text) : std::string_view();
+}
+
+int32_t NumberOf(const XMLElement* parent, const char* name) {
+    return platform::ParseInt(ValueOf(parent, name));
+}
+
+// Splits at the first ","; false when there is none.
+bool SplitFirstComma(std::string_view text, std::string_view* head, std::string_view* tail) {
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos)
+        return false;
+    *head = text.substr(0, comma);
+    *tail = text.substr(comma + 1);
+    return true;
+}
+
+int32_t HorizontalValue(std::string_view word) {
+    if (word == kCentre)
+        return kAlignCentre;
+    if (word == kRight)
+        return kAlignRight;
+    return kAlignLeft;
+}
+
+int32_t VerticalValue(std::string_view word) {
+    if (word == kCentre)
+        return kAlignMiddle;
+    if (word == kBottom)
+        return kAlignBottom;
+    return kAlignTop;
+}
+
+int32_t TipValue(std::string_view word) {
+    if (word == kLeft)
+        return kTipLeft;
+    if (word == kTop)
+        return kTipAbove;
+    if (word == kBottom)
+        return kTipBelow;
+    return kTipRight;
+}
+
+void ReadItem(const XMLElement* element, CMenuItemData* item) {
+    item->id = NumberOf(element, "ID");
+    item->level = NumberOf(element, "OutlineLevel");
+    item->name = ValueOf(element, "Name");
+    std::string_view head;
+    std::string_view tail;
+    if (SplitFirstComma(ValueOf(element, "Location"), &head, &tail)) {
+        item->x = platform::ParseInt(head);
+        item->y = platform::ParseInt(tail);
+    } else {
+        item->x = item->y = 0;
+    }
+    if (SplitFirstComma(ValueOf(element, "AlignmentMode"), &head, &tail)) {
+        item->hAlign = HorizontalValue(head);
+        item->vAlign = VerticalValue(tail);
+    } else {
+        item->hAlign = kAlignLeft;
+        item->vAlign = kAlignTop;
+    }
+    item->picWidth = NumberOf(element, "DefaultPicWidth");
+    item->normalPic = ValueOf(element, "NormalPicPath");
+    item->hoverPic = ValueOf(element, "HoverPicPath");
+    item->downPic = ValueOf(element, "DownPicPath");
+    item->tipText = ValueOf(element, "TextTip");
+    item->tipPos = TipValue(ValueOf(element, "TextTipPos"));
+
+    if (const XMLElement* actions = element->FirstChildElement("Actions")) {
+        for (const XMLElement* action = actions->FirstChildElement("Action"); action != nullptr;
+             action = action->NextSiblingElement("Action")) {
+            const char* text = action->GetText();
+            if (text == nullptr)
+                continue;
+            if (SplitFirstComma(text, &head, &tail))
+                item->AddAction(head, tail);
+        }
+    }
+    if (const XMLElement* children = element->FirstChildElement("MenuItems")) {
+        for (const XMLElement* child = children->FirstChildElement("MenuItem"); child != nullptr;
+             child = child->NextSiblingElement("MenuItem")) {
+            auto fresh = std::make_unique<CMenuItemData>();
+            ReadItem(child, fresh.get());
+            // AddChild gives the child its parent, level and a new number.
+            item->AddChild(std::move(fresh));
+        }
+    }
+}
+
+// The version check of the document's first element; empty when it passes.
+const char* CheckVersion(const XMLElement* top) {
+    if (top == nullptr)
+        return kErrNotMenuFile;
+    const XMLElement* version = top->FirstChildElement("Version");
+    if (version == nullptr)
+        return kErrUnknownVersion;
+    const char* text = version->GetText();
+    const int32_t number = platform::ParseInt(text != nullptr ? text : "");
+    if (number > kMenuFormatVersion)
+        return kErrNewerVersion;
+    if (number < kMenuFormatVersion)
+        return kErrUnknownVersion;
+    const XMLElement* items = top->FirstChildElement("MenuItems");
+    const XMLElement* item = items != nullptr ? items->FirstChildElement("MenuItem") : nullptr;
+    if (item == nullptr || item->FirstChildElement("Name") == nullptr)
+        return kErrNoMenuData;
+    return nullptr;
+}
+
+}  // namespace
+
+int MaxDocumentDepth() {
+    // tinyxml2 counts the document and refuses the level it reaches its maximum at.
+    return TINYXML2_MAX_ELEMENT_DEPTH - 2;
+}
+
+bool FitsDocumentDepth(const CMenuItemData& item) {
+    return DeepestElement(item, kRootItemDepth) <= MaxDocumentDepth();
+}
+
+bool WriteXml(std::string* out, CMenuData& menu, const CMenuItemData* item) {
+    if (item == nullptr)
+        return false;
+    if (!FitsDocumentDepth(*item)) {
+        menu.errorText = kErrTooDeep;
+        return false;
+    }
+    XMLPrinter printer;
+    printer.PushDeclaration(kDeclaration);
+    printer.OpenElement("VexaMenu");
+    PushNumber(printer, "Version", kMenuFormatVersion);
+    printer.OpenElement("MenuItems");
+    PushItem(printer, *item);
+    printer.CloseElement();
+    printer.CloseElement();
+    // The printed text is UTF-8 with markup escaped; a character GBK cannot hold becomes a
+    // character reference here, after escaping, which is valid because every non-ASCII
+    // character of the document lies in a text.
+    const std::string_view printed(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
+    out->clear();
+    platform::Utf8ToGbk(printed, out, platform::XmlCharReference);
+    return true;
+}
+
+bool ReadXml(std::string_view bytes, CMenuData& menu, CMenuItemData* root) {
+    if (root == nullptr)
+        return false;
+    if (bytes.empty()) {
+        menu.errorText = kErrReadFailed;
+        return false;
+    }
+    bytes = bytes.substr(0, bytes.find('\0'));
+    const std::string text = platform::DecodeLegacy(bytes);
+    XMLDocument document;
+    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        menu.errorText = kErrParseFailed;
+        return false;
+    }
+    const XMLElement* top = document.FirstChildElement();
+    if (const char* failure = CheckVersion(top)) {
+        menu.errorText = failure;
+        return false;
+    }
+    menu.errorText.clear();
+    const XMLElement* items = top->FirstChildElement("MenuItems");
+    const XMLElement* item = items != nullptr ? items->FirstChildElement("MenuItem") : nullptr;
+    if (item == nullptr) {
+        menu.errorText = kErrBadMenuData;
+        return false;
+    }
+    ReadItem(item, root);
+    return true;
+}
+
+}  // namespace xui

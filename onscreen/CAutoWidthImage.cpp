@@ -1,0 +1,327 @@
+#include "onscreen/CAutoWidthImage.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Files.h"
+#include "shell/Settings.h"
+#include "shell/Singleton.h"
+
+namespace xui {
+
+namespace {
+
+SingletonHolder<CAutoWidthImage> composerHolder;
+
+// Font keys and their defaults, in the order they are read and written.
+constexpr const char* kFamilyKey = "FontFamily";
+constexpr const char* kStyleKey = "FontStyle";
+constexpr const char* kSizeKey = "FontSize";
+constexpr const char* kColorKey = "FontColor";
+constexpr const char* kUnderlineKey = "UnderLine";
+constexpr const char* kStrikeoutKey = "StrikeOut";
+
+constexpr const char* kStyleNames[4] = {"常规", "粗体", "斜体", "粗体斜体"};
+
+// Padding of the evened blank picture: fully transparent white.
+constexpr QRgb kTransparentWhite = 0x00FFFFFF;
+constexpr int32_t kMinButtonWidth = 32;
+constexpr int32_t kCaptionMargin = 32;
+
+int StyleFromName(const std::string& text) {
+    for (int style = 0; style < 4; ++style) {
+        if (text == kStyleNames[style])
+            return style;
+    }
+    return 0;
+}
+
+QFont MakeFont(const ButtonFontSettings& settings) {
+    QFont font;
+    font.setFamily(QString::fromStdString(settings.faceName));
+    // Settings keep the size as a float, Qt takes whole pixels; the read rules keep it in 1..72.
+    const float size = std::clamp(settings.size, 1.0f, 1000.0f);
+    font.setPixelSize(static_cast<int>(size));
+    font.setBold((settings.style & 1) != 0);
+    font.setItalic((settings.style & 2) != 0);
+    font.setUnderline(settings.underline);
+    font.setStrikeOut(settings.strikeout);
+    return font;
+}
+
+// A copy of `source` with odd dimensions grown by one, the new column and row transparent white.
+std::unique_ptr<QImage> EvenedCopy(const QImage& source) {
+    const int width = source.width() + (source.width() % 2);
+    const int height = source.height() + (source.height() % 2);
+    auto copy = std::make_unique<QImage>(width, height, source.format());
+    copy->fill(kTransparentWhite);
+    const size_t rowBytes = static_cast<size_t>(source.width()) * 4;
+    for (int row = 0; row < source.height(); ++row) {
+        std::memcpy(copy->scanLine(row), source.constScanLine(row), rowBytes);
+    }
+    return copy;
+}
+
+// Copies `count` pixels of every row from column `from` of `source` to column `to` of `target`.
+void CopyColumns(const QImage& source, int from, QImage* target, int to, int count) {
+    if (count <= 0)
+        return;
+    for (int row = 0; row < target->height(); ++row) {
+        const auto* src = reinterpret_cast<const QRgb*>(source.constScanLine(row));
+        auto* dst = reinterpret_cast<QRgb*>(target->scanLine(row));
+        std::memcpy(dst + to, src + from, static_cast<size_t>(count) * sizeof(QRgb));
+    }
+}
+
+// Fills columns `to` .. `to + count - 1` of every row with the source's pixel in column `from`.
+void RepeatColumn(const QImage& source, int from, QImage* target, int to, int count) {
+    for (int row = 0; row < target->height(); ++row) {
+        const QRgb value = reinterpret_cast<const QRgb*>(source.constScanLine(row))[from];
+        auto* dst = reinterpret_cast<QRgb*>(target->scanLine(row));
+        std::fill(dst + to, dst + to + count, value);
+    }
+}
+
+// Decodes a picture file into a 32-bit image with alpha; null when it is not an image.
+std::unique_ptr<QImage> ReadImageFile(std::string_view path) {
+    std::string bytes;
+    if (!platform::ReadWholeFile(path, &bytes))
+        return nullptr;
+    QImage image;
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                            static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)))) {
+        return nullptr;
+    }
+    if (image.isNull())
+        return nullptr;
+    // One pixel format for every blank picture and copy, so rows copy as plain 32-bit values.
+    if (image.format() != QImage::Format_ARGB32)
+        image.convertTo(QImage::Format_ARGB32);
+    return std::make_unique<QImage>(std::move(image));
+}
+
+bool HasDisplay() {
+    return std::getenv("QT_QPA_PLATFORM") != nullptr || std::getenv("DISPLAY") != nullptr ||
+           std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+}  // namespace
+
+int32_t ClampButtonWidth(int64_t requested) {
+    if (requested <= 0)
+        return 0;
+    return static_cast<int32_t>(std::min<int64_t>(requested, kMaxButtonWidth));
+}
+
+std::string BlankButtonPath(int state) {
+    switch (state) {
+        case kButtonHover:
+            return "..\\Data\\PublishData\\UI\\空白菜单按钮-悬停.png";
+        case kButtonPressed:
+            return "..\\Data\\PublishData\\UI\\空白菜单按钮-按下.png";
+        default:
+            return "..\\Data\\PublishData\\UI\\空白菜单按钮-常态.png";
+    }
+}
+
+CAutoWidthImage::CAutoWidthImage() {
+    // The imaging library's start-up: fonts and text drawing need a QGuiApplication. A host
+    // without Qt gets one made here; without any display it draws offscreen.
+    if (QCoreApplication::instance() == nullptr) {
+        if (!HasDisplay())
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        ownApp_ = std::make_unique<QGuiApplication>(appArgc_, appArgv_);
+    }
+    LoadFontSettings();
+}
+
+CAutoWidthImage::~CAutoWidthImage() {
+    ClearCache();
+    ownApp_.reset();
+    SaveFontSettings();
+}
+
+CAutoWidthImage* GetButtonComposer(bool destroy, bool peek) {
+    return composerHolder.Access(destroy, peek,
+                                 [](CAutoWidthImage& composer) { composer.ClearCache(); });
+}
+
+void CAutoWidthImage::LoadFontSettings() {
+    SetSettingsFile(kPluginSettingsFile);
+    const char* section = kButtonFontSection;
+    font_.faceName = ReadSetting(section, kFamilyKey, "幼圆", true);
+    font_.style = StyleFromName(ReadSetting(section, kStyleKey, kStyleNames[0], true));
+    int32_t size = ReadSettingInt(section, kSizeKey, "16");
+    if (size <= 0 || size > 72)
+        size = 16;
+    font_.size = static_cast<float>(size);
+    // Stored as 0x00BBGGRR; the pressed caption takes the inverse of each channel.
+    const auto bgr = static_cast<uint32_t>(ReadSettingInt(section, kColorKey, "16777215"));
+    const uint32_t red = bgr & 0xFF;
+    const uint32_t green = (bgr >> 8) & 0xFF;
+    const uint32_t blue = (bgr >> 16) & 0xFF;
+    font_.captionColor = 0xFF000000u | (red << 16) | (green << 8) | blue;
+    font_.pressedCaptionColor =
+        0xFF000000u | ((255 - red) << 16) | ((255 - green) << 8) | (255 - blue);
+    font_.underline = ReadSettingFlag(section, kUnderlineKey, "0", true);
+    font_.strikeout = ReadSettingFlag(section, kStrikeoutKey, "0", true);
+}
+
+void CAutoWidthImage::SaveFontSettings() {
+    SetSettingsFile(kPluginSettingsFile);
+    const char* section = kButtonFontSection;
+    WriteSetting(section, kFamilyKey, font_.faceName);
+    const bool knownStyle = font_.style >= 0 && font_.style <= 3;
+    WriteSetting(section, kStyleKey, kStyleNames[knownStyle ? font_.style : 0]);
+    // Truncated as a whole number; clamped first so an absurd value cannot overflow the cast.
+    const float size = std::isfinite(font_.size) ? std::clamp(font_.size, -1e9f, 1e9f) : 16.0f;
+    WriteSettingInt(section, kSizeKey, static_cast<int32_t>(size));
+    const uint32_t color = font_.captionColor;
+    const uint32_t bgr = ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
+    WriteSettingUInt(section, kColorKey, bgr);
+    WriteSettingInt(section, kUnderlineKey, font_.underline ? 1 : 0);
+    WriteSettingInt(section, kStrikeoutKey, font_.strikeout ? 1 : 0);
+}
+
+CAutoWidthImage::Measure CAutoWidthImage::MeasureName(std::string_view name) const {
+    if (name.empty())
+        return {};
+    QPainterPath path;
+    path.addText(QPointF(0, 0), MakeFont(font_),
+                 QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    const QRectF bounds = path.boundingRect();
+    return {bounds.width(), bounds.height()};
+}
+
+int32_t CAutoWidthImage::ButtonWidth(double nameWidth, int32_t requested) {
+    int64_t width = static_cast<int64_t>(std::min(nameWidth, 1e9) + 0.5) + kCaptionMargin;
+    if (requested != 0)
+        width = requested;
+    width = std::max<int64_t>(width, kMinButtonWidth);
+    if (width % 2 != 0)
+        ++width;
+    // kMaxButtonWidth is even, so the clamp keeps the width even.
+    return static_cast<int32_t>(std::min<int64_t>(width, kMaxButtonWidth));
+}
+
+const QImage* CAutoWidthImage::Own(std::unique_ptr<QImage> image) {
+    owned_.push_back(std::move(image));
+    return owned_.back().get();
+}
+
+const QImage* CAutoWidthImage::Blank(int state) {
+    const int slot = (state == kButtonHover) ? 1 : (state == kButtonPressed) ? 2 : 0;
+    if (!blank_[slot])
+        blank_[slot] = ReadImageFile(BlankButtonPath(state));
+    return blank_[slot].get();
+}
+
+const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state) {
+    const QImage* blank = Blank(state);
+    if (blank == nullptr)
+        return nullptr;
+    if (blank->width() % 2 != 0 || blank->height() % 2 != 0)
+        blank = Own(EvenedCopy(*blank));
+
+    const Measure measure = MeasureName(name);
+    const int target = ButtonWidth(measure.width, requestedWidth_);
+    const int source = blank->width();
+    const int height = blank->height();
+    auto image = std::make_unique<QImage>(target, height, blank->format());
+    if (source < target) {
+        // Widening: the left half stays, the middle column is repeated, the right half moves right.
+        const int half = source / 2;
+        CopyColumns(*blank, 0, image.get(), 0, half);
+        RepeatColumn(*blank, half, image.get(), half, target - source);
+        CopyColumns(*blank, half, image.get(), half + (target - source), source - half);
+    } else {
+        // Narrowing: both ends are kept so that the left and right edges coincide.
+        const int half = target / 2;
+        CopyColumns(*blank, 0, image.get(), 0, half);
+        CopyColumns(*blank, source - half, image.get(), half, half);
+    }
+
+    if (!name.empty()) {
+        QPainter painter(image.get());
+        painter.setFont(MakeFont(font_));
+        const uint32_t color =
+            (state == kButtonPressed) ? font_.pressedCaptionColor : font_.captionColor;
+        painter.setPen(QColor::fromRgba(color));
+        // A layout origin at the middle of the top edge of the caption's box, centred
+        // horizontally and unbounded, as a point-anchored text layout does.
+        const double top = (height - measure.height) / 2.0;
+        const double reach = static_cast<double>(kMaxButtonWidth) * 4;
+        painter.drawText(QRectF(target / 2.0 - reach, top, 2 * reach, reach),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
+                         QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    return Own(std::move(image));
+}
+
+bool CAutoWidthImage::ComposedSize(std::string_view name, int32_t* width, int32_t* height) {
+    const QImage* blank = Blank(kButtonNormal);
+    if (blank == nullptr)
+        return false;
+    *width = ButtonWidth(MeasureName(name).width, 0);
+    *height = blank->height();
+    return true;
+}
+
+const QImage* CAutoWidthImage::LoadPicture(std::string_view path) {
+    std::unique_ptr<QImage> image = ReadImageFile(path);
+    if (!image)
+        return nullptr;
+    return Own(std::move(image));
+}
+
+bool CAutoWidthImage::PictureSize(std::string_view path, int32_t* width, int32_t* height) {
+    const QImage* image = LoadPicture(path);
+    if (image == nullptr)
+        return false;
+    *width = image->width();
+    *height = image->height();
+    return true;
+}
+
+void CAutoWidthImage::CopyPixels(const QImage* image, zkv3d::ImageElementRecord* record) {
+    record->pixels.clear();
+    record->width = 0;
+    record->height = 0;
+    if (image == nullptr || image->isNull())
+        return;
+    const QImage plain = (image->format() == QImage::Format_ARGB32)
+                             ? *image
+                             : image->convertToFormat(QImage::Format_ARGB32);
+    record->width = static_cast<uint32_t>(plain.width());
+    record->height = static_cast<uint32_t>(plain.height());
+    record->pixels.resize(static_cast<size_t>(record->width) * record->height);
+    uint32_t* out = record->pixels.data();
+    for (int row = 0; row < plain.height(); ++row) {
+        const auto* in = reinterpret_cast<const QRgb*>(plain.constScanLine(row));
+        for (int column = 0; column < plain.width(); ++column, ++out) {
+            const QRgb value = in[column];
+            const uint8_t bytes[4] = {
+                static_cast<uint8_t>(qRed(value)), static_cast<uint8_t>(qGreen(value)),
+                static_cast<uint8_t>(qBlue(value)), static_cast<uint8_t>(qAlpha(value))};
+            std::memcpy(out, bytes, sizeof bytes);
+        }
+    }
+}
+
+void CAutoWidthImage::ClearCache() {
+    owned_.clear();
+    for (auto& blank : blank_)
+        blank.reset();
+}
+
+}  // namespace xui

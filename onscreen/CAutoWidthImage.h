@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zkv3d/overlay.h"
+
+// The image type stays opaque here, so that plain-data code (the menu model) can ask for
+// sizes without seeing Qt.
+class QImage;
+class QGuiApplication;
+
+namespace xui {
+
+// The widest button the composer makes: wider requests (a damaged menu file, an endless
+// caption) are clamped to it, so no request allocates a giant image.
+inline constexpr int32_t kMaxButtonWidth = 4096;
+
+// Settings file and section of the caption font.
+inline constexpr const char* kButtonFontSection = "MenuBtnFontCfg";
+
+// A requested button width as the composer applies it: 0 (automatic) for 0 and for negative
+// widths, at most kMaxButtonWidth otherwise.
+int32_t ClampButtonWidth(int64_t requested);
+
+// The caption font of composed buttons; the values here hold until the settings are read.
+struct ButtonFontSettings {
+    std::string faceName = "宋体";              // UTF-8
+    int32_t style = 0;                          // 0 regular, 1 bold, 2 italic, 3 bold italic
+    float size = 16.0f;                         // character size in pixels
+    uint32_t captionColor = 0xFFFFFFFF;         // 0xAARRGGBB
+    uint32_t pressedCaptionColor = 0xFF000000;  // caption of the pressed image
+    bool underline = false;
+    bool strikeout = false;
+};
+
+// Button states (any other number counts as normal).
+enum : int { kButtonNormal = 1, kButtonHover = 2, kButtonPressed = 3 };
+
+// Makes the default buttons (a blank button picture sized to the caption, the name written
+// across it) for the three states, loads the picture files of items that have their own, and
+// turns images into the overlay's pixel lists. Owns every image it hands out until ClearCache.
+class CAutoWidthImage {
+public:
+    // Starts the imaging library (a QGuiApplication when none exists) and reads the font settings.
+    CAutoWidthImage();
+    CAutoWidthImage(const CAutoWidthImage&) = delete;
+    CAutoWidthImage& operator=(const CAutoWidthImage&) = delete;
+    // Frees the images, shuts down what the constructor started and writes the font settings.
+    virtual ~CAutoWidthImage();
+
+    // The width of the next composed buttons (0 automatic); negative counts as automatic and
+    // wide requests are clamped to kMaxButtonWidth.
+    void SetRequestedWidth(int64_t width) { requestedWidth_ = ClampButtonWidth(width); }
+    int32_t RequestedWidth() const { return requestedWidth_; }
+
+    // The default button for `name` in `state`; null when the state's blank picture cannot be
+    // loaded. Owned by the composer until ClearCache.
+    const QImage* ComposeButton(std::string_view name, int state);
+    // The width ComposeButton gives for `name` at automatic width and the height of the normal
+    // blank picture as stored; false when that picture cannot be loaded.
+    bool ComposedSize(std::string_view name, int32_t* width, int32_t* height);
+    // A picture file as an image, owned by the composer until ClearCache; null when the file
+    // cannot be loaded as an image.
+    const QImage* LoadPicture(std::string_view path);
+    // LoadPicture, then its pixel size; false when it cannot be loaded.
+    bool PictureSize(std::string_view path, int32_t* width, int32_t* height);
+    // Replaces the record's pixels, width and height with the image's (bytes red, green, blue,
+    // alpha per pixel, rows from the top). A null image gives an empty list of size 0 by 0.
+    static void CopyPixels(const QImage* image, zkv3d::ImageElementRecord* record);
+    // Frees every owned image and forgets the blank pictures (they are read again on next use).
+    void ClearCache();
+
+    // The caption font; changes take effect at the next composition.
+    ButtonFontSettings& FontSettings() { return font_; }
+    const ButtonFontSettings& FontSettings() const { return font_; }
+    // Reads the six font keys of "..\Data\ZKV3DAppXUI.ini", writing missing ones with defaults.
+    void LoadFontSettings();
+    // Writes the six font keys into "..\Data\ZKV3DAppXUI.ini".
+    void SaveFontSettings();
+
+    // The number of images owned right now (for tests of the cache).
+    size_t OwnedImageCount() const { return owned_.size(); }
+
+private:
+    struct Measure {
+        double width = 0;
+        double height = 0;
+    };
+    // The caption's outline bounds in the current font.
+    Measure MeasureName(std::string_view name) const;
+    // Even width of at least 32 for the measured name, or for the requested width when given.
+    static int32_t ButtonWidth(double nameWidth, int32_t requested);
+    // The blank picture of a state, loaded on first use; null when it cannot be loaded.
+    const QImage* Blank(int state);
+    // The image joins the owned list; returns it.
+    const QImage* Own(std::unique_ptr<QImage> image);
+
+    int32_t requestedWidth_ = 0;
+    // The application object the composer had to make itself (a host without Qt), with the
+    // argument count and vector it must keep alive.
+    std::unique_ptr<QGuiApplication> ownApp_;
+    int appArgc_ = 1;
+    char appName_[16] = "ZKV3DAppXUI";
+    char* appArgv_[2] = {appName_, nullptr};
+    std::vector<std::unique_ptr<QImage>> owned_;
+    std::unique_ptr<QImage> blank_[3];
+    ButtonFontSettings font_;
+};
+
+// The process-wide composer. peek: the object or null, nothing made; destroy: its images
+// are freed, it is destroyed and null returned; neither: made when absent and returned.
+CAutoWidthImage* GetButtonComposer(bool destroy = false, bool peek = false);
+
+// The blank button picture of a state, relative to the working folder.
+std::string BlankButtonPath(int state);
+
+}  // namespace xui
