@@ -1,0 +1,245 @@
+#include "viewer/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <cstdio>
+
+#include "viewer/ScriptParser.h"
+#include "zkv3d/command_manager.h"
+
+namespace viewer {
+
+MainWindow::MainWindow(ViewerSession* session, HostLog* log) : session_(session) {
+    view_ = new ViewWidget(&session->host(), this);
+    setCentralWidget(view_);
+
+    logText_ = new QPlainTextEdit(this);
+    logText_->setReadOnly(true);
+    logText_->setMaximumBlockCount(5000);
+    auto* logDock = new QDockWidget(tr("Log"), this);
+    logDock->setObjectName("log");
+    logDock->setWidget(logText_);
+    addDockWidget(Qt::BottomDockWidgetArea, logDock);
+    log->AddSink([this](const std::string& line) {
+        if (line.rfind("event 0x6000000b", 0) != 0)
+            logText_->appendPlainText(QString::fromStdString(line));
+    });
+
+    properties_ = new QTableWidget(0, 2, this);
+    properties_->setHorizontalHeaderLabels({tr("Attribute"), tr("Value")});
+    properties_->horizontalHeader()->setStretchLastSection(true);
+    properties_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    propertyDock_ = new QDockWidget(tr("Properties"), this);
+    propertyDock_->setObjectName("properties");
+    propertyDock_->setWidget(properties_);
+    addDockWidget(Qt::RightDockWidgetArea, propertyDock_);
+    propertyDock_->hide();
+    session->host().onProperty = [this](const std::string& n, const SceneObject* o) {
+        ShowProperty(n, o);
+    };
+
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("&Open..."), QKeySequence::Open, this, &MainWindow::OpenChosen);
+    file->addAction(tr("&Save"), QKeySequence::Save, this, &MainWindow::Save);
+    file->addAction(tr("Save &As..."), QKeySequence::SaveAs, this, &MainWindow::SaveAs);
+    file->addSeparator();
+    file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+
+    viewMenu_ = menuBar()->addMenu(tr("&View"));
+    connect(viewMenu_, &QMenu::aboutToShow, this, &MainWindow::FillViewMenu);
+    FillViewMenu();
+    pluginMenu_ = menuBar()->addMenu(tr("&Plug-ins"));
+    connect(pluginMenu_, &QMenu::aboutToShow, this, &MainWindow::FillPluginMenu);
+    FillPluginMenu();
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("&About"), this, &MainWindow::About);
+
+    statusBar()->showMessage(tr("Right button: orbit, middle button: pan, wheel: zoom"));
+    resize(1200, 800);
+    UpdateTitle();
+}
+
+void MainWindow::SetScripted(bool scripted) {
+    scripted_ = scripted;
+    view_->SetScripted(scripted);
+}
+
+void MainWindow::ReportError(const QString& text) {
+    if (scripted_) {
+        std::fprintf(stderr, "zkv3d-viewer: %s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+    } else {
+        QMessageBox::warning(this, tr("zkv3d-viewer"), text);
+    }
+    statusBar()->showMessage(text);
+}
+
+bool MainWindow::Open(const QString& path) {
+    std::string error;
+    if (!session_->OpenProject(path, &error)) {
+        ReportError(QString::fromStdString(error));
+        return false;
+    }
+    UpdateTitle();
+    statusBar()->showMessage(tr("Opened %1").arg(path));
+    return true;
+}
+
+void MainWindow::OpenChosen() {
+    QString path = QFileDialog::getOpenFileName(this, tr("Open project"), QString(),
+                                                tr("Projects (*.zkproj);;All files (*)"));
+    if (!path.isEmpty())
+        Open(path);
+}
+
+void MainWindow::Save() {
+    if (session_->ProjectPath().isEmpty())
+        return SaveAs();
+    std::string error;
+    if (!session_->SaveProject(session_->ProjectPath(), &error))
+        ReportError(QString::fromStdString(error));
+    else
+        statusBar()->showMessage(tr("Saved %1").arg(session_->ProjectPath()));
+}
+
+void MainWindow::SaveAs() {
+    QString path = QFileDialog::getSaveFileName(this, tr("Save project"), session_->ProjectPath(),
+                                                tr("Projects (*.zkproj)"));
+    if (path.isEmpty())
+        return;
+    std::string error;
+    if (!session_->SaveProject(path, &error))
+        ReportError(QString::fromStdString(error));
+    UpdateTitle();
+}
+
+void MainWindow::FillViewMenu() {
+    viewMenu_->clear();
+    SceneHost& host = session_->host();
+    QMenu* vps = viewMenu_->addMenu(tr("&Viewpoints"));
+    for (const Viewpoint& v : host.scene().viewpoints) {
+        std::string name = v.name;
+        vps->addAction(QString::fromStdString(name), this, [this, name] {
+            std::string payload = name;
+            zkv3d::MessageRecord m =
+                MessageSystem::MakeMessage(zkv3d::code::kFlyToViewpoint, &payload);
+            session_->host().messages().Send(&m, nullptr);
+        });
+    }
+    QMenu* paths = viewMenu_->addMenu(tr("&Fly-through paths"));
+    for (const FlyPath& p : host.scene().paths) {
+        std::string name = p.name;
+        paths->addAction(QString::fromStdString(name), this, [this, name] {
+            std::string payload = name;
+            zkv3d::MessageRecord m = MessageSystem::MakeMessage(zkv3d::code::kFlyThrough, &payload);
+            session_->host().messages().Send(&m, nullptr);
+        });
+    }
+    viewMenu_->addAction(tr("Fill the &hole"), this, [this] {
+        session_->host().state().hasHole = false;
+        view_->update();
+    });
+}
+
+void MainWindow::FillPluginMenu() {
+    pluginMenu_->clear();
+    std::vector<std::string> names = CZK3DViewCommandManager::GetInstance()->Commands();
+    // The menu editor comes first: it is what users look for.
+    std::stable_partition(names.begin(), names.end(),
+                          [](const std::string& n) { return n == "ZKMenuEditor"; });
+    for (const std::string& n : names) {
+        pluginMenu_->addAction(QString::fromStdString(n), this, [n] {
+            CZK3DViewCommandManager::Arguments none;
+            CZK3DViewCommandManager::GetInstance()->RunCommand(n, &none);
+        });
+    }
+    if (!names.empty())
+        pluginMenu_->addSeparator();
+    pluginMenu_->addAction(tr("&Run command..."), this, &MainWindow::RunCommandDialog);
+}
+
+void MainWindow::RunCommandDialog() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("Run command"));
+    auto* form = new QFormLayout(&dialog);
+    auto* name = new QComboBox(&dialog);
+    name->setEditable(true);
+    for (const std::string& n : CZK3DViewCommandManager::GetInstance()->Commands())
+        name->addItem(QString::fromStdString(n));
+    auto* args = new QLineEdit(&dialog);
+    args->setPlaceholderText(tr("arguments separated by blanks; \"quotes\" keep blanks"));
+    form->addRow(tr("Command"), name);
+    form->addRow(tr("Arguments"), args);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CZK3DViewCommandManager::Arguments list;
+    std::string error;
+    if (!SplitArguments(args->text().toStdString(), &list, &error))
+        return ReportError(QString::fromStdString(error));
+    std::string command = name->currentText().trimmed().toStdString();
+    if (!CZK3DViewCommandManager::GetInstance()->RunCommand(command, &list))
+        ReportError(tr("No command \"%1\" is registered.").arg(QString::fromStdString(command)));
+}
+
+void MainWindow::About() {
+    QString plugin = session_->PluginLoaded()
+                         ? tr("Plug-in: %1\nInterface version %2")
+                               .arg(QString::fromStdString(session_->PluginPath()))
+                               .arg(session_->PluginVersion())
+                         : tr("No plug-in loaded.");
+    QMessageBox::about(this, tr("About zkv3d-viewer"),
+                       tr("zkv3d-viewer %1: a 3D scene viewer hosting ZKV3DAppXUI.\n\n%2")
+                           .arg(QApplication::applicationVersion(), plugin));
+}
+
+void MainWindow::ShowProperty(const std::string& name, const SceneObject* object) {
+    properties_->setRowCount(0);
+    auto add = [&](const QString& k, const QString& v) {
+        int row = properties_->rowCount();
+        properties_->insertRow(row);
+        properties_->setItem(row, 0, new QTableWidgetItem(k));
+        properties_->setItem(row, 1, new QTableWidgetItem(v));
+    };
+    add(tr("Name"), QString::fromStdString(name));
+    if (object == nullptr) {
+        add(tr("Note"), tr("no object of this name"));
+    } else {
+        for (const auto& [k, v] : object->properties)
+            add(QString::fromStdString(k), QString::fromStdString(v));
+    }
+    propertyDock_->show();
+    propertyDock_->raise();
+}
+
+void MainWindow::UpdateTitle() {
+    QString project = session_->ProjectPath().isEmpty()
+                          ? tr("(no project)")
+                          : QFileInfo(session_->ProjectPath()).fileName();
+    setWindowTitle(tr("%1 - zkv3d-viewer").arg(project));
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    // The plug-in goes before the window, since it holds the view's window.
+    session_->Close();
+    e->accept();
+}
+
+}  // namespace viewer

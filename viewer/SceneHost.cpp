@@ -1,0 +1,178 @@
+#include "viewer/SceneHost.h"
+
+#include <cmath>
+
+#include "viewer/IniFlags.h"
+#include "zkv3d/command_manager.h"
+#include "zkv3d/message_codes.h"
+
+namespace viewer {
+namespace {
+constexpr double kViewpointSeconds = 1.5;
+const std::string kPropertyPrefix = "OpenProperty,";
+
+bool EqualsIgnoringCase(const std::string& a, const char* b) {
+    size_t n = std::char_traits<char>::length(b);
+    if (a.size() != n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+}  // namespace
+
+SceneHost::SceneHost(HostLog* log)
+    : log_(log),
+      messages_(log),
+      visibility_(&scene_, &state_, log, [this] { Redraw(); }),
+      projectData_(log),
+      overlay_(
+          log,
+          [this](int* w, int* h) {
+              if (viewSize)
+                  viewSize(w, h);
+          },
+          [this] { Redraw(); }),
+      paths_(&scene_),
+      appTools_(&scene_, &state_, log, [this] { Redraw(); }) {
+    messages_.SetHostHandler([this](zkv3d::MessageRecord* m) { HandleRequest(m); });
+    ZKV3D::APP::InstallAppTools(&appTools_);
+}
+
+SceneHost::~SceneHost() {
+    ZKV3D::APP::InstallAppTools(nullptr);
+}
+
+zkv3d::HostServiceRecord SceneHost::ServiceRecord(zkv3d::IViewService* view) {
+    zkv3d::HostServiceRecord r;
+    r.projectData = &projectData_;
+    r.visibility = &visibility_;
+    r.overlay = &overlay_;
+    r.messages = &messages_;
+    r.view = view;
+    r.paths = &paths_;
+    return r;
+}
+
+void SceneHost::SetScene(Scene scene) {
+    scene_ = std::move(scene);
+    state_.Reset();
+    flight_ = CameraFlight();
+    camera_ = Camera();
+    if (!scene_.viewpoints.empty())
+        camera_.LookAt(scene_.viewpoints.front().eye, scene_.viewpoints.front().target);
+    ReadLabelSettings();
+    Redraw();
+}
+
+void SceneHost::ReadLabelSettings() {
+    state_.showSweepLabels = ReadIniFlag(configPath, "Options", "ShowSweepLabel", true);
+    state_.showOtherLabels = ReadIniFlag(configPath, "Options", "ShowOtherLabel", true);
+}
+
+void SceneHost::StartFlight(CameraFlight flight, const std::string& name, bool isViewpoint) {
+    flight_ = std::move(flight);
+    flightName_ = name;
+    flightIsViewpoint_ = isViewpoint;
+    flightStart_ = -1.0;
+}
+
+bool SceneHost::Advance(double seconds) {
+    if (!flight_.Active())
+        return false;
+    if (flightStart_ < 0)
+        flightStart_ = seconds;
+    bool going = flight_.Apply(seconds - flightStart_, &camera_);
+    Redraw();
+    if (!going) {
+        flight_ = CameraFlight();
+        log_->Write((flightIsViewpoint_ ? "viewpoint " : "path ") + flightName_ + " arrived");
+        // A viewpoint action sends no completion of its own; the host continues the plug-in's
+        // action list once the camera has arrived.
+        if (flightIsViewpoint_) {
+            CZK3DViewCommandManager* commands = CZK3DViewCommandManager::GetInstance();
+            for (const std::string& c : commands->Commands())
+                if (c == "ZKCusMenuReturn")
+                    commands->RunCommand(c, nullptr);
+        }
+    }
+    return true;
+}
+
+void SceneHost::HandleRequest(zkv3d::MessageRecord* m) {
+    using namespace zkv3d::code;
+    const std::string* text = nullptr;
+    switch (m->code) {
+        case kFlyToViewpoint: {
+            if ((text = zkv3d::PayloadText(*m)) == nullptr)
+                return;
+            const Viewpoint* v = scene_.FindViewpoint(*text);
+            if (v == nullptr) {
+                log_->Write("viewpoint " + *text + " unknown");
+                return;
+            }
+            log_->Write("viewpoint " + *text);
+            StartFlight(CameraFlight({{camera_.Eye(), camera_.target}, {v->eye, v->target}},
+                                     kViewpointSeconds, true),
+                        *text, true);
+            return;
+        }
+        case kFlyThrough: {
+            if ((text = zkv3d::PayloadText(*m)) == nullptr)
+                return;
+            const FlyPath* p = scene_.FindPath(*text);
+            if (p == nullptr) {
+                log_->Write("path " + *text + " unknown");
+                return;
+            }
+            log_->Write("path " + *text);
+            std::vector<PathKey> keys = p->keys;
+            // The camera first glides to the path's start within its first key's share.
+            keys.insert(keys.begin(), {camera_.Eye(), camera_.target});
+            StartFlight(CameraFlight(keys, p->seconds, false), *text, false);
+            return;
+        }
+        case kPipeClassTable: {
+            zkv3d::PipeClassTable* table = zkv3d::PayloadPipeClasses(*m);
+            if (table == nullptr)
+                return;
+            table->clear();
+            for (const PipeClass& c : scene_.pipeClasses)
+                (*table)[c.name] = c.layers;
+            log_->Write("pipeclasses " + std::to_string(table->size()));
+            return;
+        }
+        case kOpenProperty: {
+            if ((text = zkv3d::PayloadText(*m)) == nullptr ||
+                text->compare(0, kPropertyPrefix.size(), kPropertyPrefix) != 0)
+                return;
+            std::string name = text->substr(kPropertyPrefix.size());
+            const SceneObject* object = scene_.FindObject(name);
+            log_->Write("property " + name + (object == nullptr ? " unknown" : ""));
+            if (onProperty)
+                onProperty(name, object);
+            return;
+        }
+        case kLabelSettingsChanged:
+            ReadLabelSettings();
+            log_->Write(std::string("labels ") + (state_.showSweepLabels ? "1" : "0") + " " +
+                        (state_.showOtherLabels ? "1" : "0"));
+            Redraw();
+            return;
+        case kCommandText:
+            if ((text = zkv3d::PayloadText(*m)) != nullptr &&
+                EqualsIgnoringCase(*text, "CreateHole")) {
+                state_.hasHole = true;
+                state_.holeCentre = {camera_.target.x, camera_.target.y, 0.0};
+                log_->Write("hole");
+                Redraw();
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace viewer

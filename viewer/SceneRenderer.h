@@ -1,0 +1,15 @@
+#pragma once
+#include <QPainter>
+
+#include "viewer/Camera.h"
+#include "viewer/Scene.h"
+#include "viewer/SceneState.h"
+
+namespace viewer {
+
+// Draws the scene as the camera sees it into a `width` x `height` view: sky, pipes below the
+// ground (seen through the hole), the ground, areas and roads, flat-shaded buildings, labels.
+void RenderScene(QPainter& painter, const Scene& scene, const SceneState& state,
+                 const Camera& camera, int width, int height);
+
+}  // namespace viewer

@@ -1,0 +1,195 @@
+#include "viewer/ScriptParser.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace viewer {
+namespace {
+using Kind = ScriptCommand::Kind;
+
+struct Word {
+    std::string text;
+    size_t end = 0;  // offset just after it in the line
+};
+
+bool SplitWords(const std::string& line, std::vector<Word>* words, std::string* error) {
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        if (i >= line.size())
+            break;
+        Word w;
+        if (line[i] == '"') {
+            size_t close = line.find('"', i + 1);
+            if (close == std::string::npos)
+                return *error = "unclosed \"", false;
+            w.text = line.substr(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            size_t b = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+                ++i;
+            w.text = line.substr(b, i - b);
+        }
+        w.end = i;
+        words->push_back(w);
+    }
+    return true;
+}
+
+bool ParseInt(const std::string& s, long low, long high, int* out) {
+    if (s.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high)
+        return false;
+    *out = int(v);
+    return true;
+}
+
+bool ParseCode(const std::string& s, uint32_t* out) {
+    if (s.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(s.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || v > 0xFFFFFFFFull || s[0] == '-')
+        return false;
+    *out = uint32_t(v);
+    return true;
+}
+
+struct Spec {
+    const char* name;
+    Kind kind;
+    const char* usage;
+};
+const Spec kSpecs[] = {
+    {"size", Kind::kSize, "size W H"},
+    {"move", Kind::kMove, "move X Y"},
+    {"press", Kind::kPress, "press"},
+    {"release", Kind::kRelease, "release"},
+    {"click", Kind::kClick, "click X Y"},
+    {"wait", Kind::kWait, "wait MS"},
+    {"command", Kind::kCommand, "command NAME [ARG...]"},
+    {"send", Kind::kSend, "send CODE [TEXT]"},
+    {"event", Kind::kEvent, "event CODE"},
+    {"open", Kind::kOpen, "open FILE"},
+    {"save", Kind::kSave, "save FILE"},
+    {"screenshot", Kind::kScreenshot, "screenshot FILE"},
+    {"quit", Kind::kQuit, "quit"},
+};
+
+bool ParseLine(const std::string& raw, ScriptCommand* c, std::string* error) {
+    std::vector<Word> w;
+    if (!SplitWords(raw, &w, error))
+        return false;
+    const Spec* spec = nullptr;
+    for (const Spec& s : kSpecs)
+        if (w[0].text == s.name)
+            spec = &s;
+    if (spec == nullptr)
+        return *error = "unknown command \"" + w[0].text + "\"", false;
+    c->kind = spec->kind;
+    auto usage = [&] { return *error = std::string("usage: ") + spec->usage, false; };
+    const size_t n = w.size() - 1;
+    switch (spec->kind) {
+        case Kind::kSize:
+            if (n != 2 || !ParseInt(w[1].text, 1, 8192, &c->x) ||
+                !ParseInt(w[2].text, 1, 8192, &c->y))
+                return usage();
+            return true;
+        case Kind::kMove:
+        case Kind::kClick:
+            if (n != 2 || !ParseInt(w[1].text, -100000, 100000, &c->x) ||
+                !ParseInt(w[2].text, -100000, 100000, &c->y))
+                return usage();
+            return true;
+        case Kind::kWait:
+            if (n != 1 || !ParseInt(w[1].text, 0, 600000, &c->x))
+                return usage();
+            return true;
+        case Kind::kPress:
+        case Kind::kRelease:
+        case Kind::kQuit:
+            if (n != 0)
+                return usage();
+            return true;
+        case Kind::kCommand:
+            if (n < 1)
+                return usage();
+            c->text = w[1].text;
+            for (size_t i = 2; i < w.size(); ++i)
+                c->args.push_back(w[i].text);
+            return true;
+        case Kind::kSend: {
+            if (n < 1 || !ParseCode(w[1].text, &c->code))
+                return usage();
+            // The payload is the rest of the line as written (commas and blanks kept), or one
+            // quoted argument.
+            if (n == 2 && raw.find('"', w[1].end) != std::string::npos) {
+                c->text = w[2].text;
+            } else {
+                size_t b = raw.find_first_not_of(" \t", w[1].end);
+                c->text = b == std::string::npos ? "" : raw.substr(b);
+            }
+            c->hasText = n >= 2;
+            return true;
+        }
+        case Kind::kEvent:
+            if (n != 1 || !ParseCode(w[1].text, &c->code))
+                return usage();
+            return true;
+        case Kind::kOpen:
+        case Kind::kSave:
+        case Kind::kScreenshot:
+            if (n != 1)
+                return usage();
+            c->text = w[1].text;
+            return true;
+    }
+    return usage();
+}
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>* commands,
+                 std::string* error) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    std::vector<ScriptCommand> parsed;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t b = line.find_first_not_of(" \t");
+        if (b == std::string::npos || line[b] == '#')
+            continue;
+        ScriptCommand c;
+        c.line = number;
+        std::string why;
+        if (!ParseLine(line.substr(b), &c, &why)) {
+            *error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        parsed.push_back(std::move(c));
+    }
+    *commands = std::move(parsed);
+    return true;
+}
+
+bool SplitArguments(const std::string& line, std::vector<std::string>* args, std::string* error) {
+    std::vector<Word> words;
+    if (!SplitWords(line, &words, error))
+        return false;
+    args->clear();
+    for (const Word& w : words)
+        args->push_back(w.text);
+    return true;
+}
+
+}  // namespace viewer

@@ -1,0 +1,122 @@
+#include "viewer/ViewWidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "viewer/OverlayPainter.h"
+#include "viewer/SceneRenderer.h"
+#include "zkv3d/message_codes.h"
+
+namespace viewer {
+
+ViewWidget::ViewWidget(SceneHost* host, QWidget* parent) : QWidget(parent), host_(host) {
+    setMouseTracking(true);
+    setMinimumSize(160, 120);
+    setFocusPolicy(Qt::StrongFocus);
+    host_->viewSize = [this](int* w, int* h) { ViewSize(w, h); };
+    host_->onRedraw = [this] { update(); };
+    clock_.start();
+    ticker_.setInterval(30);
+    connect(&ticker_, &QTimer::timeout, this, &ViewWidget::Tick);
+    ticker_.start();
+}
+
+void ViewWidget::Tick() {
+    host_->Advance(clock_.elapsed() / 1000.0);
+    host_->messages().DeliverEvent(zkv3d::code::kTick);
+}
+
+void ViewWidget::ViewSize(int* width, int* height) {
+    if (width != nullptr)
+        *width = this->width();
+    if (height != nullptr)
+        *height = this->height();
+}
+
+bool ViewWidget::ViewWindow(zkv3d::WindowHandle* window) {
+    if (window == nullptr)
+        return false;
+    *window = static_cast<QWidget*>(this);
+    return true;
+}
+
+QImage ViewWidget::Snapshot() {
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    RenderScene(p, host_->scene(), host_->state(), host_->camera(), width(), height());
+    PaintOverlay(p, host_->overlay(), width(), height());
+    return image;
+}
+
+void ViewWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    RenderScene(p, host_->scene(), host_->state(), host_->camera(), width(), height());
+    PaintOverlay(p, host_->overlay(), width(), height());
+}
+
+void ViewWidget::resizeEvent(QResizeEvent*) {
+    host_->messages().DeliverEvent(zkv3d::code::kViewChanged);
+    host_->messages().DeliverEvent(zkv3d::code::kViewMoved);
+}
+
+void ViewWidget::showEvent(QShowEvent*) {
+    // Moving the main window moves the view on screen.
+    if (!filterInstalled_ && window() != this) {
+        window()->installEventFilter(this);
+        filterInstalled_ = true;
+    }
+}
+
+bool ViewWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && event->type() == QEvent::Move && !scripted_)
+        host_->messages().DeliverEvent(zkv3d::code::kViewMoved);
+    return QWidget::eventFilter(watched, event);
+}
+
+void ViewWidget::mousePressEvent(QMouseEvent* e) {
+    if (scripted_)
+        return;
+    if (e->button() == Qt::LeftButton) {
+        host_->messages().DeliverEvent(zkv3d::code::kLeftButtonDown);
+        return;
+    }
+    if (e->button() == Qt::RightButton || e->button() == Qt::MiddleButton) {
+        dragButton_ = e->button();
+        dragFrom_ = e->position().toPoint();
+    }
+}
+
+void ViewWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (scripted_)
+        return;
+    if (e->button() == Qt::LeftButton)
+        host_->messages().DeliverEvent(zkv3d::code::kLeftButtonUp);
+    if (e->button() == dragButton_)
+        dragButton_ = Qt::NoButton;
+}
+
+void ViewWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (scripted_)
+        return;
+    host_->messages().DeliverEvent(zkv3d::code::kCursorMove);
+    if (dragButton_ == Qt::NoButton)
+        return;
+    QPoint now = e->position().toPoint();
+    QPoint d = now - dragFrom_;
+    dragFrom_ = now;
+    if (dragButton_ == Qt::RightButton)
+        host_->camera().Orbit(d.x(), d.y());
+    else
+        host_->camera().Pan(d.x(), d.y(), height());
+    update();
+}
+
+void ViewWidget::wheelEvent(QWheelEvent* e) {
+    if (scripted_)
+        return;
+    host_->camera().Zoom(e->angleDelta().y() / 120.0);
+    update();
+}
+
+}  // namespace viewer

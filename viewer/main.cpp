@@ -1,0 +1,170 @@
+// zkv3d-viewer: a 3D scene viewer that hosts the ZKV3DAppXUI plug-in. See README.md.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "viewer/MainWindow.h"
+#include "viewer/ScriptParser.h"
+#include "viewer/ScriptRunner.h"
+#include "viewer/ViewerSession.h"
+
+namespace {
+
+bool HasArgument(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    return false;
+}
+
+void PrintError(const QString& text) {
+    std::fprintf(stderr, "zkv3d-viewer: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The platform must be chosen before the application object exists. Headless runs (script,
+    // demo, version) take the offscreen platform when there is no display.
+    bool headless = HasArgument(argc, argv, "--script") || HasArgument(argc, argv, "--demo") ||
+                    HasArgument(argc, argv, "--version");
+    bool noDisplay =
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (HasArgument(argc, argv, "--offscreen") ||
+        (headless && noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("zkv3d-viewer");
+    QApplication::setApplicationVersion("1.16");
+
+    QCommandLineParser cli;
+    cli.setApplicationDescription("A 3D scene viewer hosting the ZKV3DAppXUI plug-in.");
+    cli.addHelpOption();
+    cli.addPositionalArgument("project", "The project file (*.zkproj) to open.", "[PROJECT]");
+    QCommandLineOption scriptOpt("script", "Runs the script FILE, then exits.", "FILE");
+    QCommandLineOption offscreenOpt("offscreen",
+                                    "Uses Qt's offscreen platform (no display needed).");
+    QCommandLineOption sizeOpt("size", "Sets the 3D view's size before the scene starts.", "WxH");
+    QCommandLineOption pluginOpt("plugin", "Loads the plug-in module PATH.", "PATH");
+    QCommandLineOption noPluginOpt("no-plugin", "Runs without a plug-in.");
+    QCommandLineOption demoOpt("demo", "Opens the demo project and runs its demo script.");
+    QCommandLineOption outputOpt("output", "Folder for screenshots and saves of a script.", "DIR");
+    QCommandLineOption versionOpt("version", "Prints the viewer's and the plug-in's versions.");
+    cli.addOptions(
+        {scriptOpt, offscreenOpt, sizeOpt, pluginOpt, noPluginOpt, demoOpt, outputOpt, versionOpt});
+    cli.process(app);
+
+    // Paths of the command line are resolved before the working folder changes.
+    const QString appDir = QApplication::applicationDirPath();
+    const QString examples = QDir(appDir).absoluteFilePath("../Data/Examples");
+    QString project = cli.positionalArguments().value(0);
+    QString scriptPath = cli.value(scriptOpt);
+    if (cli.isSet(demoOpt)) {
+        if (project.isEmpty())
+            project = examples + "/district/district.zkproj";
+        if (scriptPath.isEmpty())
+            scriptPath = examples + "/demo.script";
+    }
+    if (!project.isEmpty())
+        project = QFileInfo(project).absoluteFilePath();
+    if (!scriptPath.isEmpty())
+        scriptPath = QFileInfo(scriptPath).absoluteFilePath();
+    QString output = cli.isSet(outputOpt) ? cli.value(outputOpt)
+                     : cli.isSet(demoOpt) ? QStringLiteral("screenshots")
+                                          : QString(".");
+    output = QFileInfo(output).absoluteFilePath();
+    QString pluginPath = cli.isSet(pluginOpt) ? QFileInfo(cli.value(pluginOpt)).absoluteFilePath()
+                                              : appDir + "/libZKV3DAppXUI.so";
+    int width = 0, height = 0;
+    if (cli.isSet(sizeOpt)) {
+        QStringList wh = cli.value(sizeOpt).split('x');
+        width = wh.value(0).toInt();
+        height = wh.value(1).toInt();
+        if (wh.size() != 2 || width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+            PrintError(QStringLiteral("--size wants WxH, such as 1024x768"));
+            return 2;
+        }
+    }
+    const bool scripted = !scriptPath.isEmpty();
+
+    std::vector<viewer::ScriptCommand> commands;
+    if (scripted) {
+        QFile f(scriptPath);
+        if (!f.open(QIODevice::ReadOnly)) {
+            PrintError(scriptPath + ": " + f.errorString());
+            return 2;
+        }
+        std::string error;
+        if (!viewer::ParseScript(f.readAll().toStdString(), &commands, &error)) {
+            PrintError(scriptPath + ": " + QString::fromStdString(error));
+            return 2;
+        }
+    }
+
+    // The plug-in's relative settings paths expect the host to run in its bin folder.
+    QDir::setCurrent(appDir);
+
+    viewer::HostLog log;
+    log.SetEcho(scripted);
+    viewer::ViewerSession session(&log);
+    auto window = std::make_unique<viewer::MainWindow>(&session, &log);
+    window->SetScripted(scripted || cli.isSet(versionOpt));
+
+    if (!cli.isSet(noPluginOpt)) {
+        std::string error;
+        if (!session.LoadPlugin(pluginPath.toStdString(), &error))
+            window->ReportError(QString::fromStdString(error) + "\nThe viewer runs without it.");
+    }
+    if (cli.isSet(versionOpt)) {
+        std::printf("zkv3d-viewer %s\n", qPrintable(QApplication::applicationVersion()));
+        if (session.PluginLoaded())
+            std::printf("plug-in %s interface version %u\n", session.PluginPath().c_str(),
+                        session.PluginVersion());
+        return session.PluginLoaded() ? 0 : 1;
+    }
+
+    if (width > 0) {
+        if (scripted)
+            window->view()->setFixedSize(width, height);
+        else
+            window->view()->resize(width, height);
+    }
+    window->show();
+    if (width > 0 && !scripted)
+        window->resize(window->size() + QSize(width, height) - window->view()->size());
+    QApplication::processEvents();
+
+    session.StartPlugin(window->view());
+    if (project.isEmpty() || !window->Open(project))
+        session.OpenEmpty();
+
+    if (!scripted) {
+        int code = app.exec();
+        session.Close();
+        return code;
+    }
+
+    int code = 0;
+    viewer::ScriptRunner runner(window.get(), &session, &log, QFileInfo(scriptPath).absoluteDir(),
+                                QDir(output), QFileInfo(scriptPath).fileName());
+    QTimer::singleShot(0, [&] {
+        code = runner.Run(commands);
+        QApplication::exit(code);
+    });
+    app.exec();
+    session.Close();
+    if (cli.isSet(demoOpt) && !runner.Screenshots().isEmpty()) {
+        std::printf("Screenshots written to %s:\n", qPrintable(output));
+        for (const QString& s : runner.Screenshots())
+            std::printf("  %s\n", qPrintable(s));
+    }
+    return code;
+}
