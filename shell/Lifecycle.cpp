@@ -1,0 +1,88 @@
+#include "shell/Lifecycle.h"
+
+#include "platform/Desktop.h"
+#include "platform/ResourceSwitch.h"
+#include "shell/Commands.h"
+#include "shell/HostServices.h"
+#include "shell/Listener.h"
+#include "zkv3d/command_manager.h"
+#include "zkv3d/message_system.h"
+
+namespace xui {
+namespace {
+
+// Registers the listener and the commands; nothing when the host has no message system,
+// since neither could ever be reached.
+void RegisterWithHost() {
+    zkv3d::IMessageSystem* messages = HostRecord().messages;
+    if (messages == nullptr)
+        return;
+    messages->AddListener(GetListener().Registration());
+    CZK3DViewCommandManager* manager = CZK3DViewCommandManager::GetInstance();
+    for (const HostCommand& command : HostCommands()) {
+        manager->RegisterCommand(command.name, command.callback);
+    }
+}
+
+bool Initialise(const zkv3d::HostServiceRecord* record) {
+    // Without a record nothing is kept, not even the main window.
+    if (record == nullptr)
+        return false;
+    KeepHostMainWindow(platform::Desktop().MainWindow());
+    KeepHostRecord(*record);
+    RegisterWithHost();
+    return true;
+}
+
+// Ends everything the plug-in made while running; the kept host record stays. The singletons
+// end here in this order as they come into being:
+//   the editor window (its unsaved-preview flag cleared first, so closing asks nothing),
+//   the menu library (its menus cleared first), the button image composer, the on-screen menu,
+//   the action registry.
+void Teardown() {
+    if (zkv3d::IMessageSystem* messages = HostRecord().messages) {
+        messages->RemoveListener(GetListener().Registration());
+    }
+    // The editor window goes here.
+    // The menu library goes here.
+    // The button image composer goes here.
+    // The on-screen menu goes here.
+    // The action registry goes here.
+}
+
+bool Handle(const zkv3d::EntryRequest& request) {
+    switch (request.code) {
+        case zkv3d::kEntryNothing:
+            return true;
+        case zkv3d::kEntryTeardown:
+            Teardown();
+            return true;
+        case zkv3d::kEntryInitialise:
+            return Initialise(static_cast<const zkv3d::HostServiceRecord*>(request.reference));
+        case zkv3d::kEntryVersion:
+            // A host always passes the value to write; without one there is nothing to answer.
+            if (request.reference == nullptr)
+                return false;
+            *static_cast<uint32_t*>(request.reference) = kInterfaceVersion;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool HandleEntryRequest(zkv3d::EntryRequest* request) {
+    if (request == nullptr)
+        return false;
+    try {
+        // Teardown closes windows made from the plug-in's resources.
+        CResourceSwitch resources;
+        return Handle(*request);
+    } catch (...) {
+        // Nothing may unwind into the host.
+        return false;
+    }
+}
+
+}  // namespace xui

@@ -1,0 +1,33 @@
+#pragma once
+#include "zkv3d/listener.h"
+
+// The plug-in's listener: receives every host event and every message on the channel, the
+// plug-in's own command texts included.
+class CListener : public IListenerEvent {
+public:
+    // Fills the registration record: the listener identifier, the one channel, itself.
+    CListener();
+    CListener(const CListener&) = delete;
+    CListener& operator=(const CListener&) = delete;
+
+    // The record handed to AddListener and RemoveListener.
+    zkv3d::ListenerRegistration* Registration() { return &registration_; }
+
+    // Dispatches on the message code; answers true (false only when handling failed).
+    bool OnEvent(zkv3d::MessageRecord* message) override;
+    // Answers true.
+    bool OnReference(void* reference) override { return true; }
+
+private:
+    bool Dispatch(zkv3d::MessageRecord& message);
+
+    zkv3d::ListenerRegistration registration_;
+};
+
+namespace xui {
+
+// The one listener, made on first use (registration, teardown or a message an action sends)
+// and ended when the module unloads.
+CListener& GetListener();
+
+}  // namespace xui

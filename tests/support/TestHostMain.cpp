@@ -1,0 +1,86 @@
+// zkv3d-testhost: loads a plug-in module into the fake host the way a host does and prints what
+// it registered. Usage: zkv3d-testhost [module path] (default: libZKV3DAppXUI.so beside itself).
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
+#include <climits>
+#include <vector>
+
+#include "tests/support/FakeHost.h"
+#include "tests/support/PluginModule.h"
+
+namespace {
+
+// The folder of the running program ("." when it cannot be found).
+std::string ProgramFolder() {
+    std::vector<char> buffer(PATH_MAX);
+    for (;;) {
+        const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0)
+            return ".";
+        if (static_cast<size_t>(n) < buffer.size()) {
+            const std::string path(buffer.data(), static_cast<size_t>(n));
+            const size_t slash = path.rfind('/');
+            return slash == std::string::npos ? "." : path.substr(0, slash);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: %s [plug-in module]\n", argv[0]);
+        return 2;
+    }
+    const std::string path =
+        argc == 2 ? std::string(argv[1]) : ProgramFolder() + "/libZKV3DAppXUI.so";
+
+    xui::testing::FakeHost host;
+    xui::testing::PluginModule module;
+    if (!module.Load(path)) {
+        std::fprintf(stderr, "zkv3d-testhost: cannot load the plug-in module %s: %s\n",
+                     path.c_str(), module.Error().c_str());
+        return 1;
+    }
+    std::printf("module: %s\n", path.c_str());
+
+    uint32_t version = 0;
+    if (!module.RequestVersion(&version)) {
+        std::fprintf(stderr, "zkv3d-testhost: the module refused request 4 (interface version)\n");
+        return 1;
+    }
+    std::printf("interface version: %u\n", version);
+
+    zkv3d::HostServiceRecord record = host.Record();
+    if (!module.Initialise(&record)) {
+        std::fprintf(stderr, "zkv3d-testhost: the module refused request 3 (initialise)\n");
+        return 1;
+    }
+    for (zkv3d::ListenerRegistration* r : host.Messages().Listeners()) {
+        std::string channels;
+        for (uint32_t c : r->channels) {
+            if (!channels.empty())
+                channels += ",";
+            channels += xui::testing::CodeText(c);
+        }
+        std::printf("listener: %s channels %s\n", xui::testing::GuidText(r->id).c_str(),
+                    channels.c_str());
+    }
+    const std::vector<std::string> commands = host.Commands();
+    std::printf("commands: %zu\n", commands.size());
+    for (size_t i = 0; i < commands.size(); ++i) {
+        std::printf("  %zu. %s\n", i + 1, commands[i].c_str());
+    }
+
+    const bool tornDown = module.Teardown();
+    std::printf("teardown: %s\n", tornDown ? "true" : "false");
+    if (!module.Unload()) {
+        std::fprintf(stderr, "zkv3d-testhost: %s\n", module.Error().c_str());
+        return 1;
+    }
+    return tornDown ? 0 : 1;
+}
