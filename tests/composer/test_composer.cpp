@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <cstring>
+#include <filesystem>
+
+#include "onscreen/CAutoWidthImage.h"
+#include "shell/Settings.h"
+#include "tests/composer/TempUiRoot.h"
+
+namespace xui {
+namespace {
+
+using testing::ColumnCodedImage;
+using testing::TempUiRoot;
+
+constexpr uint32_t kTransparentWhite = 0x00FFFFFF;
+
+class ComposerTest : public ::testing::Test {
+protected:
+    void SetUp() override { WriteBlanks(ColumnCodedImage(64, 32)); }
+    void TearDown() override { GetButtonComposer(true); }
+
+    void WriteBlanks(const QImage& image) {
+        for (int state : {kButtonNormal, kButtonHover, kButtonPressed})
+            root_.WriteBlank(state, image);
+    }
+    // Settings written before the composer reads them.
+    static void Preset(const char* key, const char* value) {
+        SetSettingsFile(kPluginSettingsFile);
+        WriteSetting(kButtonFontSection, key, value);
+    }
+    static std::string Stored(const char* key) {
+        SetSettingsFile(kPluginSettingsFile);
+        return ReadSetting(kButtonFontSection, key, "<none>", false);
+    }
+    static int Red(const QImage* image, int x, int y) { return qRed(image->pixel(x, y)); }
+
+    TempUiRoot root_;
+};
+
+TEST_F(ComposerTest, ButtonWidthsFollowTheRequestedWidthRules) {
+    CAutoWidthImage* composer = GetButtonComposer();
+    struct Case {
+        const char* name;
+        int64_t requested;
+        int expected;  // 0: automatic, checked against ComposedSize
+    } cases[] = {
+        {"", 0, 32},   {"很长的菜单名字", 96, 96},        {"A", 96, 96}, {"A", 33, 34},
+        {"A", 20, 32}, {"A", 100000000, kMaxButtonWidth}, {"A", -5, 0},  {"菜单", 0, 0},
+    };
+    for (const Case& c : cases) {
+        composer->SetRequestedWidth(c.requested);
+        const QImage* image = composer->ComposeButton(c.name, kButtonNormal);
+        ASSERT_NE(image, nullptr) << c.name;
+        int32_t width = 0;
+        int32_t height = 0;
+        ASSERT_TRUE(composer->ComposedSize(c.name, &width, &height));
+        const int expected = c.expected != 0 ? c.expected : width;
+        EXPECT_EQ(image->width(), expected) << c.name << " at " << c.requested;
+        EXPECT_EQ(image->height(), 32);
+    }
+}
+
+TEST_F(ComposerTest, ComposedSizeMeasuresTheNameWhateverTheRequestedWidth) {
+    CAutoWidthImage* composer = GetButtonComposer();
+    composer->SetRequestedWidth(96);
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(composer->ComposedSize("A", &width, &height));
+    EXPECT_GE(width, 32);
+    EXPECT_EQ(width % 2, 0);
+    EXPECT_EQ(height, 32);
+    int32_t longer = 0;
+    ASSERT_TRUE(composer->ComposedSize("一个相当长的菜单按钮名称", &longer, &height));
+    EXPECT_GT(longer, width + 100);
+    EXPECT_EQ(longer % 2, 0);
+    ASSERT_TRUE(composer->ComposedSize("", &width, &height));
+    EXPECT_EQ(width, 32);
+}
+
+TEST_F(ComposerTest, WideningRepeatsTheMiddleColumn) {
+    CAutoWidthImage* composer = GetButtonComposer();
+    composer->SetRequestedWidth(100);
+    const QImage* image = composer->ComposeButton("", kButtonNormal);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->width(), 100);
+    for (int y : {0, 17, 31}) {
+        for (int x = 0; x < 100; ++x) {
+            const int from = x < 32 ? x : x < 68 ? 32 : x - 36;
+            ASSERT_EQ(Red(image, x, y), from) << "column " << x;
+            ASSERT_EQ(qGreen(image->pixel(x, y)), y);
+        }
+    }
+}
+
+TEST_F(ComposerTest, NarrowingKeepsBothEnds) {
+    CAutoWidthImage* composer = GetButtonComposer();
+    composer->SetRequestedWidth(40);
+    const QImage* image = composer->ComposeButton("", kButtonHover);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->width(), 40);
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(Red(image, x, 9), x < 20 ? x : x + 24) << x;
+}
+
+TEST_F(ComposerTest, OddBlankPictureIsEvenedWithTransparentWhite) {
+    WriteBlanks(ColumnCodedImage(63, 31));
+    CAutoWidthImage* composer = GetButtonComposer();
+    composer->SetRequestedWidth(64);
+    const QImage* image = composer->ComposeButton("", kButtonPressed);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->size(), QSize(64, 32));
+    for (int y = 0; y < 31; ++y) {
+        EXPECT_EQ(Red(image, 62, y), 62);
+        EXPECT_EQ(image->pixel(63, y), kTransparentWhite);
+    }
+    for (int x = 0; x < 64; ++x)
+        EXPECT_EQ(image->pixel(x, 31), kTransparentWhite);
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(composer->ComposedSize("", &width, &height));
+    EXPECT_EQ(height, 31);
+}
+
+// Counts the pixels near `rgb` (each channel within 60).
+int CountNear(const QImage& image, QRgb rgb) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(rgb)) < 60 && std::abs(qGreen(p) - qGreen(rgb)) < 60 &&
+                std::abs(qBlue(p) - qBlue(rgb)) < 60) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+TEST_F(ComposerTest, CaptionsAreDrawnInTheCaptionAndPressedColours) {
+    QImage grey(64, 32, QImage::Format_ARGB32);
+    grey.fill(qRgba(128, 128, 128, 255));
+    WriteBlanks(grey);
+    CAutoWidthImage* composer = GetButtonComposer();
+    composer->FontSettings().captionColor = 0xFFFF0000;
+    composer->FontSettings().pressedCaptionColor = 0xFF00FFFF;
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb cyan = qRgb(0, 255, 255);
+    for (int state : {kButtonNormal, kButtonHover, kButtonPressed}) {
+        const QImage* image = composer->ComposeButton("菜单AB", state);
+        ASSERT_NE(image, nullptr);
+        const bool pressed = state == kButtonPressed;
+        EXPECT_GT(CountNear(*image, pressed ? cyan : red), 20) << state;
+        EXPECT_EQ(CountNear(*image, pressed ? red : cyan), 0) << state;
+    }
+}
+
+// Writes a composed button on the real blank pictures of the build tree for a look by eye:
+// composer_caption_sample.png in the folder the test started in (<build>/tests).
+TEST_F(ComposerTest, SampleButtonWithVisibleCaption) {
+    const std::filesystem::path blanks = XUI_BLANK_BUTTON_DIR;
+    for (const auto& entry : std::filesystem::directory_iterator(blanks)) {
+        if (entry.path().extension() == ".png") {
+            std::filesystem::copy_file(entry.path(), root_.UiFolder() / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+    CAutoWidthImage* composer = GetButtonComposer();
+    QImage sheet(200, 3 * 36, QImage::Format_ARGB32);
+    sheet.fill(qRgba(90, 110, 90, 255));
+    int row = 0;
+    for (int state : {kButtonNormal, kButtonHover, kButtonPressed}) {
+        const QImage* image = composer->ComposeButton("返回上级 Menu", state);
+        ASSERT_NE(image, nullptr);
+        QImage plain = image->convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width() && x + 4 < sheet.width(); ++x) {
+                const QRgb p = plain.pixel(x, y);
+                const QRgb b = sheet.pixel(x + 4, row * 36 + 2 + y);
+                const int a = qAlpha(p);
+                sheet.setPixel(x + 4, row * 36 + 2 + y,
+                               qRgb((qRed(p) * a + qRed(b) * (255 - a)) / 255,
+                                    (qGreen(p) * a + qGreen(b) * (255 - a)) / 255,
+                                    (qBlue(p) * a + qBlue(b) * (255 - a)) / 255));
+            }
+        }
+        ++row;
+    }
+    const std::filesystem::path out = root_.StartFolder() / "composer_caption_sample.png";
+    ASSERT_TRUE(sheet.save(QString::fromStdString(out.string()), "PNG"));
+}
+
+TEST_F(ComposerTest, FontSettingsAreReadWithTheirRules) {
+    struct Case {
+        const char* key;
+        const char* value;
+        int32_t style;
+        float size;
+    } cases[] = {
+        {"FontSize", "100", 0, 16.0f},       {"FontSize", "0", 0, 16.0f},
+        {"FontSize", "abc", 0, 16.0f},       {"FontSize", "24", 0, 24.0f},
+        {"FontStyle", "粗体斜体", 3, 16.0f}, {"FontStyle", "粗体", 1, 16.0f},
+        {"FontStyle", "Bold", 0, 16.0f},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(root_.SettingsPath());
+        Preset(c.key, c.value);
+        const ButtonFontSettings font = GetButtonComposer()->FontSettings();
+        EXPECT_EQ(font.style, c.style) << c.key << "=" << c.value;
+        EXPECT_EQ(font.size, c.size) << c.key << "=" << c.value;
+        GetButtonComposer(true);
+    }
+}
+
+TEST_F(ComposerTest, FontColourGivesTheInversePressedColourAndIsSavedBack) {
+    Preset("FontColor", "255");
+    Preset("StrikeOut", "00");
+    {
+        const ButtonFontSettings& font = GetButtonComposer()->FontSettings();
+        EXPECT_EQ(font.captionColor, 0xFFFF0000u);
+        EXPECT_EQ(font.pressedCaptionColor, 0xFF00FFFFu);
+        EXPECT_TRUE(font.strikeout);
+        EXPECT_FALSE(font.underline);
+    }
+    // The missing keys were written with their defaults when read.
+    EXPECT_EQ(Stored("UnderLine"), "0");
+    EXPECT_EQ(Stored("FontFamily"), "幼圆");
+    EXPECT_EQ(Stored("FontStyle"), "常规");
+    GetButtonComposer()->FontSettings().style = 7;
+    GetButtonComposer(true);
+    EXPECT_EQ(Stored("FontColor"), "255");
+    EXPECT_EQ(Stored("FontSize"), "16");
+    EXPECT_EQ(Stored("FontStyle"), "常规");
+    EXPECT_EQ(Stored("StrikeOut"), "1");
+}
+
+TEST_F(ComposerTest, CopyPixelsGivesRedGreenBlueAlphaBytes) {
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    image.setPixel(1, 0, qRgba(0, 0, 255, 128));
+    zkv3d::ImageElementRecord record;
+    record.pixels.assign(9, 7);
+    CAutoWidthImage::CopyPixels(&image, &record);
+    EXPECT_EQ(record.width, 2u);
+    EXPECT_EQ(record.height, 1u);
+    ASSERT_EQ(record.pixels.size(), 2u);
+    const uint8_t expected[8] = {255, 0, 0, 255, 0, 0, 255, 128};
+    EXPECT_EQ(std::memcmp(record.pixels.data(), expected, sizeof expected), 0);
+
+    CAutoWidthImage::CopyPixels(nullptr, &record);
+    EXPECT_TRUE(record.pixels.empty());
+    EXPECT_EQ(record.width, 0u);
+}
+
+TEST_F(ComposerTest, ClearCacheFreesImagesAndReloadsBlankPictures) {
+    CAutoWidthImage* composer = GetButtonComposer();
+    ASSERT_EQ(composer->ComposeButton("A", kButtonNormal)->height(), 32);
+    WriteBlanks(ColumnCodedImage(64, 40));
+    EXPECT_EQ(composer->ComposeButton("A", kButtonNormal)->height(), 32);
+    EXPECT_EQ(composer->OwnedImageCount(), 2u);
+    composer->ClearCache();
+    EXPECT_EQ(composer->OwnedImageCount(), 0u);
+    EXPECT_EQ(composer->ComposeButton("A", kButtonNormal)->height(), 40);
+}
+
+TEST_F(ComposerTest, MissingOrDamagedPicturesGiveNothing) {
+    root_.WriteFile("Data/PublishData/UI/broken.png", "not a picture");
+    CAutoWidthImage* composer = GetButtonComposer();
+    int32_t width = -1;
+    int32_t height = -1;
+    EXPECT_EQ(composer->LoadPicture("../Data/PublishData/UI/missing.png"), nullptr);
+    EXPECT_FALSE(composer->PictureSize("..\\Data\\PublishData\\UI\\broken.png", &width, &height));
+    ASSERT_TRUE(composer->PictureSize(BlankButtonPath(kButtonHover), &width, &height));
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 32);
+
+    std::filesystem::remove_all(root_.UiFolder());
+    composer->ClearCache();
+    EXPECT_EQ(composer->ComposeButton("A", kButtonNormal), nullptr);
+    EXPECT_FALSE(composer->ComposedSize("A", &width, &height));
+}
+
+TEST_F(ComposerTest, AccessorMakesPeeksAndDestroysTheComposerAndItsApplication) {
+    EXPECT_EQ(GetButtonComposer(false, true), nullptr);
+    EXPECT_EQ(GetButtonComposer(true), nullptr);
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+    CAutoWidthImage* composer = GetButtonComposer();
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(GetButtonComposer(false, true), composer);
+    // This program has no application object, so the composer made one and ends it again.
+    EXPECT_NE(QCoreApplication::instance(), nullptr);
+    EXPECT_EQ(GetButtonComposer(true), nullptr);
+    EXPECT_EQ(GetButtonComposer(false, true), nullptr);
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace xui
