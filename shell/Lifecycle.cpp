@@ -1,5 +1,6 @@
 #include "shell/Lifecycle.h"
 
+#include "actions/CCustomCmdCtrl.h"
 #include "platform/Desktop.h"
 #include "platform/ResourceSwitch.h"
 #include "shell/Commands.h"
@@ -47,7 +48,8 @@ void Teardown() {
     // The menu library goes here.
     // The button image composer goes here.
     // The on-screen menu goes here.
-    // The action registry goes here.
+    if (GetActionRegistry(false, true) != nullptr)
+        GetActionRegistry(true);
 }
 
 bool Handle(const zkv3d::EntryRequest& request) {

@@ -1,0 +1,103 @@
+#include "actions/CCmd_CycleFlash.h"
+
+#include <cmath>
+
+#include "actions/BuiltInSteps.h"
+#include "actions/CCustomCmdCtrl.h"
+#include "platform/Desktop.h"
+#include "platform/Text.h"
+#include "shell/FileFunctions.h"
+#include "shell/HostServices.h"
+#include "shell/Settings.h"
+
+namespace {
+// Seconds of the desktop's monotonic clock (tests set it; it never wraps).
+double NowSeconds() {
+    return double(xui::platform::Desktop().Milliseconds()) / 1000.0;
+}
+
+// Whether a flash is in its visible half at `elapsed`: even periods visible, odd ones hidden.
+bool VisibleAt(double elapsed, double period) {
+    const double n = std::trunc(elapsed / period);
+    // A period so short that the count is no finite number (or beyond exact integers) blinks
+    // faster than any tick could show; such a flash stays visible rather than undefined.
+    if (!std::isfinite(n) || std::fabs(n) >= 9007199254740992.0)
+        return true;
+    return std::fmod(n, 2.0) == 0.0;
+}
+
+// Sets every model of an entry; false at the first call the host fails.
+bool SetModelsHidden(const std::vector<std::string>& models, bool hidden) {
+    for (const std::string& model : models) {
+        if (!xui::HostRecord().visibility->SetObjectHidden(model, hidden, true))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool CCmd_CycleFlash::EditParameters(zkv3d::WindowHandle owner, std::string* parameter) {
+    return xui::EditBuiltInParameters(kDisplayName, owner, parameter);
+}
+
+bool CCmd_CycleFlash::Execute(const std::string& commandText) {
+    std::string parameter;
+    return xui::MatchCommandKey(kKey, commandText, &parameter) && Run(parameter);
+}
+
+bool CCmd_CycleFlash::Run(const std::string& parameter) {
+    std::vector<std::string> pieces = xui::SplitText(',', parameter);
+    if (pieces.size() < 3)
+        return false;
+    FlashEntry entry;
+    entry.period = std::fabs(xui::platform::ParseDouble(pieces[0]));
+    entry.duration = std::fabs(xui::platform::ParseDouble(pieces[1]));
+    entry.models.assign(std::make_move_iterator(pieces.begin() + 2),
+                        std::make_move_iterator(pieces.end()));
+    entry.start = NowSeconds();
+    entry.visible = true;
+    entries_.push_back(std::move(entry));
+    CCustomCmdCtrl::SendCompletion(this, parameter);
+    return true;
+}
+
+void CCmd_CycleFlash::Step() {
+    if (xui::HostRecord().visibility == nullptr)
+        return;
+    const double now = NowSeconds();
+    for (size_t i = 0; i < entries_.size();) {
+        const double elapsed = now - entries_[i].start;
+        const double duration = entries_[i].duration;
+        const double period = entries_[i].period;
+        // A copy: a host call may start another flash and move the list.
+        const std::vector<std::string> models = entries_[i].models;
+        if (elapsed > duration) {
+            if (!SetModelsHidden(models, false))
+                return;
+            if (i < entries_.size())
+                entries_.erase(entries_.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        if ((duration == 0 || elapsed < duration) && period != 0) {
+            const bool visible = VisibleAt(elapsed, period);
+            entries_[i].visible = visible;
+            if (!SetModelsHidden(models, !visible))
+                return;
+        }
+        ++i;
+    }
+}
+
+void CCmd_CycleFlash::ReadDefinitions() {
+    xui::SetSettingsFile(xui::kHostSettingsFile);
+    const std::vector<std::string> names =
+        xui::SplitText(',', xui::ReadSetting("Flash", "ItemList", "", true));
+    definitions_.clear();
+    for (const std::string& name : names) {
+        const std::vector<std::string> pieces =
+            xui::SplitText(',', xui::ReadSetting("Flash", name, "", false));
+        if (pieces.size() < 2)
+            continue;
+        definitions_[name] = {name, pieces[0], xui::platform::ParseDouble(pieces[1]), true};
+    }
+}

@@ -1,0 +1,176 @@
+#include "actions/CCustomCmdCtrl.h"
+
+#include "actions/ActionHooks.h"
+#include "actions/BuiltInSteps.h"
+#include "actions/BuiltInTypes.h"
+#include "platform/Guid.h"
+#include "platform/Text.h"
+#include "shell/FileFunctions.h"
+#include "shell/HostServices.h"
+#include "shell/Settings.h"
+#include "shell/Singleton.h"
+
+namespace {
+constexpr const char* kCompletionPrefix = "XUI_AppCmdDone,";
+constexpr const char* kSection = "CmdStyleCfg";
+constexpr const char* kUseCustomKey = "UseCustomCmd";
+}  // namespace
+
+CCustomCmdCtrl::CCustomCmdCtrl() {
+    xui::SetSettingsFile(xui::kPluginSettingsFile);
+    useCustomTypes = xui::ReadSettingFlag(kSection, kUseCustomKey, "1", true);
+
+    types.clear();
+    if (useCustomTypes && xui::HostRecord().messages != nullptr) {
+        // The other plug-ins append their types to the list during the send.
+        xui::SendToHost(zkv3d::code::kActionTypeQuery, xui::ListenerId(), &types);
+    }
+
+    builtIns = xui::RegisteredBuiltIns();
+    for (IScreenCustomCmdCfg*& builtIn : builtIns) {
+        // A contributed type of the same display name takes the built-in's place for good.
+        if (FindType(builtIn->GetDisplayName()) != nullptr) {
+            builtIn = nullptr;
+        } else {
+            types.push_back(builtIn);
+        }
+    }
+    running = false;
+}
+
+CCustomCmdCtrl::~CCustomCmdCtrl() {
+    types.clear();
+    builtIns.clear();
+    xui::SetSettingsFile(xui::kPluginSettingsFile);
+    xui::WriteSettingBool(kSection, kUseCustomKey, useCustomTypes);
+}
+
+IScreenCustomCmdCfg* CCustomCmdCtrl::FindType(const std::string& displayName) {
+    for (IScreenCustomCmdCfg* type : types) {
+        if (type != nullptr && xui::platform::EqualsNoCase(type->GetDisplayName(), displayName))
+            return type;
+    }
+    return nullptr;
+}
+
+std::string CCustomCmdCtrl::KeyOf(const std::string& displayName) {
+    IScreenCustomCmdCfg* type = FindType(displayName);
+    if (type == nullptr)
+        return {};
+    std::string key = type->GetTypeKey();
+    return key.empty() ? type->GetDisplayName() : key;
+}
+
+std::vector<std::string> CCustomCmdCtrl::Types() {
+    std::vector<std::string> names;
+    for (IScreenCustomCmdCfg* type : types) {
+        if (type != nullptr)
+            names.push_back(type->GetDisplayName());
+    }
+    return names;
+}
+
+bool CCustomCmdCtrl::EditActionParameters(const std::string& displayName, std::string* parameter) {
+    if (parameter == nullptr)
+        return false;
+    IScreenCustomCmdCfg* type = FindType(displayName);
+    if (type == nullptr)
+        return false;
+    std::string copy = *parameter;
+    if (type->NeedsParameters()) {
+        if (!type->EditParameters(xui::ActionEditorOwner(), &copy) || copy.empty())
+            return false;
+    } else {
+        copy = type->GetFixedParameter();
+        if (copy.empty())
+            copy = xui::kNoParameter;
+    }
+    *parameter = std::move(copy);
+    return true;
+}
+
+bool CCustomCmdCtrl::RunActionList(const std::string& actionList) {
+    next = 0;
+    running = false;
+    queue = xui::SplitText(';', actionList);
+    if (queue.empty())
+        return false;
+    return RunNext();
+}
+
+bool CCustomCmdCtrl::RunNext() {
+    if (xui::HostRecord().messages == nullptr)
+        return false;
+    if (next < 0 || size_t(next) >= queue.size())
+        return false;
+    const std::string action = queue[size_t(next)];
+    ++next;
+
+    std::vector<std::string> pieces = xui::SplitText(',', action);
+    if (pieces.empty())
+        return false;
+    pieces[0] = KeyOf(xui::platform::Trim(pieces[0]));
+    std::string commandText = xui::JoinText(pieces, ',');
+
+    // `next` and `running` change before the send, so a completion arriving during the send
+    // already sees the next position.
+    running = true;
+    if (sending) {
+        // Called from inside this run's own send (a completion came back synchronously): the
+        // text goes out when that send has returned, so a long list never deepens the stack.
+        deferred.push_back(std::move(commandText));
+        return true;
+    }
+    sending = true;
+    SendCommandText(commandText);
+    while (!deferred.empty()) {
+        commandText = std::move(deferred.front());
+        deferred.pop_front();
+        SendCommandText(commandText);
+    }
+    sending = false;
+    return true;
+}
+
+bool CCustomCmdCtrl::OfferToBuiltIns(const std::string& commandText) {
+    for (IScreenCustomCmdCfg* builtIn : builtIns) {
+        if (builtIn != nullptr && builtIn->Execute(commandText))
+            return true;
+    }
+    return false;
+}
+
+bool CCustomCmdCtrl::RemoveType(IScreenCustomCmdCfg* type) {
+    if (type == nullptr)
+        return true;
+    for (IScreenCustomCmdCfg*& slot : types) {
+        if (slot == type)
+            slot = nullptr;
+    }
+    return true;
+}
+
+bool CCustomCmdCtrl::SendCommandText(const std::string& commandText) {
+    return xui::SendTextToHost(zkv3d::code::kCommandText, xui::ListenerId(), commandText);
+}
+
+bool CCustomCmdCtrl::SendCompletion(IScreenCustomCmdCfg* type, const std::string& parameter) {
+    if (xui::HostRecord().messages == nullptr || type == nullptr || parameter.empty())
+        return false;
+    const std::string text = kCompletionPrefix + type->GetTypeKey() + "," + parameter;
+    return xui::SendTextToHost(zkv3d::code::kCommandText, xui::platform::NewGuid(), text);
+}
+
+namespace xui {
+namespace {
+SingletonHolder<CCustomCmdCtrl>& RegistryHolder() {
+    static SingletonHolder<CCustomCmdCtrl> holder;
+    return holder;
+}
+}  // namespace
+
+CCustomCmdCtrl* GetActionRegistry(bool destroy, bool peek) {
+    return RegistryHolder().Access(destroy, peek);
+}
+
+}  // namespace xui

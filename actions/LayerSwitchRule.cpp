@@ -1,0 +1,51 @@
+#include "actions/LayerSwitchRule.h"
+
+#include <vector>
+
+#include "actions/CCustomCmdCtrl.h"
+#include "shell/FileFunctions.h"
+#include "shell/HostServices.h"
+
+namespace xui {
+
+bool LayerSwitchRule::Switch(const std::string& layer) {
+    const bool open = direction_ == Direction::kOpen;
+    layers_[layer] = open;
+    return HostRecord().visibility->SetObjectHidden(layer, !open, true);
+}
+
+bool LayerSwitchRule::Run(IScreenCustomCmdCfg* type, const std::string& parameter) {
+    if (HostRecord().messages == nullptr || HostRecord().visibility == nullptr)
+        return false;
+    const std::vector<std::string> pieces = SplitText(',', parameter);
+    if (pieces.empty())
+        return false;
+    const bool open = direction_ == Direction::kOpen;
+
+    if (pieces.size() == 1) {
+        // The names are collected first: the host call may not change the map under the loop.
+        std::vector<std::string> off;
+        for (const auto& [layer, on] : layers_) {
+            if (!on)
+                off.push_back(layer);
+        }
+        for (const std::string& layer : off) {
+            if (!Switch(layer))
+                return false;
+        }
+    } else {
+        for (size_t i = 1; i < pieces.size(); ++i) {
+            const std::string& layer = pieces[i];
+            if (layers_.find(layer) == layers_.end()) {
+                layers_[layer] = open;  // only remembered the first time
+                continue;
+            }
+            if (!Switch(layer))
+                return false;
+        }
+    }
+    CCustomCmdCtrl::SendCompletion(type, parameter);
+    return true;
+}
+
+}  // namespace xui
