@@ -163,6 +163,12 @@ std::string StoredValue(std::string_view value) {
     return text;
 }
 
+// True when the text encodes to GBK and reads back as the same text: a character that GBK
+// would write but the reader decodes differently counts as not fitting.
+bool FitsGbk(const std::string& text, std::string* encoded) {
+    return Utf8ToGbk(text, encoded) && GbkToUtf8(*encoded) == text;
+}
+
 bool ValidName(std::string_view name) {
     const std::string trimmed = Trim(name);
     if (trimmed.empty())
@@ -213,9 +219,8 @@ bool TryEditProfileText(std::string_view content, std::string_view section, std:
     std::string encodedKeyLine, encodedSectionLine, encodedValue;
     std::vector<std::string> converted;  // line bytes of a file turned into UTF-8
     bool utf8 = doc.utf8;
-    if (!utf8 &&
-        !(Utf8ToGbk(keyLine, &encodedKeyLine) && Utf8ToGbk(sectionLine, &encodedSectionLine) &&
-          Utf8ToGbk(storedValue, &encodedValue))) {
+    if (!utf8 && !(FitsGbk(keyLine, &encodedKeyLine) && FitsGbk(sectionLine, &encodedSectionLine) &&
+                   FitsGbk(storedValue, &encodedValue))) {
         utf8 = true;
         converted.reserve(doc.lines.size());
         for (size_t i = 0; i < doc.lines.size(); ++i) {
@@ -290,7 +295,7 @@ bool TryEditProfileText(std::string_view content, std::string_view section, std:
         // A last line without an ending gets one when a line follows it (a line that is only
         // the byte-order mark stays as it is, so no blank line appears).
         if (ending.empty() && i + 1 == doc.lines.size() && insertAt == doc.lines.size() &&
-            !insertion.empty() && line.raw != kUtf8Bom) {
+            !insertion.empty() && !(i == 0 && doc.utf8 && line.raw == kUtf8Bom)) {
             ending = newline;
         }
         out->append(ending);

@@ -97,6 +97,9 @@ TEST(Profile, WritesOnlyTheKeysLine) {
          "\xEF\xBB\xBF[s]\r\na=1\r\n"},
         {"character outside GBK turns the file to UTF-8", "[\xC6\xC1]\r\nb=\x80\r\n", "屏", "a",
          "😀", "\xEF\xBB\xBF[屏]\r\nb=€\r\na=😀\r\n"},
+        {"mark bytes ending a GBK file get a newline", "[s]\n\xEF\xBB\xBF", "s", "b", "2",
+         "[s]\n\xEF\xBB\xBF\nb=2\n"},
+        {"last line ending in a lead byte", "[s]\na=\xC6", "s", "b", "2", "[s]\na=\xC6\nb=2\n"},
         {"character outside GBK in a new file", "", "s", "a", "😀", "\xEF\xBB\xBF[s]\r\na=😀\r\n"},
     };
     for (const Case& c : cases) {
