@@ -101,7 +101,7 @@ private:
             Vec3 mid = (top[i] + top[j]) * 0.5;
             Vec3 inward = state_.holeCentre - mid;
             inward.z = 0;
-            if (Dot(inward, eye - mid) > 0)
+            if (Dot(inward, eye - mid) <= 0)
                 continue;  // that wall faces away from the eye
             std::vector<Projected> quad =
                 ProjectPolygon(cam_, {top[i], top[j], bottom[j], bottom[i]}, w_, h_);
