@@ -178,7 +178,8 @@ int32_t TipValue(std::string_view word) {
     return kTipRight;
 }
 
-void ReadItem(const XMLElement* element, CMenuItemData* item) {
+// The item's own values; its children follow in ReadChildren.
+void ReadFields(const XMLElement* element, CMenuItemData* item) {
     item->id = NumberOf(element, "ID");
     item->level = NumberOf(element, "OutlineLevel");
     item->name = ValueOf(element, "Name");
@@ -214,14 +215,22 @@ void ReadItem(const XMLElement* element, CMenuItemData* item) {
                 item->AddAction(head, tail);
         }
     }
-    if (const XMLElement* children = element->FirstChildElement("MenuItems")) {
-        for (const XMLElement* child = children->FirstChildElement("MenuItem"); child != nullptr;
-             child = child->NextSiblingElement("MenuItem")) {
-            auto fresh = std::make_unique<CMenuItemData>();
-            ReadItem(child, fresh.get());
-            // AddChild gives the child its parent, level and a new number.
-            item->AddChild(std::move(fresh));
-        }
+}
+
+void ReadChildren(const XMLElement* element, CMenuItemData* item) {
+    const XMLElement* children = element->FirstChildElement("MenuItems");
+    if (children == nullptr)
+        return;
+    for (const XMLElement* child = children->FirstChildElement("MenuItem"); child != nullptr;
+         child = child->NextSiblingElement("MenuItem")) {
+        auto fresh = std::make_unique<CMenuItemData>();
+        CMenuItemData* raw = fresh.get();
+        ReadFields(child, raw);
+        // AddChild replaces the number and level read with a new number and the level below
+        // the parent; the grandchildren follow only then, so their levels follow the tree
+        // whatever levels the file holds.
+        item->AddChild(std::move(fresh));
+        ReadChildren(child, raw);
     }
 }
 
@@ -306,7 +315,8 @@ bool ReadXml(std::string_view bytes, CMenuData& menu, CMenuItemData* root) {
         menu.errorText = kErrBadMenuData;
         return false;
     }
-    ReadItem(item, root);
+    ReadFields(item, root);
+    ReadChildren(item, root);
     return true;
 }
 

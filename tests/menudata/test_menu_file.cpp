@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "menudata/CMenuData.h"
+#include "menudata/MenuFile.h"
+#include "menudata/MenuXml.h"
+#include "platform/Desktop.h"
+#include "tests/composer/TempUiRoot.h"
+#include "tests/support/ScriptedDesktop.h"
+
+namespace xui {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Names of the entries of a folder, sorted.
+std::vector<std::string> Entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    if (!fs::exists(folder))
+        return names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+CMenuItemData* Add(CMenuItemData* parent, const std::string& name) {
+    auto child = std::make_unique<CMenuItemData>();
+    child->name = name;
+    CMenuItemData* raw = child.get();
+    parent->AddChild(std::move(child));
+    return raw;
+}
+
+class MenuFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::SetDesktop(&desktop_); }
+    void TearDown() override { platform::SetDesktop(nullptr); }
+
+    fs::path Path(const std::string& relative) const { return root_.Root() / relative; }
+    // A picture file with the given content.
+    std::string Picture(const std::string& relative, const std::string& content) const {
+        root_.WriteFile(relative, content);
+        return Path(relative).string();
+    }
+    // The menu file of a saved menu folder, read back.
+    static std::unique_ptr<CMenuData> ReadBack(const fs::path& file) {
+        auto menu = std::make_unique<CMenuData>();
+        EXPECT_TRUE(LoadFile(*menu, file.string(), false)) << menu->errorText;
+        return menu;
+    }
+
+    testing::TempUiRoot root_;
+    testing::ScriptedDesktop desktop_;
+};
+
+TEST_F(MenuFileTest, LoadFileNamesTheMenuAfterTheFileAndRebasesPictures) {
+    CMenuData source;
+    CMenuItemData* item = Add(source.root.get(), "门");
+    item->normalPic = ".\\a.png";
+    item->hoverPic = "C:\\elsewhere\\b.png";
+    item->downPic = "c.png";
+    std::string bytes;
+    ASSERT_TRUE(WriteXml(&bytes, source, source.root.get()));
+    root_.WriteFile("m/东门.mnu", bytes);
+    const std::string file = Path("m/东门.mnu").string();
+    const std::string folder = Path("m").string();
+
+    CMenuData menu;
+    Add(menu.root.get(), "old");
+    ASSERT_TRUE(LoadFile(menu, file, true)) << menu.errorText;
+    EXPECT_EQ(menu.Name(), "东门");
+    ASSERT_EQ(menu.root->children.size(), 1u);
+    const CMenuItemData& loaded = *menu.root->children[0];
+    EXPECT_EQ(loaded.normalPic, folder + "/a.png");
+    EXPECT_EQ(loaded.hoverPic, folder + "/b.png");
+    EXPECT_EQ(loaded.downPic, folder + "/c.png");
+    EXPECT_EQ(menu.root->normalPic, "");
+
+    menu.root.reset();
+    ASSERT_TRUE(LoadFile(menu, file, false));
+    EXPECT_EQ(menu.root->children[0]->hoverPic, "C:\\elsewhere\\b.png");
+}
+
+TEST_F(MenuFileTest, LoadFileFailures) {
+    CMenuData menu;
+    Add(menu.root.get(), "old");
+    menu.errorText = "kept";
+    EXPECT_FALSE(LoadFile(menu, Path("missing.mnu").string(), true));
+    EXPECT_EQ(menu.errorText, "kept");
+    EXPECT_TRUE(menu.root->children.empty());
+
+    root_.WriteFile("empty.mnu", "");
+    EXPECT_FALSE(LoadFile(menu, Path("empty.mnu").string(), true));
+    EXPECT_EQ(menu.errorText, kErrParseFailed);
+}
+
+TEST_F(MenuFileTest, SaveWritesTheFolderWithRelativePictures) {
+    CMenuData menu;
+    menu.root->name = "A";
+    CMenuItemData* b = Add(menu.root.get(), "B");
+    b->hoverPic = Picture("src/h.png", "hover");
+    b->downPic = Path("src/missing.png").string();
+    Add(menu.root.get(), "C")->normalPic = Path("src/missing.png").string();
+    const std::string parent = Path("menus").string() + "/\\";
+
+    ASSERT_TRUE(SaveToFolder(menu, parent, false)) << menu.errorText;
+    EXPECT_TRUE(desktop_.Questions().empty());
+    EXPECT_EQ(Entries(Path("menus")), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(Entries(Path("menus/A")), (std::vector<std::string>{"A.mnu", "h.png"}));
+    EXPECT_EQ(Slurp(Path("menus/A/h.png")), "hover");
+    // The menu keeps its own paths; the file points at the copies.
+    EXPECT_EQ(b->hoverPic, Path("src/h.png").string());
+    const auto saved = ReadBack(Path("menus/A/A.mnu"));
+    const CMenuItemData& savedB = *saved->root->children[0];
+    EXPECT_EQ(savedB.normalPic, ".\\h.png");
+    EXPECT_EQ(savedB.hoverPic, ".\\h.png");
+    EXPECT_EQ(savedB.downPic, ".\\h.png");
+    EXPECT_EQ(saved->root->children[1]->normalPic, "");
+}
+
+TEST_F(MenuFileTest, PicturesWithOneFileNameFromTwoFoldersGetTheirOwnCopies) {
+    CMenuData menu;
+    menu.root->name = "A";
+    const std::string first = Picture("one/p.png", "first");
+    const std::string second = Picture("two/P.png", "second");
+    Add(menu.root.get(), "x")->normalPic = first;
+    CMenuItemData* y = Add(menu.root.get(), "y");
+    y->normalPic = second;
+    y->downPic = Path("one/../one/p.png").string();  // the first file again, spelled otherwise
+    Add(menu.root.get(), "z")->hoverPic = first;
+
+    ASSERT_TRUE(SaveToFolder(menu, Path("out").string(), true)) << menu.errorText;
+    EXPECT_EQ(Entries(Path("out/A")), (std::vector<std::string>{"A.mnu", "P-2.png", "p.png"}));
+    EXPECT_EQ(Slurp(Path("out/A/p.png")), "first");
+    EXPECT_EQ(Slurp(Path("out/A/P-2.png")), "second");
+    const auto saved = ReadBack(Path("out/A/A.mnu"));
+    EXPECT_EQ(saved->root->children[0]->normalPic, ".\\p.png");
+    EXPECT_EQ(saved->root->children[1]->normalPic, ".\\P-2.png");
+    EXPECT_EQ(saved->root->children[1]->downPic, ".\\p.png");
+    EXPECT_EQ(saved->root->children[2]->normalPic, ".\\p.png");
+}
+
+TEST_F(MenuFileTest, AnExistingFolderIsReplacedOnlyWhenTheUserAgrees) {
+    root_.WriteFile("menus/A/old.txt", "old");
+    CMenuData menu;
+    menu.root->name = "A";
+    Add(menu.root.get(), "B");
+
+    desktop_.QueueMessageAnswer(platform::MessageAnswer::kNo);
+    EXPECT_FALSE(SaveToFolder(menu, Path("menus").string(), false));
+    EXPECT_EQ(menu.errorText, std::string(kErrFolderExists) + "A");
+    EXPECT_EQ(Entries(Path("menus/A")), (std::vector<std::string>{"old.txt"}));
+    ASSERT_EQ(desktop_.Messages().size(), 1u);
+    EXPECT_EQ(desktop_.Messages()[0].text, kAskReplaceFolder);
+    EXPECT_EQ(desktop_.Messages()[0].buttons, platform::MessageButtons::kYesNo);
+    EXPECT_EQ(desktop_.Messages()[0].icon, platform::MessageIcon::kQuestion);
+
+    desktop_.QueueMessageAnswer(platform::MessageAnswer::kYes);
+    ASSERT_TRUE(SaveToFolder(menu, Path("menus").string(), false)) << menu.errorText;
+    EXPECT_EQ(Entries(Path("menus/A")), (std::vector<std::string>{"A.mnu"}));
+
+    // Quiet replaces without asking, and leaves no building or old folder behind.
+    desktop_.ClearQuestions();
+    ASSERT_TRUE(SaveToFolder(menu, Path("menus").string(), true)) << menu.errorText;
+    EXPECT_TRUE(desktop_.Questions().empty());
+    EXPECT_EQ(Entries(Path("menus")), (std::vector<std::string>{"A"}));
+}
+
+TEST_F(MenuFileTest, RefusedSavesTouchNothingOnDisk) {
+    root_.WriteFile("menus/keep/old.txt", "old");
+    struct Case {
+        std::string name;
+        int depth;
+        const char* error;  // the start of the error text
+    } cases[] = {
+        {"", 1, kErrBadFolderName},    {".", 1, kErrBadFolderName},
+        {"..", 1, kErrBadFolderName},  {"..\\..", 1, kErrBadFolderName},
+        {"a/b", 1, kErrBadFolderName}, {"a\x01", 1, kErrBadFolderName},
+        {"keep", 0, kErrEmptyMenu},    {"keep", 60, kErrTooDeep},
+    };
+    for (const Case& c : cases) {
+        CMenuData menu;
+        menu.root->name = c.name;
+        CMenuItemData* item = menu.root.get();
+        for (int i = 0; i < c.depth; ++i)
+            item = Add(item, "L");
+        EXPECT_FALSE(SaveToFolder(menu, Path("menus/keep").string(), true)) << c.name;
+        EXPECT_EQ(menu.errorText.rfind(c.error, 0), 0u) << c.name << ": " << menu.errorText;
+        EXPECT_EQ(Entries(Path("menus")), (std::vector<std::string>{"keep"})) << c.name;
+        EXPECT_EQ(Entries(Path("menus/keep")), (std::vector<std::string>{"old.txt"})) << c.name;
+    }
+}
+
+// A save that fails after its pictures were copied: the menu file's temporary name is too long
+// for the file system while the folder names are not (building folder: name + ".tmp-" and ten
+// characters; the menu file's temporary file: name + ".mnu.tmp-" and ten characters).
+TEST_F(MenuFileTest, AFailedSaveLeavesTheOldFolderAsItWas) {
+    const std::string name(238, 'n');
+    root_.WriteFile("menus/" + name + "/old.txt", "old");
+    CMenuData menu;
+    menu.root->name = name;
+    Add(menu.root.get(), "B")->normalPic = Picture("src/p.png", "picture");
+
+    EXPECT_FALSE(SaveToFolder(menu, Path("menus").string(), true));
+    EXPECT_EQ(menu.errorText, kErrWriteFailed);
+    EXPECT_EQ(Entries(Path("menus")), (std::vector<std::string>{name}));
+    EXPECT_EQ(Entries(Path("menus/" + name)), (std::vector<std::string>{"old.txt"}));
+    EXPECT_EQ(Slurp(Path("menus/" + name + "/old.txt")), "old");
+}
+
+}  // namespace
+}  // namespace xui

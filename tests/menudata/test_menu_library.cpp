@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "menudata/CMenuDataListCtrl.h"
+#include "menudata/MenuXml.h"
+
+namespace xui {
+namespace {
+
+std::vector<std::string> Names(const CMenuDataListCtrl& library) {
+    std::vector<std::string> names;
+    for (int i = 0; i < library.MenuCount(); ++i)
+        names.push_back(library.MenuAt(i)->Name());
+    return names;
+}
+
+// A project child record holding the document of a menu named `name` with one item.
+zkv3d::ProjectDataRecord MenuRecord(const std::string& name) {
+    CMenuData menu;
+    menu.root->name = name;
+    auto item = std::make_unique<CMenuItemData>();
+    item->name = "项";
+    menu.root->AddChild(std::move(item));
+    std::string bytes;
+    EXPECT_TRUE(WriteXml(&bytes, menu, menu.root.get()));
+    zkv3d::ProjectDataRecord record;
+    record.buffers.emplace_back(bytes.begin(), bytes.end());
+    return record;
+}
+
+TEST(MenuLibrary, SlotsStayUntilClearedAndIndexesCountMenusOnly) {
+    CMenuDataListCtrl library;
+    ASSERT_NE(library.CreateMenu("A"), nullptr);
+    ASSERT_NE(library.CreateMenu("B"), nullptr);
+    CMenuData* c = library.CreateMenu("C");
+    EXPECT_EQ(library.CreateMenu("A"), nullptr);
+    EXPECT_TRUE(library.RemoveMenu("B"));
+    EXPECT_FALSE(library.RemoveMenu("B"));
+    EXPECT_EQ(library.MenuCount(), 2);
+    EXPECT_EQ(library.MenuAt(1), c);
+    EXPECT_EQ(library.MenuAt(2), nullptr);
+    EXPECT_EQ(library.MenuAt(-1), nullptr);
+    EXPECT_EQ(library.FindMenu("C"), c);
+    EXPECT_FALSE(library.HasMenu("c"));
+    ASSERT_NE(library.CreateMenu("B"), nullptr);
+    EXPECT_EQ(Names(library), (std::vector<std::string>{"A", "C", "B"}));
+    library.Clear();
+    EXPECT_EQ(library.MenuCount(), 0);
+}
+
+TEST(MenuLibrary, AddMenuRefusesTakenNamesAndLeavesTheMenuWithTheCaller) {
+    CMenuDataListCtrl library;
+    library.CreateMenu("A");
+    auto taken = std::make_unique<CMenuData>();
+    taken->root->name = "A";
+    EXPECT_FALSE(library.AddMenu(taken));
+    ASSERT_NE(taken, nullptr);
+    std::unique_ptr<CMenuData> none;
+    EXPECT_FALSE(library.AddMenu(none));
+    auto fresh = std::make_unique<CMenuData>();
+    fresh->root->name = "B";
+    CMenuData* raw = fresh.get();
+    EXPECT_TRUE(library.AddMenu(fresh));
+    EXPECT_EQ(fresh, nullptr);
+    EXPECT_EQ(library.FindMenu("B"), raw);
+}
+
+TEST(MenuLibrary, ProjectRoundTripGivesNewIdentifiersAndTheSameMenus) {
+    CMenuDataListCtrl library;
+    for (const char* name : {"一", "二 & <2>", "三"}) {
+        CMenuData* menu = library.CreateMenu(name);
+        auto item = std::make_unique<CMenuItemData>();
+        item->name = std::string(name) + "项";
+        item->AddAction(kReturnActionType, kNoParameter);
+        menu->root->AddChild(std::move(item));
+    }
+    library.RemoveMenu("三");
+    library.CreateMenu("四");
+    zkv3d::ProjectDataRecord untouched;
+    CMenuDataListCtrl().SaveToProject(&untouched);
+    EXPECT_TRUE(untouched.children.empty());
+
+    zkv3d::ProjectDataRecord project;
+    ASSERT_TRUE(library.SaveToProject(&project));
+    ASSERT_EQ(project.children.size(), 3u);
+    std::set<zkv3d::Guid> ids;
+    for (int i = 0; i < 3; ++i) {
+        const zkv3d::ProjectDataRecord& record = project.children[i];
+        EXPECT_EQ(record.name, library.MenuAt(i)->Name());
+        ASSERT_EQ(record.buffers.size(), 1u);
+        std::string expected;
+        WriteXml(&expected, *library.MenuAt(i), library.MenuAt(i)->root.get());
+        EXPECT_EQ(std::string(record.buffers[0].begin(), record.buffers[0].end()), expected);
+        EXPECT_FALSE(record.id.IsNull());
+        ids.insert(record.id);
+    }
+    EXPECT_EQ(ids.size(), 3u);
+    const zkv3d::Guid first = project.children[0].id;
+    ASSERT_TRUE(library.SaveToProject(&project));
+    EXPECT_NE(project.children[0].id, first);
+    EXPECT_EQ(project.children[0].name, "一");
+
+    CMenuDataListCtrl loaded;
+    ASSERT_TRUE(loaded.LoadFromProject(project));
+    EXPECT_EQ(Names(loaded), (std::vector<std::string>{"一", "二 & <2>", "四"}));
+    EXPECT_EQ(loaded.FindMenu("二 & <2>")->root->children[0]->name, "二 & <2>项");
+    EXPECT_EQ(loaded.FindMenu("一")->root->children[0]->actions.size(), 1u);
+}
+
+TEST(MenuLibrary, LoadFromProjectRenamesTakenNamesAndSkipsDamagedRecords) {
+    CMenuDataListCtrl library;
+    library.CreateMenu("A");
+    library.CreateMenu("A-从项目中加载1");
+    zkv3d::ProjectDataRecord project;
+    project.children.push_back(MenuRecord("A"));
+    zkv3d::ProjectDataRecord damaged = MenuRecord("B");
+    damaged.buffers[0].resize(damaged.buffers[0].size() / 2);
+    project.children.push_back(damaged);
+    project.children.emplace_back();  // no buffer
+    zkv3d::ProjectDataRecord emptyBuffer;
+    emptyBuffer.buffers.emplace_back();
+    project.children.push_back(emptyBuffer);
+    project.children.push_back(MenuRecord("C"));
+    project.children.push_back(MenuRecord("A"));
+
+    EXPECT_TRUE(library.LoadFromProject(project));
+    EXPECT_EQ(Names(library), (std::vector<std::string>{"A", "A-从项目中加载1", "A-从项目中加载2",
+                                                        "C", "A-从项目中加载3"}));
+}
+
+TEST(MenuLibrary, AccessorPeeksCreatesAndDestroys) {
+    EXPECT_EQ(GetMenuLibrary(false, true), nullptr);
+    EXPECT_EQ(GetMenuLibrary(true), nullptr);
+    EXPECT_EQ(GetMenuLibrary(false, true), nullptr);
+    CMenuDataListCtrl* library = GetMenuLibrary();
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(GetMenuLibrary(), library);
+    library->CreateMenu("A");
+    EXPECT_EQ(GetMenuLibrary(true), nullptr);
+    EXPECT_EQ(GetMenuLibrary(false, true), nullptr);
+    EXPECT_EQ(GetMenuLibrary()->MenuCount(), 0);
+    GetMenuLibrary(true);
+}
+
+}  // namespace
+}  // namespace xui

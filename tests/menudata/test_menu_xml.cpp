@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "menudata/CMenuData.h"
+#include "menudata/MenuXml.h"
+#include "platform/CodePage.h"
+
+namespace xui {
+namespace {
+
+// A name with markup, Chinese text and a character GBK cannot hold (U+1F600).
+const std::string kTrickyName = "A<B>&C \"东门\" \xF0\x9F\x98\x80";
+
+CMenuItemData* Add(CMenuItemData* parent, const std::string& name) {
+    auto child = std::make_unique<CMenuItemData>();
+    child->name = name;
+    CMenuItemData* raw = child.get();
+    parent->AddChild(std::move(child));
+    return raw;
+}
+
+// Every stored field of two trees (numbers and levels aside, which the reader rewrites).
+void ExpectSameTree(const CMenuItemData& a, const CMenuItemData& b) {
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.hAlign, b.hAlign);
+    EXPECT_EQ(a.vAlign, b.vAlign);
+    EXPECT_EQ(a.picWidth, b.picWidth);
+    EXPECT_EQ(a.normalPic, b.normalPic);
+    EXPECT_EQ(a.hoverPic, b.hoverPic);
+    EXPECT_EQ(a.downPic, b.downPic);
+    EXPECT_EQ(a.tipText, b.tipText);
+    EXPECT_EQ(a.tipPos, b.tipPos);
+    EXPECT_EQ(a.actions, b.actions);
+    ASSERT_EQ(a.children.size(), b.children.size()) << a.name;
+    for (size_t i = 0; i < a.children.size(); ++i)
+        ExpectSameTree(*a.children[i], *b.children[i]);
+}
+
+std::string Write(CMenuData& menu) {
+    std::string bytes;
+    EXPECT_TRUE(WriteXml(&bytes, menu, menu.root.get()));
+    return bytes;
+}
+
+// A menu with every field set away from its default.
+void FillSample(CMenuData* menu) {
+    menu->root->name = kTrickyName;
+    CMenuItemData* b = Add(menu->root.get(), "B & <b>");
+    b->x = -12;
+    b->y = 40;
+    b->hAlign = kAlignRight;
+    b->vAlign = kAlignMiddle;
+    b->picWidth = 0;
+    b->normalPic = "D:\\m\\常态.png";
+    b->hoverPic = ".\\悬停.png";
+    b->downPic = "/abs/按下.png";
+    b->tipText = "提示 \xF0\x9F\x98\x80 <tip>";
+    b->tipPos = kTipBelow;
+    b->AddAction(kReturnActionType, kNoParameter);
+    b->AddAction("图层开关", "道路,建筑");
+    CMenuItemData* c = Add(b, "  ");  // blanks only
+    c->tipPos = kTipLeft;
+    c->hAlign = kAlignCentre;
+    c->vAlign = kAlignBottom;
+    Add(c, " lead and trail ")->tipPos = kTipAbove;
+    Add(menu->root.get(), "第二");
+}
+
+TEST(MenuXml, RoundTripKeepsEveryFieldAndRenumbersBelowTheRoot) {
+    CMenuData menu;
+    FillSample(&menu);
+    menu.root->id = 41;
+    menu.root->level = 3;
+    const std::string bytes = Write(menu);
+
+    CMenuData read;
+    read.errorText = "old";
+    ASSERT_TRUE(ReadXml(bytes, read, read.root.get())) << read.errorText;
+    EXPECT_EQ(read.errorText, "");
+    ExpectSameTree(*menu.root, *read.root);
+    // The root keeps what the file says; the items below get new numbers and tree levels.
+    EXPECT_EQ(read.root->id, 41);
+    EXPECT_EQ(read.root->level, 3);
+    const CMenuItemData& b = *read.root->children[0];
+    EXPECT_EQ(b.level, 4);
+    EXPECT_EQ(b.parent, read.root.get());
+    EXPECT_EQ(b.children[0]->level, 5);
+    EXPECT_NE(b.id, menu.root->children[0]->id);
+    // Once both are numbered alike, the document read back is written as the same bytes.
+    menu.RenumberAll();
+    read.RenumberAll();
+    EXPECT_EQ(Write(read), Write(menu));
+}
+
+TEST(MenuXml, DocumentIsGbkWithoutMarkAndReferencesWhatGbkCannotHold) {
+    CMenuData menu;
+    menu.root->name = "东门 \xF0\x9F\x98\x80";
+    Add(menu.root.get(), "视点")->AddAction(kReturnActionType, kNoParameter);
+    const std::string bytes = Write(menu);
+    EXPECT_FALSE(platform::HasUtf8Bom(bytes));
+    EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"ANSI\" standalone=\"yes\"?>", 0), 0u);
+    EXPECT_NE(bytes.find("<Name>\xB6\xAB\xC3\xC5 &#x1F600;</Name>"), std::string::npos);
+    EXPECT_NE(bytes.find("<Version>100</Version>"), std::string::npos);
+    EXPECT_NE(bytes.find("<AlignmentMode>\xD7\xF3,\xC9\xCF</AlignmentMode>"), std::string::npos);
+    EXPECT_NE(bytes.find("<TextTipPos>\xD3\xD2</TextTipPos>"), std::string::npos);
+    EXPECT_NE(bytes.find("<Action>\xB7\xB5\xBB\xD8\xC9\xCF\xBC\xB6\xB2\xCB\xB5\xA5,"
+                         "\xCE\xDE\xD0\xE8\xB2\xCE\xCA\xFD</Action>"),
+              std::string::npos);
+    EXPECT_TRUE(platform::IsValidUtf8("ascii only")) << "sanity";
+    EXPECT_FALSE(platform::IsValidUtf8(bytes));  // GBK, not UTF-8
+    EXPECT_EQ(bytes.find('\0'), std::string::npos);
+}
+
+// A menu file as a Windows program writes it: GBK bytes, CRLF lines, tabs.
+const char kHandWritten[] =
+    "<?xml version=\"1.0\" encoding=\"ANSI\" standalone=\"yes\" ?>\r\n"
+    "<VexaMenu>\r\n\t<Version>100</Version>\r\n\t<MenuItems>\r\n\t\t<MenuItem>\r\n"
+    "\t\t\t<ID>0</ID>\r\n\t\t\t<OutlineLevel>0</OutlineLevel>\r\n"
+    "\t\t\t<Name>\xB6\xAB\xC3\xC5</Name>\r\n"  // 东门
+    "\t\t\t<MenuItems>\r\n\t\t\t\t<MenuItem>\r\n"
+    "\t\t\t\t\t<ID>7</ID>\r\n\t\t\t\t\t<OutlineLevel>1</OutlineLevel>\r\n"
+    "\t\t\t\t\t<Name>\xCA\xD3\xB5\xE3 &amp; &lt;1&gt;</Name>\r\n"  // 视点 & <1>
+    "\t\t\t\t\t<Location>12,-3</Location>\r\n"
+    "\t\t\t\t\t<AlignmentMode>\xD3\xD2,\xCF\xC2</AlignmentMode>\r\n"  // 右,下
+    "\t\t\t\t\t<DefaultPicWidth>120</DefaultPicWidth>\r\n"
+    "\t\t\t\t\t<NormalPicPath>.\\a.png</NormalPicPath>\r\n"
+    "\t\t\t\t\t<HoverPicPath />\r\n\t\t\t\t\t<DownPicPath></DownPicPath>\r\n"
+    "\t\t\t\t\t<TextTip>\xB6\xAB\xC3\xC5</TextTip>\r\n"
+    "\t\t\t\t\t<TextTipPos>\xC9\xCF</TextTipPos>\r\n"  // 上
+    "\t\t\t\t\t<Actions>\r\n"
+    "\t\t\t\t\t\t<Action>\xB7\xB5\xBB\xD8\xC9\xCF\xBC\xB6\xB2\xCB\xB5\xA5,"
+    "\xCE\xDE\xD0\xE8\xB2\xCE\xCA\xFD</Action>\r\n"  // 返回上级菜单,无需参数
+    "\t\t\t\t\t</Actions>\r\n"
+    "\t\t\t\t</MenuItem>\r\n\t\t\t</MenuItems>\r\n"
+    "\t\t</MenuItem>\r\n\t</MenuItems>\r\n</VexaMenu>\r\n";
+
+TEST(MenuXml, HandWrittenGbkFileReads) {
+    CMenuData menu;
+    ASSERT_TRUE(ReadXml(kHandWritten, menu, menu.root.get())) << menu.errorText;
+    EXPECT_EQ(menu.root->name, "东门");
+    ASSERT_EQ(menu.root->children.size(), 1u);
+    const CMenuItemData& item = *menu.root->children[0];
+    EXPECT_EQ(item.name, "视点 & <1>");
+    EXPECT_EQ(item.x, 12);
+    EXPECT_EQ(item.y, -3);
+    EXPECT_EQ(item.hAlign, kAlignRight);
+    EXPECT_EQ(item.vAlign, kAlignBottom);
+    EXPECT_EQ(item.picWidth, 120);
+    EXPECT_EQ(item.normalPic, ".\\a.png");
+    EXPECT_EQ(item.hoverPic, "");
+    EXPECT_EQ(item.tipText, "东门");
+    EXPECT_EQ(item.tipPos, kTipAbove);
+    EXPECT_EQ(item.actions, (std::vector<ActionPair>{{kReturnActionType, kNoParameter}}));
+
+    // The same text as UTF-8 with the byte-order mark reads the same.
+    CMenuData utf8;
+    const std::string text = std::string(platform::kUtf8Bom) + platform::GbkToUtf8(kHandWritten);
+    ASSERT_TRUE(ReadXml(text, utf8, utf8.root.get())) << utf8.errorText;
+    ExpectSameTree(*menu.root, *utf8.root);
+}
+
+std::string Document(const std::string& version, const std::string& items,
+                     const std::string& top = "VexaMenu") {
+    return "<" + top + ">" + version + "<MenuItems>" + items + "</MenuItems></" + top + ">";
+}
+
+TEST(MenuXml, DamagedDocumentsGiveTheirErrorTexts) {
+    const std::string item = "<MenuItem><Name>m</Name></MenuItem>";
+    struct Case {
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {"", kErrReadFailed},
+        {std::string(1, '\0'), kErrParseFailed},
+        {"<VexaMenu><Version>100</Version>", kErrParseFailed},
+        {"<?xml version=\"1.0\"?><!-- nothing -->", kErrNotMenuFile},
+        {Document("<Version>101</Version>", item), kErrNewerVersion},
+        {Document("<Version>99</Version>", item), kErrUnknownVersion},
+        {Document("<Version></Version>", item), kErrUnknownVersion},
+        {Document("", item), kErrUnknownVersion},
+        {Document("<Version> +100xyz</Version>", "<MenuItem><ID>1</ID></MenuItem>"),
+         kErrNoMenuData},
+        {Document("<Version>100</Version>", ""), kErrNoMenuData},
+    };
+    for (const Case& c : cases) {
+        CMenuData menu;
+        EXPECT_FALSE(ReadXml(c.bytes, menu, menu.root.get())) << c.bytes;
+        EXPECT_EQ(menu.errorText, c.error) << c.bytes;
+    }
+    CMenuData menu;
+    menu.errorText = "kept";
+    EXPECT_FALSE(ReadXml(Document("<Version>100</Version>", item), menu, nullptr));
+    EXPECT_EQ(menu.errorText, "kept");
+}
+
+TEST(MenuXml, ValuesAreReadWithTheirRules) {
+    const std::string bytes =
+        std::string(platform::kUtf8Bom) +
+        Document(
+            "<Version>100</Version>",
+            "<MenuItem><Name>root</Name><Location>5,6</Location><MenuItems>"
+            "<MenuItem><Name>a</Name><AlignmentMode>abc</AlignmentMode><Location>12</Location>"
+            "<TextTipPos>x</TextTipPos><Actions><Action>图层开关,道路,建筑</Action><Action/>"
+            "<Action>no comma</Action><Action>视点,</Action><Action>图层开关,道路,建筑</Action>"
+            "</Actions></MenuItem>"
+            "<MenuItem><Name>b</Name><DefaultPicWidth>-5</DefaultPicWidth>"
+            "<AlignmentMode>中,中</AlignmentMode><TextTipPos>左</TextTipPos></MenuItem>"
+            "</MenuItems></MenuItem><MenuItem><Name>ignored</Name></MenuItem>",
+            "OtherRoot");
+    CMenuData menu;
+    ASSERT_TRUE(ReadXml(bytes, menu, menu.root.get())) << menu.errorText;
+    EXPECT_EQ(menu.root->name, "root");
+    EXPECT_EQ(menu.root->x, 5);
+    EXPECT_EQ(menu.root->picWidth, 0);  // missing: automatic, not the item default
+    ASSERT_EQ(menu.root->children.size(), 2u);
+    const CMenuItemData& a = *menu.root->children[0];
+    EXPECT_EQ(a.hAlign, kAlignLeft);
+    EXPECT_EQ(a.vAlign, kAlignTop);
+    EXPECT_EQ(a.x, 0);
+    EXPECT_EQ(a.y, 0);
+    EXPECT_EQ(a.tipPos, kTipRight);
+    EXPECT_EQ(a.actions, (std::vector<ActionPair>{{"图层开关", "道路,建筑"}}));
+    const CMenuItemData& b = *menu.root->children[1];
+    EXPECT_EQ(b.picWidth, -5);
+    EXPECT_EQ(b.hAlign, kAlignCentre);
+    EXPECT_EQ(b.vAlign, kAlignMiddle);
+    EXPECT_EQ(b.tipPos, kTipLeft);
+}
+
+// A chain of `levels` items below the root, each with one action.
+void MakeChain(CMenuData* menu, int levels) {
+    CMenuItemData* item = menu->root.get();
+    for (int i = 0; i < levels; ++i) {
+        item = Add(item, "L" + std::to_string(i + 1));
+        item->AddAction("视点", "p");
+    }
+}
+
+TEST(MenuXml, WriterRefusesTreesTheReaderCouldNotReadBack) {
+    int deepest = 0;
+    for (int levels = 40; levels < 60; ++levels) {
+        CMenuData menu;
+        MakeChain(&menu, levels);
+        std::string bytes;
+        if (!WriteXml(&bytes, menu, menu.root.get())) {
+            EXPECT_EQ(menu.errorText, kErrTooDeep);
+            break;
+        }
+        CMenuData read;
+        ASSERT_TRUE(ReadXml(bytes, read, read.root.get())) << levels << ": " << read.errorText;
+        deepest = levels;
+    }
+    // Documented as about 48 levels; with actions on the deepest item it is 46 below the root.
+    EXPECT_EQ(deepest, 46);
+    CMenuData bare;
+    CMenuItemData* item = bare.root.get();
+    for (int i = 0; i < 47; ++i)
+        item = Add(item, "x");
+    std::string bytes;
+    ASSERT_TRUE(WriteXml(&bytes, bare, bare.root.get()));
+    CMenuData read;
+    EXPECT_TRUE(ReadXml(bytes, read, read.root.get())) << read.errorText;
+}
+
+TEST(MenuXml, ReadingStopsAtAZeroByte) {
+    CMenuData menu;
+    FillSample(&menu);
+    const std::string bytes = Write(menu) + std::string(1, '\0') + "garbage<";
+    CMenuData read;
+    ASSERT_TRUE(ReadXml(bytes, read, read.root.get())) << read.errorText;
+    EXPECT_EQ(read.root->name, kTrickyName);
+    std::string none;
+    EXPECT_FALSE(WriteXml(&none, menu, nullptr));
+}
+
+}  // namespace
+}  // namespace xui
