@@ -1,6 +1,8 @@
 #include "shell/Lifecycle.h"
 
 #include "actions/CCustomCmdCtrl.h"
+#include "menudata/CMenuDataListCtrl.h"
+#include "onscreen/CAutoWidthImage.h"
 #include "platform/Desktop.h"
 #include "platform/ResourceSwitch.h"
 #include "shell/Commands.h"
@@ -45,8 +47,11 @@ void Teardown() {
         messages->RemoveListener(GetListener().Registration());
     }
     // The editor window goes here.
-    // The menu library goes here.
-    // The button image composer goes here.
+    if (CMenuDataListCtrl* library = GetMenuLibrary(false, true)) {
+        library->Clear();
+        GetMenuLibrary(true);
+    }
+    GetButtonComposer(true);
     // The on-screen menu goes here.
     if (GetActionRegistry(false, true) != nullptr)
         GetActionRegistry(true);
