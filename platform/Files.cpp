@@ -254,8 +254,14 @@ bool WriteFileAtomic(std::string_view path, std::string_view content) {
     if (fd.get() < 0)
         return false;
     bool ok = WriteAllBytes(fd.get(), content);
-    if (ok && hadOld)
+    if (ok && hadOld) {
+        // Owner and group as before where we may set them (root, or a group of ours); then
+        // the mode, some bits of which a change of owner clears.
+        if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+            (void)::fchown(fd.get(), uid_t(-1), old.st_gid);
+        }
         ok = ::fchmod(fd.get(), old.st_mode & 07777) == 0;
+    }
     ok = ok && ::fsync(fd.get()) == 0;
     ok = fd.Close() && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;

@@ -201,6 +201,18 @@ TEST_F(ProfileFile, KeepsPermissionBitsAndLeavesNoTemporaryFiles) {
     EXPECT_EQ(names, std::vector<std::string>{"a.ini"});
 }
 
+TEST_F(ProfileFile, KeepsTheOwnerWhereItMay) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file to another owner";
+    const std::string file = temp / "owned.ini";
+    PutFile(file, "[s]\nk=1\n");
+    ASSERT_EQ(::chown(file.c_str(), 4321, 4321), 0);
+    ASSERT_TRUE(WriteProfileString(file, "s", "k", "2"));
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4321u);
+}
+
 TEST_F(ProfileFile, WriteThroughALinkKeepsTheLink) {
     const std::string file = temp / "real.ini";
     const std::string link = temp / "link.ini";
