@@ -11,8 +11,18 @@ namespace xui {
 namespace {
 
 SingletonHolder<CMenuDataListCtrl> libraryHolder;
+MenuDestroyingFunction menuDestroyingHandler = nullptr;
+
+void AnnounceDestroying(const CMenuData* menu) {
+    if (menu != nullptr && menuDestroyingHandler != nullptr)
+        menuDestroyingHandler(menu);
+}
 
 }  // namespace
+
+void SetMenuDestroyingHandler(MenuDestroyingFunction function) {
+    menuDestroyingHandler = function;
+}
 
 CMenuDataListCtrl* GetMenuLibrary(bool destroy, bool peek) {
     return libraryHolder.Access(destroy, peek, [](CMenuDataListCtrl& library) { library.Clear(); });
@@ -68,6 +78,7 @@ int CMenuDataListCtrl::MenuCount() const {
 bool CMenuDataListCtrl::RemoveMenu(std::string_view name) {
     for (auto& menu : slots_) {
         if (menu && menu->Name() == name) {
+            AnnounceDestroying(menu.get());
             menu.reset();
             return true;
         }
@@ -76,6 +87,8 @@ bool CMenuDataListCtrl::RemoveMenu(std::string_view name) {
 }
 
 void CMenuDataListCtrl::Clear() {
+    for (const auto& menu : slots_)
+        AnnounceDestroying(menu.get());
     slots_.clear();
 }
 

@@ -49,6 +49,11 @@ private:
     std::vector<std::unique_ptr<CMenuData>> slots_;
 };
 
+// Called with each menu right before the library destroys it (RemoveMenu, Clear), so that a
+// holder of a reference (the on-screen menu) drops it. One function for the process; null: none.
+using MenuDestroyingFunction = void (*)(const CMenuData* menu);
+void SetMenuDestroyingHandler(MenuDestroyingFunction function);
+
 // The suffix format of menus loaded from a project under a name already taken.
 inline constexpr const char* kProjectNameSuffix = "-从项目中加载";
 
