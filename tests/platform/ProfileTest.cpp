@@ -202,7 +202,8 @@ TEST_F(ProfileFile, KeepsPermissionBitsAndLeavesNoTemporaryFiles) {
 }
 
 TEST_F(ProfileFile, KeepsTheOwnerWhereItMay) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file to another owner";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root gives a file to another owner";
     const std::string file = temp / "owned.ini";
     PutFile(file, "[s]\nk=1\n");
     ASSERT_EQ(::chown(file.c_str(), 4321, 4321), 0);
