@@ -1,0 +1,50 @@
+#include "onscreen/CVexaButton.h"
+
+#include "menudata/CMenuItemData.h"
+
+namespace xui {
+namespace {
+// The tooltip's character size in pixels.
+constexpr double kTipTextSize = 20.0;
+// Each image's height as a fraction of the view height until the view places it.
+constexpr double kCreationRelativeHeight = 0.05;
+}  // namespace
+
+CVexaButton::CVexaButton() {
+    for (ButtonImage& image : images) {
+        image.record.relHeight = kCreationRelativeHeight;
+        // The width follows the image's proportion (0.05 x width / height); before there is an
+        // image its size is 0 x 0 and there is no proportion, so the width is 0.
+        image.record.relWidth = 0.0;
+        image.record.anchor = zkv3d::kAnchorCentre;
+    }
+    tip.size = kTipTextSize;
+    tip.anchor = zkv3d::kAnchorCentre;
+}
+
+void CVexaButton::CopyFromItem(const CMenuItemData& item) {
+    x = item.x;
+    y = item.y;
+    hAlign = item.hAlign;
+    vAlign = item.vAlign;
+    tipText = item.tipText;
+    tipSide = item.tipPos;
+    actionText = ActionTextOf(item);
+    const int32_t anchor = AnchorOfAlignment(hAlign, vAlign);
+    for (ButtonImage& image : images)
+        image.record.anchor = anchor;
+    tip.anchor = TipAnchorOfSide(tipSide);
+}
+
+std::string ActionTextOf(const CMenuItemData& item) {
+    std::string text;
+    for (const ActionPair& action : item.actions) {
+        text += action.type;
+        text += ',';
+        text += action.parameter;
+        text += ';';
+    }
+    return text;
+}
+
+}  // namespace xui

@@ -1,0 +1,431 @@
+#include "onscreen/CVexaMenu.h"
+
+#include "actions/ActionHooks.h"
+#include "actions/CCustomCmdCtrl.h"
+#include "menudata/CMenuData.h"
+#include "menudata/CMenuDataListCtrl.h"
+#include "menudata/MenuFile.h"
+#include "onscreen/CAutoWidthImage.h"
+#include "onscreen/TipColors.h"
+#include "platform/ResourceSwitch.h"
+#include "shell/FileFunctions.h"
+#include "shell/HostServices.h"
+#include "shell/Settings.h"
+#include "shell/Singleton.h"
+#include "zkv3d/overlay.h"
+#include "zkv3d/view.h"
+
+namespace xui {
+namespace {
+
+SingletonHolder<CVexaMenu> onScreenMenuHolder;
+
+// Layer and kind of the overlay group, and the opacity of every image element.
+constexpr int kGroupLayer = 1;
+constexpr int kGroupKind = 2;
+constexpr double kImageOpacity = 1.0;
+
+// The settings key naming the start-up menu's folder, and its default.
+constexpr const char* kUiSection = "UI";
+constexpr const char* kStartupMenuKey = "DefaultUIMenuFolder";
+constexpr const char* kStartupMenuDefault = "UI";
+
+zkv3d::IScreenOverlayService* Overlay() {
+    return HostRecord().overlay;
+}
+
+// A released button's actions go to the action registry as one action list.
+void RunClickedActions(const std::string& actionText) {
+    GetOnScreenMenu();
+    GetActionRegistry()->RunActionList(actionText);
+}
+
+void HideElement(zkv3d::IScreenOverlayService& overlay, const zkv3d::Guid& id, bool hide) {
+    if (!id.IsNull())
+        overlay.SetElementHidden(id, hide);
+}
+
+}  // namespace
+
+CVexaMenu::CVexaMenu() {
+    LoadTipColors();
+}
+
+CVexaMenu::~CVexaMenu() {
+    ClearScreen();
+    menu = nullptr;
+    ClearScreen();
+    SaveTipColors();
+}
+
+CVexaMenu* GetOnScreenMenu(bool destroy, bool peek) {
+    if (peek)
+        return onScreenMenuHolder.Access(false, true);
+    CResourceSwitch resources;
+    return onScreenMenuHolder.Access(destroy, false, [](CVexaMenu& shown) { shown.ClearScreen(); });
+}
+
+void InstallOnScreenMenuHooks() {
+    SetMenuReturnHandler([] { GetOnScreenMenu()->ReturnToParent(); });
+    SetMenuDestroyingHandler([](const CMenuData* dying) {
+        if (CVexaMenu* shown = GetOnScreenMenu(false, true))
+            shown->ForgetMenu(dying);
+    });
+}
+
+void CVexaMenu::ForgetMenu(const CMenuData* dying) {
+    if (menu == dying)
+        menu = nullptr;
+}
+
+// --- building -------------------------------------------------------------------------------
+
+bool CVexaMenu::LoadStartupMenu(const std::string& path) {
+    std::string file = path;
+    if (file.empty()) {
+        SetSettingsFile(kHostSettingsFile);
+        const std::string name =
+            ReadSetting(kUiSection, kStartupMenuKey, kStartupMenuDefault, true);
+        std::string moduleFolder;
+        if (!ModuleFolder(&moduleFolder))
+            return false;
+        file = FolderOf(moduleFolder) + "/Data/PublishData/UI/" + name + "/" + name + ".mnu";
+    }
+    auto loaded = std::make_unique<CMenuData>();
+    menu = loaded.get();
+    if (!LoadFile(*loaded, file, true)) {
+        menu = nullptr;
+        return false;
+    }
+    ClearScreen();
+    GetButtonComposer()->ClearCache();
+    BuildScreen(menu);
+    clickHandler = &RunClickedActions;
+    // The buttons hold copies, so they stay on screen even when the library refuses the menu.
+    if (!GetMenuLibrary()->AddMenu(loaded))
+        menu = nullptr;
+    menuFile = file;
+    return true;
+}
+
+void CVexaMenu::ShowOnScreen(CMenuData* shown) {
+    menuFile.clear();
+    menu = shown;
+    if (menu == nullptr)
+        return;
+    GetButtonComposer()->ClearCache();
+    ClearScreen();
+    BuildScreen(menu);
+    clickHandler = &RunClickedActions;
+}
+
+bool CVexaMenu::BuildScreen(CMenuData* shown) {
+    zkv3d::IScreenOverlayService* overlay = Overlay();
+    if (shown == nullptr || overlay == nullptr || !shown->root)
+        return false;
+    if (overlay->GroupExists(kOnScreenGroup) == 1)
+        overlay->RemoveGroup(kOnScreenGroup);
+    overlay->CreateGroup(kOnScreenGroup, kGroupLayer, kGroupKind);
+    if (!root)
+        root = std::make_unique<CVexaButton>();
+    BuildTree(*root, *shown->root);
+    showing = true;
+    OnViewChanged();
+    SetChildrenHidden(*root, false);
+    currentLevel = root.get();
+    return true;
+}
+
+void CVexaMenu::BuildTree(CVexaButton& button, const CMenuItemData& item) {
+    button.CopyFromItem(item);
+    BuildElements(button, item);
+    for (const auto& child : item.children) {
+        if (!child)
+            continue;
+        auto record = std::make_unique<CVexaButton>();
+        BuildTree(*record, *child);
+        button.children.push_back(std::move(record));
+    }
+    for (const auto& child : button.children)
+        child->parent = &button;
+}
+
+void CVexaMenu::BuildElements(CVexaButton& button, const CMenuItemData& item) {
+    zkv3d::IScreenOverlayService* overlay = Overlay();
+    if (overlay == nullptr)
+        return;
+    CAutoWidthImage* composer = GetButtonComposer();
+    const QImage* image[3] = {nullptr, nullptr, nullptr};
+    auto usable = [](const std::string& path) { return !path.empty() && FileExists(path); };
+    const std::string* base = nullptr;
+    for (const std::string* path : {&item.normalPic, &item.hoverPic, &item.downPic}) {
+        if (usable(*path)) {
+            base = path;
+            break;
+        }
+    }
+    if (base != nullptr) {
+        // A state without a picture of its own shows the picture of the state before it.
+        image[0] = composer->LoadPicture(*base);
+        image[1] = item.hoverPic != *base && usable(item.hoverPic)
+                       ? composer->LoadPicture(item.hoverPic)
+                       : image[0];
+        image[2] = item.downPic != item.hoverPic && usable(item.downPic)
+                       ? composer->LoadPicture(item.downPic)
+                       : image[1];
+    } else {
+        composer->SetRequestedWidth(item.picWidth);
+        image[0] = composer->ComposeButton(item.name, kButtonNormal);
+        image[1] = composer->ComposeButton(item.name, kButtonHover);
+        image[2] = composer->ComposeButton(item.name, kButtonPressed);
+    }
+    for (int state = 0; state < 3; ++state) {
+        ButtonImage& element = button.images[state];
+        // A picture that could not be loaded leaves this state's element empty (0 x 0).
+        CAutoWidthImage::CopyPixels(image[state], &element.record);
+        element.record.relWidth =
+            element.record.height != 0
+                ? element.record.relHeight * element.record.width / element.record.height
+                : 0.0;
+        overlay->CreateImageElement(element.record, &element.id, kImageOpacity);
+        HideElement(*overlay, element.id, true);
+    }
+    if (!button.tipText.empty()) {
+        button.tip.text = button.tipText;
+        button.tip.color = TipColors().text;
+        overlay->CreateTextElement(button.tip, TipColors().background, &button.tipId);
+        HideElement(*overlay, button.tipId, true);
+    }
+}
+
+// --- placing --------------------------------------------------------------------------------
+
+void CVexaMenu::OnViewChanged() {
+    zkv3d::IViewService* view = HostRecord().view;
+    if (!showing || view == nullptr)
+        return;
+    int width = 0;
+    int height = 0;
+    view->ViewSize(&width, &height);
+    // Positions are fractions of the view's size: a view without area places nothing, and the
+    // next change to a real size places everything.
+    if (width > 0 && height > 0 && root)
+        PlaceTree(*root, width, height);
+    OnViewMoved();
+}
+
+void CVexaMenu::PlaceTree(CVexaButton& button, int32_t width, int32_t height) {
+    Place(button, width, height);
+    for (const auto& child : button.children)
+        PlaceTree(*child, width, height);
+}
+
+void CVexaMenu::Place(CVexaButton& button, int32_t width, int32_t height) {
+    zkv3d::IScreenOverlayService* overlay = Overlay();
+    if (overlay == nullptr)
+        return;
+    const ViewPoint anchor =
+        AnchorPoint(button.x, button.y, button.hAlign, button.vAlign, width, height);
+    const zkv3d::ImageElementRecord& normal = button.images[kStateNormal].record;
+    ButtonRect(anchor, normal.anchor, static_cast<int32_t>(normal.width),
+               static_cast<int32_t>(normal.height), &button.rect);
+    const double w = width;
+    const double h = height;
+    for (ButtonImage& element : button.images) {
+        element.record.x = anchor.x / w;
+        element.record.y = anchor.y / h;
+        element.record.relWidth = element.record.width / w;
+        element.record.relHeight = element.record.height / h;
+        if (!element.id.IsNull())
+            overlay->PlaceImageElement(element.id, element.record);
+    }
+    if (!button.tipText.empty()) {
+        const zkv3d::ImageElementRecord& hover = button.images[kStateHover].record;
+        const auto hoverW = static_cast<int32_t>(hover.width);
+        const auto hoverH = static_cast<int32_t>(hover.height);
+        const ViewPoint centre = ButtonCentre(anchor, hover.anchor, hoverW, hoverH);
+        const ViewPoint tipAt = TipPoint(centre, button.tipSide, hoverW, hoverH);
+        button.tip.x = tipAt.x / w;
+        button.tip.y = tipAt.y / h;
+        if (!button.tipId.IsNull())
+            overlay->PlaceTextElement(button.tipId, button.tip, TipColors().background);
+    }
+}
+
+void CVexaMenu::OnViewMoved() {
+    zkv3d::IViewService* view = HostRecord().view;
+    if (view == nullptr)
+        return;
+    zkv3d::WindowHandle window = nullptr;
+    if (!view->ViewWindow(&window) || window == nullptr)
+        return;
+    platform::ScreenRect rect;
+    if (platform::Desktop().ClientRectOnScreen(window, &rect))
+        viewRect = rect;
+}
+
+// --- showing, hiding, states -----------------------------------------------------------------
+
+void CVexaMenu::SetHidden(CVexaButton& button, bool hide) {
+    zkv3d::IScreenOverlayService* overlay = Overlay();
+    if (overlay == nullptr)
+        return;
+    button.hidden = hide;
+    button.state = kStateNormal;
+    for (const ButtonImage& element : button.images)
+        HideElement(*overlay, element.id, true);
+    HideElement(*overlay, button.tipId, true);
+    if (!hide)
+        HideElement(*overlay, button.images[kStateNormal].id, false);
+}
+
+void CVexaMenu::SetChildrenHidden(CVexaButton& button, bool hide) {
+    for (const auto& child : button.children)
+        SetHidden(*child, hide);
+}
+
+void CVexaMenu::SetState(CVexaButton* button, int32_t newState) {
+    zkv3d::IScreenOverlayService* overlay = Overlay();
+    if (button == nullptr || button->hidden || overlay == nullptr)
+        return;
+    if (newState < 0)
+        newState = kStateNormal;
+    if (newState > kStatePressed || newState == button->state)
+        return;
+    HideElement(*overlay, button->images[button->state].id, true);
+    HideElement(*overlay, button->images[newState].id, false);
+    HideElement(*overlay, button->tipId, newState == kStateNormal);
+    button->state = newState;
+}
+
+// --- mouse ----------------------------------------------------------------------------------
+
+CVexaButton* CVexaMenu::HitTest(int32_t x, int32_t y) const {
+    if (currentLevel == nullptr)
+        return nullptr;
+    for (const auto& child : currentLevel->children) {
+        if (!child->hidden && child->rect.Contains(x, y))
+            return child.get();
+    }
+    return nullptr;
+}
+
+ViewPoint CVexaMenu::CursorInView(bool* inside) const {
+    const platform::ScreenPoint cursor = platform::Desktop().CursorPos();
+    *inside = cursor.x >= viewRect.left && cursor.x < viewRect.right && cursor.y >= viewRect.top &&
+              cursor.y < viewRect.bottom;
+    return {static_cast<int32_t>(int64_t{cursor.x} - viewRect.left),
+            static_cast<int32_t>(int64_t{cursor.y} - viewRect.top)};
+}
+
+void CVexaMenu::OnCursorMove() {
+    if (!showing)
+        return;
+    bool inside = false;
+    const ViewPoint at = CursorInView(&inside);
+    if (!inside)
+        return;
+    CVexaButton* hit = HitTest(at.x, at.y);
+    if (hit == hot)
+        return;
+    SetState(hot, kStateNormal);
+    SetState(hit, kStateHover);
+    hot = hit;
+}
+
+void CVexaMenu::OnButtonDown() {
+    if (!showing)
+        return;
+    bool inside = false;
+    const ViewPoint at = CursorInView(&inside);
+    if (!inside)
+        return;
+    CVexaButton* hit = HitTest(at.x, at.y);
+    if (hit == nullptr)
+        return;
+    SetState(hit, kStatePressed);
+    if (hot != hit)
+        SetState(hot, kStateNormal);
+    hot = hit;
+    pressed = true;
+}
+
+void CVexaMenu::OnButtonUp() {
+    if (!showing || !pressed)
+        return;
+    bool inside = false;
+    const ViewPoint at = CursorInView(&inside);
+    CVexaButton* hit = HitTest(at.x, at.y);
+    // A release ends the press wherever it happens; the buttons then show what the cursor is over.
+    pressed = false;
+    if (hit != hot) {
+        SetState(hot, kStateNormal);
+        SetState(hit, kStateHover);
+        hot = hit;
+        return;
+    }
+    if (hit == nullptr)
+        return;
+    SetState(hit, kStateHover);
+    if (clickHandler == nullptr)
+        return;
+    if (!hit->children.empty()) {
+        EnterChildLevel();
+        return;
+    }
+    // The actions may re-enter the menu (a return, a new menu, its destruction): nothing of
+    // this object is touched once they run.
+    const std::string actionText = hit->actionText;
+    const ClickHandler handler = clickHandler;
+    handler(actionText);
+}
+
+bool CVexaMenu::EnterChildLevel() {
+    if (!showing || hot == nullptr || hot->children.empty())
+        return false;
+    SetChildrenHidden(*currentLevel, true);
+    SetChildrenHidden(*hot, false);
+    currentLevel = hot;
+    hot = nullptr;
+    OnCursorMove();
+    return true;
+}
+
+void CVexaMenu::ReturnToParent() {
+    if (!showing || currentLevel == nullptr || currentLevel->parent == nullptr)
+        return;
+    SetChildrenHidden(*currentLevel, true);
+    SetChildrenHidden(*currentLevel->parent, false);
+    currentLevel = currentLevel->parent;
+    hot = nullptr;
+    OnCursorMove();
+}
+
+// --- clearing -------------------------------------------------------------------------------
+
+void CVexaMenu::ClearScreen() {
+    if (root)
+        Dismantle(std::move(root));
+    if (zkv3d::IScreenOverlayService* overlay = Overlay()) {
+        if (overlay->GroupExists(kOnScreenGroup) == 1)
+            overlay->RemoveGroup(kOnScreenGroup);
+    }
+    currentLevel = nullptr;
+    hot = nullptr;
+    showing = false;
+}
+
+void CVexaMenu::Dismantle(std::unique_ptr<CVexaButton> button) {
+    if (zkv3d::IScreenOverlayService* overlay = Overlay()) {
+        for (const ButtonImage& element : button->images) {
+            if (!element.id.IsNull())
+                overlay->RemoveElement(element.id);
+        }
+        if (!button->tipId.IsNull())
+            overlay->RemoveElement(button->tipId);
+    }
+    for (auto& child : button->children)
+        Dismantle(std::move(child));
+}
+
+}  // namespace xui

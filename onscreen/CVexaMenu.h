@@ -1,0 +1,104 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "onscreen/CVexaButton.h"
+#include "platform/Desktop.h"
+
+namespace xui {
+
+class CMenuData;
+
+// The overlay group every button and tooltip of the on-screen menu lies in.
+inline constexpr const char* kOnScreenGroup = "VexaMen";
+
+// The on-screen menu: one menu over the host's 3D view as image buttons with tooltips, one
+// level of its item tree at a time. Releasing a button with children opens their level;
+// releasing any other button runs its actions through the action registry.
+class CVexaMenu {
+public:
+    // Called with the action text of a released button.
+    using ClickHandler = void (*)(const std::string& actionText);
+
+    // Reads the tooltip colours.
+    CVexaMenu();
+    // Clears the screen and writes the tooltip colours back.
+    ~CVexaMenu();
+    CVexaMenu(const CVexaMenu&) = delete;
+    CVexaMenu& operator=(const CVexaMenu&) = delete;
+
+    // Loads a menu file and shows it; an empty path loads the start-up menu named by
+    // "DefaultUIMenuFolder" in ".\Config.ini" from the menu folder beside the module. The menu
+    // joins the library. False (the screen unchanged) when the file cannot be read.
+    bool LoadStartupMenu(const std::string& path);
+    // Shows a menu that lives elsewhere (a library menu the editor previews); null changes nothing.
+    void ShowOnScreen(CMenuData* shown);
+    // Removes every button from the screen and destroys the records.
+    void ClearScreen();
+
+    // The view changed size: every button is placed again.
+    void OnViewChanged();
+    // The view moved: the view's rectangle on screen is read again.
+    void OnViewMoved();
+    // Mouse events; each reads the cursor position from the desktop.
+    void OnButtonDown();
+    void OnButtonUp();
+    void OnCursorMove();
+
+    // Opens the level of the hot button's children; false when it has none.
+    bool EnterChildLevel();
+    // Goes back to the parent level; nothing on the top level.
+    void ReturnToParent();
+
+    // The menu file last loaded by LoadStartupMenu (empty after ShowOnScreen).
+    const std::string& MenuFile() const { return menuFile; }
+    // The shown menu, or null (it belongs to the library; see ForgetMenu).
+    CMenuData* Menu() const { return menu; }
+    // The library is about to destroy `dying`: the menu forgets it when it is the shown one.
+    // The buttons stay, since they hold copies.
+    void ForgetMenu(const CMenuData* dying);
+
+    // What the screen shows, for the editor and tests.
+    bool Showing() const { return showing; }
+    const CVexaButton* Root() const { return root.get(); }
+    const CVexaButton* CurrentLevel() const { return currentLevel; }
+    const CVexaButton* Hot() const { return hot; }
+    bool Pressed() const { return pressed; }
+    const platform::ScreenRect& ViewRectOnScreen() const { return viewRect; }
+
+private:
+    bool BuildScreen(CMenuData* shown);
+    void BuildTree(CVexaButton& button, const CMenuItemData& item);
+    void BuildElements(CVexaButton& button, const CMenuItemData& item);
+    void Place(CVexaButton& button, int32_t width, int32_t height);
+    void PlaceTree(CVexaButton& button, int32_t width, int32_t height);
+    void SetHidden(CVexaButton& button, bool hide);
+    void SetChildrenHidden(CVexaButton& button, bool hide);
+    void SetState(CVexaButton* button, int32_t newState);
+    CVexaButton* HitTest(int32_t x, int32_t y) const;
+    // The cursor relative to the view's top-left corner; `inside` tells whether it lies in the
+    // view.
+    ViewPoint CursorInView(bool* inside) const;
+    void Dismantle(std::unique_ptr<CVexaButton> button);
+
+    CMenuData* menu = nullptr;  // not owned
+    ClickHandler clickHandler = nullptr;
+    std::unique_ptr<CVexaButton> root;
+    bool showing = false;
+    platform::ScreenRect viewRect;
+    CVexaButton* currentLevel = nullptr;
+    CVexaButton* hot = nullptr;
+    bool pressed = false;
+    std::string menuFile;
+};
+
+// The on-screen menu. peek: the object or null, nothing made; destroy: the screen is cleared,
+// the object destroyed and null returned; neither: made when absent. Made and destroyed with the
+// plug-in's resources selected.
+CVexaMenu* GetOnScreenMenu(bool destroy = false, bool peek = false);
+
+// Hands the other subsystems what reaches the on-screen menu: the menu-return action's return
+// (making the menu when absent) and the library's notice of a menu it is about to destroy.
+void InstallOnScreenMenuHooks();
+
+}  // namespace xui

@@ -1,0 +1,62 @@
+#include "onscreen/TipColors.h"
+
+#include <cstdio>
+
+#include "platform/Text.h"
+#include "shell/Settings.h"
+
+namespace xui {
+namespace {
+TipColorValues tipColors;
+}  // namespace
+
+TipColorValues& TipColors() {
+    return tipColors;
+}
+
+uint32_t ParseTipColor(std::string_view text) {
+    // A fresh colour: bytes without a number stay 0 rather than keeping an older colour's bytes.
+    uint32_t color = 0;
+    int taken = 0;
+    auto take = [&](std::string_view number) {
+        if (taken < 4) {
+            const auto byte = static_cast<uint32_t>(platform::ParseInt(number)) & 0xFFu;
+            color |= byte << (8 * taken);
+        }
+        ++taken;
+    };
+    std::string rest = platform::Trim(text);
+    // A "," counts only after at least one character; a leading "," ends the numbers.
+    for (size_t comma = rest.find(','); comma != std::string::npos && comma > 0;
+         comma = rest.find(',')) {
+        take(std::string_view(rest).substr(0, comma));
+        rest = platform::Trim(std::string_view(rest).substr(comma + 1));
+    }
+    if (!rest.empty() && taken < 4)
+        take(rest);
+    return color;
+}
+
+std::string FormatTipColor(uint32_t color) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d", static_cast<int>(color & 0xFF),
+                  static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF),
+                  static_cast<int>((color >> 24) & 0xFF));
+    return buffer;
+}
+
+void LoadTipColors() {
+    SetSettingsFile(kPluginSettingsFile);
+    tipColors.text =
+        ParseTipColor(ReadSetting(kTipColorSection, kTipTextColorKey, kTipTextColorDefault, true));
+    tipColors.background = ParseTipColor(
+        ReadSetting(kTipColorSection, kTipBackgroundColorKey, kTipBackgroundColorDefault, true));
+}
+
+void SaveTipColors() {
+    SetSettingsFile(kPluginSettingsFile);
+    WriteSetting(kTipColorSection, kTipTextColorKey, FormatTipColor(tipColors.text));
+    WriteSetting(kTipColorSection, kTipBackgroundColorKey, FormatTipColor(tipColors.background));
+}
+
+}  // namespace xui
