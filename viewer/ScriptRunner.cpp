@@ -108,7 +108,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string* error) {
             messages.DeliverEvent(c.code);
             return true;
         case Kind::kOpen:
-            if (!session_->OpenProject(scriptDir_.absoluteFilePath(QString::fromStdString(c.text)),
+            if (!session_->OpenProject(outputDir_.absoluteFilePath(QString::fromStdString(c.text)),
                                        error))
                 return false;
             QApplication::processEvents();

@@ -11,14 +11,12 @@ namespace viewer {
 // Runs a parsed script against the window: mouse, waits, commands, messages, files.
 class ScriptRunner {
 public:
-    // Relative paths of "open" resolve against `scriptDir`, of "save" and "screenshot" against
-    // `outputDir`.
-    ScriptRunner(MainWindow* window, ViewerSession* session, HostLog* log, QDir scriptDir,
-                 QDir outputDir, QString scriptName)
+    // Relative paths of "open", "save" and "screenshot" resolve against `outputDir`.
+    ScriptRunner(MainWindow* window, ViewerSession* session, HostLog* log, QDir outputDir,
+                 QString scriptName)
         : window_(window),
           session_(session),
           log_(log),
-          scriptDir_(scriptDir),
           outputDir_(outputDir),
           scriptName_(std::move(scriptName)) {}
 
@@ -35,7 +33,6 @@ private:
     MainWindow* window_;
     ViewerSession* session_;
     HostLog* log_;
-    QDir scriptDir_;
     QDir outputDir_;
     QString scriptName_;
     QStringList screenshots_;

@@ -41,7 +41,19 @@ int main(int argc, char** argv) {
         (headless && noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
+    // Qt takes "-plugin" for itself: the viewer's --plugin is taken out before Qt sees it.
+    QString pluginArg;
+    std::vector<char*> qtArgs;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--plugin") == 0 && i + 1 < argc) {
+            pluginArg = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
+        qtArgs.push_back(argv[i]);
+    }
+    int qtArgc = int(qtArgs.size());
+    qtArgs.push_back(nullptr);
+    QApplication app(qtArgc, qtArgs.data());
     QApplication::setApplicationName("zkv3d-viewer");
     QApplication::setApplicationVersion("1.16");
 
@@ -81,7 +93,7 @@ int main(int argc, char** argv) {
                      : cli.isSet(demoOpt) ? QStringLiteral("screenshots")
                                           : QString(".");
     output = QFileInfo(output).absoluteFilePath();
-    QString pluginPath = cli.isSet(pluginOpt) ? QFileInfo(cli.value(pluginOpt)).absoluteFilePath()
+    QString pluginPath = !pluginArg.isEmpty() ? QFileInfo(pluginArg).absoluteFilePath()
                                               : appDir + "/libZKV3DAppXUI.so";
     int width = 0, height = 0;
     if (cli.isSet(sizeOpt)) {
@@ -153,8 +165,8 @@ int main(int argc, char** argv) {
     }
 
     int code = 0;
-    viewer::ScriptRunner runner(window.get(), &session, &log, QFileInfo(scriptPath).absoluteDir(),
-                                QDir(output), QFileInfo(scriptPath).fileName());
+    viewer::ScriptRunner runner(window.get(), &session, &log, QDir(output),
+                                QFileInfo(scriptPath).fileName());
     QTimer::singleShot(0, [&] {
         code = runner.Run(commands);
         QApplication::exit(code);

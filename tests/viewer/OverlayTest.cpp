@@ -1,0 +1,142 @@
+// The overlay: where elements land for each anchor mode and relative placement, and what the
+// service keeps and logs.
+#include <gtest/gtest.h>
+
+#include "viewer/HostLog.h"
+#include "viewer/OverlayLayout.h"
+#include "viewer/OverlayService.h"
+
+using namespace viewer;
+
+TEST(OverlayLayout, NineAnchorModes) {
+    // A 96 x 32 element whose anchor point is (500, 400).
+    struct Case {
+        int anchor;
+        double left, top;
+    } cases[] =
+        {
+            {0, 500, 400}, {1, 452, 400}, {2, 404, 400},  {3, 500, 384},
+            {4, 452, 384}, {5, 404, 384}, {6, 500, 368},  {7, 452, 368},
+            {8, 404, 368}, {9, 500, 400}, {-1, 500, 400},  // unknown modes count as top-left
+        };
+    for (const Case& c : cases) {
+        PixelRect r = AnchoredRect(500, 400, 96, 32, c.anchor);
+        EXPECT_DOUBLE_EQ(r.left, c.left) << c.anchor;
+        EXPECT_DOUBLE_EQ(r.top, c.top) << c.anchor;
+        EXPECT_DOUBLE_EQ(r.width, 96);
+        EXPECT_DOUBLE_EQ(r.height, 32);
+    }
+}
+
+TEST(OverlayLayout, RelativePositionAndSizeFollowTheView) {
+    // A button at the bottom-right corner: position (0.98, 0.9625), size (0.096, 0.04).
+    PixelRect r = RelativeRect(0.98, 0.9625, 0.096, 0.04, 8, 1000, 800);
+    EXPECT_NEAR(r.left, 884, 1e-9);
+    EXPECT_NEAR(r.top, 738, 1e-9);
+    EXPECT_NEAR(r.right(), 980, 1e-9);
+    EXPECT_NEAR(r.bottom(), 770, 1e-9);
+    // The same record on a view twice as large doubles every number.
+    PixelRect big = RelativeRect(0.98, 0.9625, 0.096, 0.04, 8, 2000, 1600);
+    EXPECT_NEAR(big.left, 1768, 1e-9);
+    EXPECT_NEAR(big.width, 192, 1e-9);
+}
+
+TEST(OverlayLayout, RecordColoursAreBytesInMemoryOrder) {
+    // Bytes 10, 20, 30, 40 (red, green, blue, alpha) read as one little-endian value.
+    uint32_t bytes = 10u | 20u << 8 | 30u << 16 | 40u << 24;
+    EXPECT_EQ(RgbaBytesToArgb(bytes), 0x280A141Eu);
+}
+
+namespace {
+struct OverlayFixture : ::testing::Test {
+    HostLog log;
+    std::vector<std::string> lines;
+    int redraws = 0;
+    OverlayService overlay{&log, [](int* w, int* h) { *w = 1000, *h = 800; },
+                           [this] { ++redraws; }};
+    OverlayFixture() {
+        log.AddSink([this](const std::string& l) { lines.push_back(l); });
+    }
+    zkv3d::ImageElementRecord Image(uint32_t w, uint32_t h) {
+        zkv3d::ImageElementRecord r;
+        r.width = w;
+        r.height = h;
+        r.pixels.assign(size_t(w) * h, 0xFF0000FFu);  // opaque red
+        return r;
+    }
+};
+}  // namespace
+
+TEST_F(OverlayFixture, ElementsLiveInTheGroupCreatedLast) {
+    overlay.CreateGroup("VexaMen", 1, 2);
+    EXPECT_EQ(overlay.GroupExists("VexaMen"), 1);
+    EXPECT_EQ(overlay.GroupExists("Other"), 0);
+    zkv3d::Guid a, b, t;
+    ASSERT_TRUE(overlay.CreateImageElement(Image(96, 32), &a, 1.0));
+    ASSERT_TRUE(overlay.CreateImageElement(Image(4, 4), &b, 1.0));
+    zkv3d::TextElementRecord tip;
+    tip.text = "飞到东门";
+    ASSERT_TRUE(overlay.CreateTextElement(tip, 0, &t));
+    EXPECT_FALSE(a.IsNull());
+    EXPECT_NE(a, b);
+    const OverlayElement* e = overlay.Find(a);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->image.width(), 96);
+    EXPECT_EQ(e->image.pixelColor(0, 0), QColor(255, 0, 0));
+    EXPECT_TRUE(e->imageRecord.pixels.empty());  // held once, as the image
+
+    EXPECT_TRUE(overlay.SetElementHidden(a, true));
+    EXPECT_TRUE(overlay.Find(a)->hidden);
+    EXPECT_TRUE(overlay.RemoveElement(b));
+    EXPECT_EQ(overlay.Find(b), nullptr);
+    // Unknown and null identifiers do no harm.
+    EXPECT_FALSE(overlay.RemoveElement(b));
+    EXPECT_FALSE(overlay.RemoveElement(zkv3d::Guid{}));
+    EXPECT_FALSE(overlay.SetElementHidden(zkv3d::Guid{}, false));
+
+    EXPECT_TRUE(overlay.RemoveGroup("VexaMen"));
+    EXPECT_EQ(overlay.GroupExists("VexaMen"), 0);
+    EXPECT_EQ(overlay.ElementCount(), 0u);
+    EXPECT_GT(redraws, 0);
+}
+
+TEST_F(OverlayFixture, PlacingMovesAndSizesButKeepsThePicture) {
+    overlay.CreateGroup("g", 1, 2);
+    zkv3d::Guid id;
+    overlay.CreateImageElement(Image(96, 32), &id, 1.0);
+    zkv3d::ImageElementRecord place;  // no pixels: placing does not change the picture
+    place.x = 0.98;
+    place.y = 0.9625;
+    place.relWidth = 0.096;
+    place.relHeight = 0.04;
+    place.anchor = 8;
+    ASSERT_TRUE(overlay.PlaceImageElement(id, place));
+    const OverlayElement* e = overlay.Find(id);
+    EXPECT_EQ(e->imageRecord.anchor, 8);
+    EXPECT_EQ(e->image.width(), 96);
+    EXPECT_EQ(lines.back(),
+              "overlay place e1 anchor 8 at 0.98 0.9625 size 0.096 0.04 rect 884 738 980 770");
+}
+
+TEST_F(OverlayFixture, ImagesWhosePixelsDoNotFillTheSizeAreEmpty) {
+    zkv3d::ImageElementRecord r = Image(10, 10);
+    r.pixels.resize(99);
+    zkv3d::Guid id;
+    ASSERT_TRUE(overlay.CreateImageElement(r, &id, 1.0));
+    EXPECT_TRUE(overlay.Find(id)->image.isNull());
+    EXPECT_NE(lines.back().find(" empty "), std::string::npos) << lines.back();
+}
+
+TEST_F(OverlayFixture, DrawingOrderIsByGroupLayerThenCreation) {
+    overlay.CreateGroup("top", 5, 2);
+    zkv3d::Guid first, second, third;
+    overlay.CreateImageElement(Image(1, 1), &first, 1.0);
+    overlay.CreateGroup("bottom", 1, 2);
+    overlay.CreateImageElement(Image(1, 1), &second, 1.0);
+    overlay.CreateImageElement(Image(1, 1), &third, 1.0);
+    std::vector<const OverlayElement*> order = overlay.DrawingOrder();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0]->id, second);
+    EXPECT_EQ(order[1]->id, third);
+    EXPECT_EQ(order[2]->id, first);
+}

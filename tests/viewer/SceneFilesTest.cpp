@@ -1,0 +1,165 @@
+// Scene and project files: what loads, what is refused and how the refusal names the file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "viewer/GuidText.h"
+#include "viewer/ProjectFile.h"
+#include "viewer/SceneJson.h"
+
+using namespace viewer;
+
+namespace {
+const char* kScene = R"({
+  "name": "t", "gridIndex": true,
+  "layers": [
+    {"name": "场景.建筑", "objects": [
+      {"name": "1号楼", "kind": "box", "position": [0, 0], "size": [10, 10, 30],
+       "properties": [["层数", "10"], ["用途", "住宅"]]}]},
+    {"name": "场景.管线.雨水", "objects": [
+      {"name": "干管", "kind": "pipe", "points": [[0, 0, -2], [10, 0, -2]], "radius": 0.5}]}
+  ],
+  "viewpoints": [{"name": "东门", "eye": [1, 2, 3], "target": [0, 0, 0]}],
+  "paths": [{"name": "环线", "seconds": 4, "keys": [{"eye": [0,0,5], "target": [1,0,0]},
+                                                  {"eye": [5,0,5], "target": [6,0,0]}]}],
+  "pipeClasses": [{"name": "雨水", "layers": ["场景.管线.雨水"]}]
+})";
+}  // namespace
+
+TEST(SceneJson, ReadsLayersObjectsViewpointsPathsAndClasses) {
+    Scene s;
+    std::string error;
+    ASSERT_TRUE(ParseScene(kScene, "t.json", &s, &error)) << error;
+    EXPECT_TRUE(s.gridIndex);
+    ASSERT_NE(s.FindObject("场景.建筑.1号楼"), nullptr);
+    const SceneObject& b = *s.FindObject("场景.建筑.1号楼");
+    EXPECT_EQ(b.size.z, 30);
+    ASSERT_EQ(b.properties.size(), 2u);
+    EXPECT_EQ(b.properties[0].first, "层数");  // file order, not sorted
+    EXPECT_EQ(s.FindObject("场景.管线.雨水.干管")->kind, ObjectKind::kPipe);
+    EXPECT_EQ(s.FindViewpoint("东门")->eye.z, 3);
+    EXPECT_EQ(s.FindPath("环线")->keys.size(), 2u);
+    ASSERT_EQ(s.pipeClasses.size(), 1u);
+    EXPECT_EQ(s.pipeClasses[0].layers[0], "场景.管线.雨水");
+    // Layers, objects and leading parts of layer names are names; partial words are not.
+    for (const char* known : {"场景", "场景.管线", "场景.建筑", "场景.建筑.1号楼"})
+        EXPECT_TRUE(s.NamesSomething(known)) << known;
+    for (const char* unknown : {"", "场", "场景.建", "场景.建筑.2号楼", "建筑"})
+        EXPECT_FALSE(s.NamesSomething(unknown)) << unknown;
+}
+
+TEST(SceneJson, BadScenesAreRefusedWithTheFileAndTheFault) {
+    struct Case {
+        const char* json;
+        const char* fault;
+    } cases[] = {
+        {"{\"layers\": [", "bad.json: line 1"},
+        {"[]", "bad.json: the scene must be a JSON object"},
+        {"{}", "\"layers\" must be a list"},
+        {R"({"layers": [{"objects": []}]})", "layers[0]: \"name\" is missing"},
+        {R"({"layers": [{"name": "a", "objects": [{"name": "x", "kind": "tower"}]}]})",
+         "unknown kind \"tower\""},
+        {R"({"layers": [{"name": "a", "objects": [{"name": "x", "kind": "box", "position": [0,0], "size": [1,1,0]}]}]})",
+         "\"size\" must be positive"},
+        {R"({"layers": [{"name": "a", "objects": [{"name": "x", "kind": "road", "points": [[0,0]]}]}]})",
+         "at least 2 points"},
+        {R"({"layers": [{"name": "a", "objects": [{"name": "x", "kind": "pipe", "points": [[0,0],["a",1]]}]}]})",
+         "coordinates must be numbers"},
+        {R"({"layers": [{"name": "a"}, {"name": "a"}]})", "\"a\" is used twice"},
+        {R"({"layers": [], "pipeClasses": [{"name": "雨水", "layers": ["无"]}]})",
+         "no layer \"无\""},
+        {R"({"layers": [], "paths": [{"name": "p", "keys": [{"eye": [0,0], "target": [0,0]}]}]})",
+         "at least 2 keys"},
+        {R"({"layers": [], "ground": {"color": "green-ish"}})", "\"color\" must be a colour"},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.name = "kept";
+        std::string error;
+        EXPECT_FALSE(ParseScene(c.json, "bad.json", &s, &error)) << c.json;
+        EXPECT_EQ(error.rfind("bad.json: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        EXPECT_EQ(s.name, "kept");  // a refused scene changes nothing
+    }
+}
+
+TEST(SceneJson, MissingFileNamesIt) {
+    Scene s;
+    std::string error;
+    EXPECT_FALSE(LoadSceneFile("/nonexistent/城区.json", &s, &error));
+    EXPECT_NE(error.find("/nonexistent/城区.json"), std::string::npos) << error;
+}
+
+TEST(ProjectFile, RecordsRoundTripWithBinaryBuffers) {
+    QTemporaryDir dir;
+    Project p;
+    p.scenePath = "scene.json";
+    zkv3d::ProjectDataRecord r;
+    GuidFromText("{1D626B4F-9717-403B-9BE5-BC3D6BF41F3B}", &r.id);
+    r.name = "界面菜单数据";
+    zkv3d::ProjectDataRecord child;
+    child.id = NewGuid();
+    child.name = "菜单";
+    child.buffers.push_back({0x00, 0xFF, 0x3C, 0xB6, 0xAB, 0x0A});  // bytes of any value, GBK too
+    child.buffers.push_back({});
+    r.children.push_back(child);
+    p.records.push_back(r);
+    QString path = dir.filePath("p.zkproj");
+    std::string error;
+    ASSERT_TRUE(SaveProjectFile(path, p, &error)) << error;
+    Project back;
+    ASSERT_TRUE(LoadProjectFile(path, &back, &error)) << error;
+    EXPECT_EQ(back.scenePath, "scene.json");
+    ASSERT_EQ(back.records.size(), 1u);
+    EXPECT_EQ(back.records[0].id, r.id);
+    EXPECT_EQ(back.records[0].name, "界面菜单数据");
+    ASSERT_EQ(back.records[0].children.size(), 1u);
+    EXPECT_EQ(back.records[0].children[0].id, child.id);
+    EXPECT_EQ(back.records[0].children[0].buffers, child.buffers);
+    // Writing again gives the same bytes: nothing is lost or reordered.
+    EXPECT_EQ(ProjectToJson(back), ProjectToJson(p));
+    EXPECT_EQ(ResolveScenePath(path, "scene.json"), dir.filePath("scene.json"));
+    EXPECT_EQ(ResolveScenePath(path, "/abs/s.json"), "/abs/s.json");
+}
+
+TEST(ProjectFile, BadProjectsAreRefusedWithTheFileAndTheFault) {
+    struct Case {
+        const char* json;
+        const char* fault;
+    } cases[] = {
+        {"not json", "bad.zkproj: line 1"},
+        {R"({"data": []})", "\"scene\""},
+        {R"({"scene": "", "data": [{"id": "nope"}]})", "data[0]: \"id\" must be a GUID"},
+        {R"({"scene": "", "data": [{"id": "{1D626B4F-9717-403B-9BE5-BC3D6BF41F3B}", "buffers": ["@@@"]}]})",
+         "data[0].buffers[0]: not base64"},
+        {R"({"scene": "", "data": [{"id": "{1D626B4F-9717-403B-9BE5-BC3D6BF41F3B}", "children": [{"id": 5}]}]})",
+         "data[0].children[0]"},
+    };
+    for (const Case& c : cases) {
+        Project p;
+        std::string error;
+        EXPECT_FALSE(ParseProject(c.json, "bad.zkproj", &p, &error)) << c.json;
+        EXPECT_EQ(error.rfind("bad.zkproj: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+    }
+}
+
+TEST(ProjectFile, SavingReplacesTheFileWholeAndNamesItOnFailure) {
+    QTemporaryDir dir;
+    QString path = dir.filePath("p.zkproj");
+    Project p;
+    p.scenePath = "old.json";
+    std::string error;
+    ASSERT_TRUE(SaveProjectFile(path, p, &error));
+    p.scenePath = "new.json";
+    ASSERT_TRUE(SaveProjectFile(path, p, &error));
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.zkproj"});
+    Project back;
+    ASSERT_TRUE(LoadProjectFile(path, &back, &error));
+    EXPECT_EQ(back.scenePath, "new.json");
+    EXPECT_FALSE(SaveProjectFile(dir.filePath("missing/p.zkproj"), p, &error));
+    EXPECT_NE(error.find("missing/p.zkproj"), std::string::npos) << error;
+}

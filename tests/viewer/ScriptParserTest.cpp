@@ -1,0 +1,82 @@
+// The script language: every command's form, and errors that name the line.
+#include <gtest/gtest.h>
+
+#include "viewer/ScriptParser.h"
+
+using namespace viewer;
+using Kind = ScriptCommand::Kind;
+
+TEST(ScriptParser, EveryCommand) {
+    std::vector<ScriptCommand> c;
+    std::string error;
+    ASSERT_TRUE(
+        ParseScript("# comment\n"
+                    "size 1280 800\r\n"
+                    "\n"
+                    "  move 10 -20\n"
+                    "press\nrelease\n"
+                    "click 5 6\n"
+                    "wait 250\n"
+                    "command ZKCusPipeLayerSwitch 雨水,给水 \"a b\"\n"
+                    "send 0xb0000014 XUI_ViewPoint,东门 西门\n"
+                    "send 0xb0000016\n"
+                    "send 0xb0000009 \"东 门\"\n"
+                    "event 1610612760\n"
+                    "open ../p.zkproj\nsave out.zkproj\nscreenshot shots/a.png\nquit\n",
+                    &c, &error))
+        << error;
+    ASSERT_EQ(c.size(), 15u);
+    EXPECT_EQ(c[0].kind, Kind::kSize);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[0].x, 1280);
+    EXPECT_EQ(c[0].y, 800);
+    EXPECT_EQ(c[1].kind, Kind::kMove);
+    EXPECT_EQ(c[1].y, -20);
+    EXPECT_EQ(c[1].line, 4);
+    EXPECT_EQ(c[2].kind, Kind::kPress);
+    EXPECT_EQ(c[3].kind, Kind::kRelease);
+    EXPECT_EQ(c[4].kind, Kind::kClick);
+    EXPECT_EQ(c[5].x, 250);
+    EXPECT_EQ(c[6].text, "ZKCusPipeLayerSwitch");
+    EXPECT_EQ(c[6].args, (std::vector<std::string>{"雨水,给水", "a b"}));
+    EXPECT_EQ(c[7].code, 0xb0000014u);
+    EXPECT_EQ(c[7].text, "XUI_ViewPoint,东门 西门");  // the rest of the line as written
+    EXPECT_TRUE(c[7].hasText);
+    EXPECT_FALSE(c[8].hasText);
+    EXPECT_EQ(c[9].text, "东 门");
+    EXPECT_EQ(c[10].kind, Kind::kEvent);
+    EXPECT_EQ(c[10].code, 0x60000018u);
+    EXPECT_EQ(c[11].text, "../p.zkproj");
+    EXPECT_EQ(c[12].kind, Kind::kSave);
+    EXPECT_EQ(c[13].text, "shots/a.png");
+    EXPECT_EQ(c[14].kind, Kind::kQuit);
+}
+
+TEST(ScriptParser, ABadLineIsNamedAndNothingRuns) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"size 10\n", "line 1: usage: size W H"},
+        {"wait 1\nsize 0 10\n", "line 2: usage: size W H"},
+        {"move 1 x\n", "line 1: usage: move X Y"},
+        {"press now\n", "line 1: usage: press"},
+        {"wait -5\n", "line 1: usage: wait MS"},
+        {"wait 99999999999\n", "line 1: usage: wait MS"},
+        {"command\n", "line 1: usage: command NAME [ARG...]"},
+        {"send\n", "line 1: usage: send CODE [TEXT]"},
+        {"send 0x1ffffffff\n", "line 1: usage: send CODE [TEXT]"},
+        {"event -1\n", "line 1: usage: event CODE"},
+        {"open\n", "line 1: usage: open FILE"},
+        {"screenshot a b\n", "line 1: usage: screenshot FILE"},
+        {"\n\n  jump 1\n", "line 3: unknown command \"jump\""},
+        {"command X \"open\n", "line 1: unclosed \""},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptCommand> commands{ScriptCommand{}};
+        std::string error;
+        EXPECT_FALSE(ParseScript(c.script, &commands, &error)) << c.script;
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(commands.size(), 1u);  // untouched
+    }
+}
