@@ -1,0 +1,194 @@
+#include <gmock/gmock.h>
+
+#include "actions/ActionEvents.h"
+#include "tests/actions/ActionsFixture.h"
+
+namespace xui::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using ActionRun = ActionsTest;
+
+int menuReturns = 0;
+
+TEST_F(ActionRun, ViewPointWaitsForACompletionThenTheNextActionGoesOut) {
+    menuReturns = 0;
+    SetMenuReturnHandler([] { ++menuReturns; });
+    CCustomCmdCtrl* registry = GetActionRegistry();
+    host.Log().Clear();
+
+    EXPECT_TRUE(registry->RunActionList("移动到视点,东门;返回上级菜单,无需参数;"));
+    EXPECT_THAT(Sends(),
+                ElementsAre("send 0xb0000014 L XUI_ViewPoint,东门", "send 0xb0000009 L 东门"));
+    EXPECT_EQ(menuReturns, 0);
+    EXPECT_TRUE(registry->WaitsForCompletion());
+
+    // The host reports the viewpoint reached, in another letter case.
+    host.Log().Clear();
+    host.SendTextEvent(zkv3d::code::kCommandText, "xui_appcmddone,XUI_ViewPoint,东门");
+    EXPECT_THAT(Sends(), ElementsAre("send 0xb0000014 L XUI_MenuReturn,无需参数",
+                                     "send 0xb0000014 F XUI_AppCmdDone,XUI_MenuReturn,无需参数"));
+    EXPECT_EQ(menuReturns, 1);
+
+    // After the last action a completion sends nothing; the run stays marked as running.
+    host.Log().Clear();
+    host.SendTextEvent(zkv3d::code::kCommandText, "XUI_AppCmdDone,XUI_ViewPoint,东门");
+    EXPECT_THAT(Sends(), IsEmpty());
+    EXPECT_TRUE(registry->Running());
+    EXPECT_FALSE(registry->WaitsForCompletion());
+}
+
+TEST_F(ActionRun, EveryMessageHasAFreshIdentifierAndTheOneChannel) {
+    GetActionRegistry()->RunActionList("打开关联属性,甲;返回上级菜单,无需参数;");
+    const auto& sent = host.Messages().Sent();
+    ASSERT_GE(sent.size(), 5u);
+    std::set<zkv3d::Guid> ids;
+    std::set<zkv3d::Guid> completionSenders;
+    for (const MessageCopy& m : sent) {
+        EXPECT_THAT(m.channels, ElementsAre(zkv3d::code::kChannel));
+        EXPECT_FALSE(m.messageId.IsNull());
+        ids.insert(m.messageId);
+        if (m.text.rfind("XUI_AppCmdDone,", 0) == 0) {
+            EXPECT_NE(m.senderId, ListenerId());
+            completionSenders.insert(m.senderId);
+        } else {
+            EXPECT_EQ(m.senderId, ListenerId()) << m.text;
+        }
+    }
+    EXPECT_EQ(ids.size(), sent.size());
+    EXPECT_EQ(completionSenders.size(), 2u);
+}
+
+TEST_F(ActionRun, TheFirstPieceIsTrimmedTheOthersGoOutAsTheyAre) {
+    GetActionRegistry()->RunActionList(" 打开图层 , 甲;");
+    EXPECT_THAT(CommandTexts(),
+                ElementsAre("XUI_OpenLayerSwitch, 甲", "XUI_AppCmdDone,XUI_OpenLayerSwitch, 甲"));
+}
+
+TEST_F(ActionRun, ADisplayNameNoTypeHasGoesOutWithAnEmptyKeyAndStopsTheRun) {
+    CCustomCmdCtrl* registry = GetActionRegistry();
+    EXPECT_TRUE(registry->RunActionList("开始淹没分析,淹没分析;返回上级菜单,无需参数;"));
+    EXPECT_THAT(CommandTexts(), ElementsAre(",淹没分析"));
+    EXPECT_EQ(registry->Next(), 1);
+}
+
+TEST_F(ActionRun, AnEmptyActionStopsTheRunThere) {
+    CCustomCmdCtrl* registry = GetActionRegistry();
+    EXPECT_TRUE(registry->RunActionList("返回上级菜单,无需参数;;打开关联属性,甲;"));
+    EXPECT_THAT(CommandTexts(),
+                ElementsAre("XUI_MenuReturn,无需参数", "XUI_AppCmdDone,XUI_MenuReturn,无需参数"));
+    EXPECT_EQ(registry->Next(), 2);
+    // A list of nothing but separators holds no action to run.
+    EXPECT_FALSE(registry->RunActionList(""));
+    EXPECT_FALSE(registry->RunActionList(";"));
+}
+
+TEST_F(ActionRun, ANewRunAbandonsTheWaitingOneAndItsLateCompletionAdvancesTheNewOne) {
+    CCustomCmdCtrl* registry = GetActionRegistry();
+    registry->RunActionList("移动到视点,东门;返回上级菜单,无需参数;");
+    registry->RunActionList("移动到视点,西门;打开关联属性,场景.建筑.1号楼;");
+    host.SendTextEvent(zkv3d::code::kCommandText, "XUI_AppCmdDone,XUI_ViewPoint,东门");
+    EXPECT_THAT(CommandTexts(), ElementsAre("XUI_ViewPoint,东门", "XUI_ViewPoint,西门",
+                                            "XUI_OpenProperty,场景.建筑.1号楼",
+                                            "XUI_AppCmdDone,XUI_OpenProperty,场景.建筑.1号楼"));
+}
+
+TEST_F(ActionRun, ACompletionWithNoRunInProgressSendsNothing) {
+    EXPECT_FALSE(ReceiveCommandText("XUI_AppCmdDone,XUI_ViewPoint,东门"));
+    host.SendTextEvent(zkv3d::code::kCommandText, "XUI_AppCmdDone,XUI_ViewPoint,东门");
+    EXPECT_THAT(Sends(), ElementsAre("send 0xb0000017 L"));  // only the registry's type query
+    EXPECT_FALSE(GetActionRegistry()->Running());
+}
+
+TEST_F(ActionRun, TheCommandMenuReturnContinuesAWaitingRun) {
+    CCustomCmdCtrl* registry = GetActionRegistry();
+    registry->RunActionList("移动到视点,东门;移动到视点,西门;");
+    EXPECT_TRUE(registry->RunNext());
+    EXPECT_FALSE(registry->RunNext());
+    EXPECT_THAT(CommandTexts(), ElementsAre("XUI_ViewPoint,东门", "XUI_ViewPoint,西门"));
+}
+
+TEST_F(ActionRun, WithoutMessageSystemNothingIsSentAndTheRunStaysWhereItIs) {
+    CCustomCmdCtrl* registry = GetActionRegistry();
+    LeaveOut(FakeHost::Service::kMessages);
+    EXPECT_FALSE(registry->RunActionList("返回上级菜单,无需参数;"));
+    EXPECT_EQ(registry->Next(), 0);
+    EXPECT_FALSE(registry->Running());
+    EXPECT_FALSE(CCustomCmdCtrl::SendCompletion(&BuiltInTypes().menuReturn, "无需参数"));
+    EXPECT_FALSE(CCustomCmdCtrl::SendCommandText("XUI_MenuReturn"));
+    EXPECT_TRUE(host.Log().StartingWith("send 0xb0000014").empty());
+}
+
+TEST_F(ActionRun, SendCompletionNeedsATypeAndAParameter) {
+    EXPECT_FALSE(CCustomCmdCtrl::SendCompletion(nullptr, "x"));
+    EXPECT_FALSE(CCustomCmdCtrl::SendCompletion(&BuiltInTypes().menuReturn, ""));
+    EXPECT_TRUE(CCustomCmdCtrl::SendCompletion(&BuiltInTypes().menuReturn, "x"));
+    EXPECT_THAT(CommandTexts(), ElementsAre("XUI_AppCmdDone,XUI_MenuReturn,x"));
+}
+
+TEST_F(ActionRun, ListsMixBuiltInAndContributedActionsAsTheHostRunsThem) {
+    FakeActionPlugin& plugin = host.AddActionPlugin();
+    FakeActionType& flood = plugin.AddType("FLOOD_Start", "开始淹没分析");
+    CCustomCmdCtrl* registry = GetActionRegistry();
+    host.Log().Clear();
+
+    registry->RunActionList("打开关联属性,场景.泵站;开始淹没分析,淹没分析;返回上级菜单,无需参数;");
+    EXPECT_THAT(Sends(), ElementsAre("send 0xb0000014 L XUI_OpenProperty,场景.泵站",
+                                     "send 0xb00003e7 L OpenProperty,场景.泵站",
+                                     "send 0xb0000014 F XUI_AppCmdDone,XUI_OpenProperty,场景.泵站",
+                                     "send 0xb0000014 L FLOOD_Start,淹没分析",
+                                     "send 0xb0000014 F XUI_AppCmdDone,FLOOD_Start,淹没分析",
+                                     "send 0xb0000014 L XUI_MenuReturn,无需参数",
+                                     "send 0xb0000014 F XUI_AppCmdDone,XUI_MenuReturn,无需参数"));
+    EXPECT_THAT(flood.Executed(), ElementsAre("FLOOD_Start,淹没分析"));
+    EXPECT_FALSE(registry->WaitsForCompletion());
+}
+
+// A list of `count` actions, each completing at once.
+std::string LongList(int count) {
+    std::string list;
+    for (int i = 0; i < count; ++i)
+        list += "打开关联属性,场景.楼" + std::to_string(i) + ";";
+    return list;
+}
+
+TEST_F(ActionRun, AHundredThousandActionsRunToTheEndInOrderOnAFlatStack) {
+    constexpr int kCount = 100'000;
+    CCustomCmdCtrl* registry = GetActionRegistry();
+    host.Messages().ClearRecords();
+    EXPECT_TRUE(registry->RunActionList(LongList(kCount)));
+
+    const auto& sent = host.Messages().Sent();
+    ASSERT_EQ(sent.size(), size_t(3 * kCount));
+    for (int i = 0; i < kCount; i += 997) {
+        const std::string name = "场景.楼" + std::to_string(i);
+        EXPECT_EQ(sent[3 * i].text, "XUI_OpenProperty," + name);
+        EXPECT_EQ(sent[3 * i + 1].text, "OpenProperty," + name);
+        EXPECT_EQ(sent[3 * i + 2].text, "XUI_AppCmdDone,XUI_OpenProperty," + name);
+    }
+    EXPECT_EQ(sent.back().text, "XUI_AppCmdDone,XUI_OpenProperty,场景.楼99999");
+    EXPECT_EQ(registry->Next(), kCount);
+    // Command text, then its completion inside it: never deeper, however long the list.
+    EXPECT_LE(listener.DeepestNesting(), 2);
+}
+
+TEST_F(ActionRun, LongListsOfContributedActionsStayFlatToo) {
+    host.AddActionPlugin().AddType("FLOOD_Start", "开始淹没分析");
+    std::string list;
+    for (int i = 0; i < 20'000; ++i)
+        list += "开始淹没分析,区" + std::to_string(i) + ";返回上级菜单,无需参数;";
+    CCustomCmdCtrl* registry = GetActionRegistry();
+    host.Messages().ClearRecords();
+    registry->RunActionList(list);
+    const std::vector<std::string> texts = CommandTexts();
+    ASSERT_EQ(texts.size(), 80'000u);
+    EXPECT_EQ(texts[2], "XUI_MenuReturn,无需参数");
+    EXPECT_EQ(texts[79'996], "FLOOD_Start,区19999");
+    EXPECT_EQ(registry->Next(), 40'000);
+    EXPECT_LE(listener.DeepestNesting(), 2);
+}
+
+}  // namespace
+}  // namespace xui::testing
