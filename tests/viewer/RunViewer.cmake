@@ -1,3 +1,4 @@
+cmake_policy(SET CMP0007 NEW)
 # Runs zkv3d-viewer once and checks what it printed.
 #   -DVIEWER=path            the program
 #   -DARGS=a|b|c             its arguments, separated by "|"
