@@ -147,6 +147,8 @@ CAutoWidthImage::CAutoWidthImage() {
 
 CAutoWidthImage::~CAutoWidthImage() {
     ClearCache();
+    // Fonts belong to the application's font database; they go before it does.
+    captionFont_.reset();
     ownApp_.reset();
     SaveFontSettings();
 }
@@ -193,14 +195,29 @@ void CAutoWidthImage::SaveFontSettings() {
     WriteSettingInt(section, kStrikeoutKey, font_.strikeout ? 1 : 0);
 }
 
-CAutoWidthImage::Measure CAutoWidthImage::MeasureName(std::string_view name) const {
+const QFont& CAutoWidthImage::CaptionFont() {
+    if (!captionFont_ || !(fontOf_ == font_)) {
+        captionFont_ = std::make_unique<QFont>(MakeFont(font_));
+        fontOf_ = font_;
+        hasMeasure_ = false;
+    }
+    return *captionFont_;
+}
+
+CAutoWidthImage::Measure CAutoWidthImage::MeasureName(std::string_view name) {
     if (name.empty())
         return {};
+    const QFont& font = CaptionFont();
+    if (hasMeasure_ && measuredName_ == name)
+        return measured_;
     QPainterPath path;
-    path.addText(QPointF(0, 0), MakeFont(font_),
+    path.addText(QPointF(0, 0), font,
                  QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     const QRectF bounds = path.boundingRect();
-    return {bounds.width(), bounds.height()};
+    measuredName_ = name;
+    measured_ = {bounds.width(), bounds.height()};
+    hasMeasure_ = true;
+    return measured_;
 }
 
 int32_t CAutoWidthImage::ButtonWidth(double nameWidth, int32_t requested) {
@@ -253,7 +270,7 @@ const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state) {
 
     if (!name.empty()) {
         QPainter painter(image.get());
-        painter.setFont(MakeFont(font_));
+        painter.setFont(CaptionFont());
         const uint32_t color =
             (state == kButtonPressed) ? font_.pressedCaptionColor : font_.captionColor;
         painter.setPen(QColor::fromRgba(color));

@@ -9,6 +9,7 @@
 
 // The image type stays opaque here, so that plain-data code (the menu model) can ask for
 // sizes without seeing Qt.
+class QFont;
 class QImage;
 class QGuiApplication;
 
@@ -34,6 +35,8 @@ struct ButtonFontSettings {
     uint32_t pressedCaptionColor = 0xFF000000;  // caption of the pressed image
     bool underline = false;
     bool strikeout = false;
+
+    friend bool operator==(const ButtonFontSettings&, const ButtonFontSettings&) = default;
 };
 
 // Button states (any other number counts as normal).
@@ -89,8 +92,11 @@ private:
         double width = 0;
         double height = 0;
     };
-    // The caption's outline bounds in the current font.
-    Measure MeasureName(std::string_view name) const;
+    // The caption's outline bounds in the current font (the three states of an item share one
+    // measurement).
+    Measure MeasureName(std::string_view name);
+    // The font of the current settings, made again only when they changed.
+    const QFont& CaptionFont();
     // Even width of at least 32 for the measured name, or for the requested width when given.
     static int32_t ButtonWidth(double nameWidth, int32_t requested);
     // The blank picture of a state, loaded on first use; null when it cannot be loaded.
@@ -108,6 +114,12 @@ private:
     std::vector<std::unique_ptr<QImage>> owned_;
     std::unique_ptr<QImage> blank_[3];
     ButtonFontSettings font_;
+    // The font made from `fontOf_`, and the last measurement, of `measuredName_` in that font.
+    std::unique_ptr<QFont> captionFont_;
+    ButtonFontSettings fontOf_;
+    std::string measuredName_;
+    Measure measured_;
+    bool hasMeasure_ = false;
 };
 
 // The process-wide composer. peek: the object or null, nothing made; destroy: its images

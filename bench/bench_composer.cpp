@@ -1,0 +1,155 @@
+// Composer figure, a ratio against a baseline measured in the same run: the three images of one
+// item (ComposeButton of its caption in the normal, hover and pressed states, items with
+// different captions in turn) / three bare QPainter drawings of the caption on new images of
+// the same size.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QFont>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "onscreen/CAutoWidthImage.h"
+
+namespace {
+
+using namespace xui;
+
+const char* const kCaption = "返回上级菜单";
+
+// A throw-away root with the blank pictures the composer reads, the working folder in its bin/.
+class BenchRoot {
+public:
+    BenchRoot() {
+        root_ = std::filesystem::temp_directory_path() / ("xui-bench-" + std::to_string(getpid()));
+        const std::filesystem::path ui = root_ / "Data" / "PublishData" / "UI";
+        std::filesystem::create_directories(ui);
+        std::filesystem::create_directories(root_ / "bin");
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(root_ / "bin");
+        QImage blank(64, 32, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        QPainter painter(&blank);
+        QLinearGradient fill(0, 0, 0, 32);
+        fill.setColorAt(0, QColor(64, 116, 176));
+        fill.setColorAt(1, QColor(24, 54, 98));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(0.5, 0.5, 63, 31), 8, 8);
+        painter.end();
+        for (int state : {kButtonNormal, kButtonHover, kButtonPressed}) {
+            const std::string path = BlankButtonPath(state);
+            const std::string name = path.substr(path.find_last_of('\\') + 1);
+            blank.save(QString::fromStdString((ui / name).string()), "PNG");
+        }
+    }
+    ~BenchRoot() {
+        std::filesystem::current_path(old_);
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path old_;
+};
+
+// Captions of 64 different items, composed in turn.
+std::vector<std::string> Captions() {
+    std::vector<std::string> captions;
+    for (int i = 0; i < 64; ++i)
+        captions.push_back(std::string(kCaption) + std::to_string(i));
+    return captions;
+}
+
+void BM_ComposeButton(benchmark::State& state) {
+    CAutoWidthImage* composer = GetButtonComposer();
+    const std::vector<std::string> captions = Captions();
+    size_t made = 0;
+    for (auto _ : state) {
+        const std::string& caption = captions[made % captions.size()];
+        for (int buttonState : {kButtonNormal, kButtonHover, kButtonPressed}) {
+            benchmark::DoNotOptimize(composer->ComposeButton(caption, buttonState));
+        }
+        // The owned images are freed now and then, outside the timing; the blank pictures are
+        // loaded again then, as the on-screen menu's rebuilds do.
+        if (++made % 256 == 0) {
+            state.PauseTiming();
+            composer->ClearCache();
+            for (int buttonState : {kButtonNormal, kButtonHover, kButtonPressed}) {
+                composer->ComposeButton(caption, buttonState);
+            }
+            state.ResumeTiming();
+        }
+    }
+    composer->ClearCache();
+}
+BENCHMARK(BM_ComposeButton)->Unit(benchmark::kMicrosecond);
+
+void BM_BarePainter(benchmark::State& state) {
+    CAutoWidthImage* composer = GetButtonComposer();
+    const QImage* sample = composer->ComposeButton(kCaption, kButtonNormal);
+    const QSize size = sample->size();
+    const ButtonFontSettings& settings = composer->FontSettings();
+    QFont font(QString::fromStdString(settings.faceName));
+    font.setPixelSize(static_cast<int>(settings.size));
+    std::vector<QString> captions;
+    for (const std::string& caption : Captions())
+        captions.push_back(QString::fromStdString(caption));
+    size_t made = 0;
+    for (auto _ : state) {
+        const QString& caption = captions[made++ % captions.size()];
+        for (int buttonState = 0; buttonState < 3; ++buttonState) {
+            QImage image(size, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(QColor::fromRgba(settings.captionColor));
+            painter.drawText(QRectF(0, 8, size.width(), size.height()), Qt::AlignHCenter, caption);
+            painter.end();
+            benchmark::DoNotOptimize(image.constBits());
+        }
+    }
+    composer->ClearCache();
+}
+BENCHMARK(BM_BarePainter)->Unit(benchmark::kMicrosecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    int status = 0;
+    {
+        BenchRoot root;
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        const double bare = reporter.times["BM_BarePainter"];
+        if (bare > 0) {
+            std::printf("\nComposeButton (3 states of an item) / 3 bare QPainter captions: %.2f\n",
+                        reporter.times["BM_ComposeButton"] / bare);
+        } else {
+            status = 1;
+        }
+        // Ends the composer (and the application object it made) while the root still exists.
+        GetButtonComposer(true);
+    }
+    benchmark::Shutdown();
+    return status;
+}

@@ -1,0 +1,195 @@
+// Menu data figures, each a ratio against a baseline measured in the same run:
+//   LoadFile of a 10,000-item menu (5 levels, 2 actions each, Chinese names) / a bare tinyxml2
+//   load of the same file that visits every element and reads every text;
+//   WriteXml of that menu / tinyxml2 printing the same document;
+//   SaveToProject + LoadFromProject of 2,000 menus / of 1,000 menus (linear growth gives 2).
+#include <benchmark/benchmark.h>
+#include <tinyxml2.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "menudata/CMenuData.h"
+#include "menudata/CMenuDataListCtrl.h"
+#include "menudata/MenuFile.h"
+#include "menudata/MenuXml.h"
+#include "platform/Files.h"
+
+namespace {
+
+using namespace xui;
+
+constexpr int kItems = 10000;
+constexpr int kLevels = 5;
+constexpr int kBranching = 7;
+
+std::unique_ptr<CMenuItemData> MakeItem(int number) {
+    auto item = std::make_unique<CMenuItemData>();
+    item->name = "菜单项第" + std::to_string(number) + "号";
+    item->tipText = "提示文字";
+    item->normalPic = ".\\按钮常态.png";
+    item->AddAction("视点定位", "东门视点" + std::to_string(number));
+    item->AddAction(kReturnActionType, kNoParameter);
+    return item;
+}
+
+// Levels 1 to kLevels - 1 filled breadth first with kBranching children each, the rest of the
+// items spread over the parents of the deepest level in turn.
+void MakeMenu(CMenuData* menu, int items) {
+    menu->root->name = "基准菜单";
+    std::vector<CMenuItemData*> level = {menu->root.get()};
+    int made = 0;
+    for (int depth = 1; depth < kLevels && made < items; ++depth) {
+        std::vector<CMenuItemData*> next;
+        for (CMenuItemData* parent : level) {
+            for (int k = 0; k < kBranching && made < items; ++k) {
+                parent->AddChild(MakeItem(++made));
+                next.push_back(parent->children.back().get());
+            }
+        }
+        level = std::move(next);
+    }
+    for (size_t turn = 0; made < items; ++turn) {
+        level[turn % level.size()]->AddChild(MakeItem(++made));
+    }
+}
+
+int CountItems(const CMenuItemData& item) {
+    int count = 1;
+    for (const auto& child : item.children)
+        count += CountItems(*child);
+    return count;
+}
+
+struct Fixture {
+    Fixture() {
+        MakeMenu(&menu, kItems);
+        std::string bytes;
+        WriteXml(&bytes, menu, menu.root.get());
+        folder = std::filesystem::temp_directory_path() / ("xui-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        file = (folder / "基准菜单.mnu").string();
+        platform::WriteFileAtomic(file, bytes);
+        size = bytes.size();
+        printed.LoadFile(file.c_str());
+    }
+    ~Fixture() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    CMenuData menu;
+    std::filesystem::path folder;
+    std::string file;
+    size_t size = 0;
+    tinyxml2::XMLDocument printed;
+};
+
+Fixture& Data() {
+    static Fixture fixture;
+    return fixture;
+}
+
+size_t Visit(const tinyxml2::XMLElement* element) {
+    size_t total = 0;
+    for (; element != nullptr; element = element->NextSiblingElement()) {
+        if (const char* text = element->GetText())
+            total += std::strlen(text);
+        total += Visit(element->FirstChildElement());
+    }
+    return total;
+}
+
+void BM_BareParse(benchmark::State& state) {
+    for (auto _ : state) {
+        tinyxml2::XMLDocument document;
+        document.LoadFile(Data().file.c_str());
+        benchmark::DoNotOptimize(Visit(document.FirstChildElement()));
+    }
+}
+BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFile(benchmark::State& state) {
+    for (auto _ : state) {
+        CMenuData menu;
+        if (!LoadFile(menu, Data().file, true))
+            state.SkipWithError("LoadFile failed");
+        benchmark::DoNotOptimize(menu.root.get());
+    }
+}
+BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond);
+
+void BM_BarePrint(benchmark::State& state) {
+    for (auto _ : state) {
+        tinyxml2::XMLPrinter printer;
+        Data().printed.Print(&printer);
+        benchmark::DoNotOptimize(printer.CStrSize());
+    }
+}
+BENCHMARK(BM_BarePrint)->Unit(benchmark::kMillisecond);
+
+void BM_WriteXml(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string bytes;
+        WriteXml(&bytes, Data().menu, Data().menu.root.get());
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_WriteXml)->Unit(benchmark::kMillisecond);
+
+// A library of `count` menus of 10 items each, saved to a project and loaded into a new one.
+void BM_ProjectRoundTrip(benchmark::State& state) {
+    CMenuDataListCtrl library;
+    for (int i = 0; i < state.range(0); ++i) {
+        CMenuData* menu = library.CreateMenu("菜单" + std::to_string(i));
+        MakeMenu(menu, 10);
+        menu->root->name = "菜单" + std::to_string(i);
+    }
+    for (auto _ : state) {
+        zkv3d::ProjectDataRecord project;
+        library.SaveToProject(&project);
+        CMenuDataListCtrl loaded;
+        loaded.LoadFromProject(project);
+        benchmark::DoNotOptimize(loaded.MenuCount());
+    }
+}
+BENCHMARK(BM_ProjectRoundTrip)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Keeps every run's time per iteration by name, for the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (!run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Ratio(const std::string& a, const std::string& b) const {
+        auto x = times.find(a);
+        auto y = times.find(b);
+        return x == times.end() || y == times.end() || y->second == 0 ? -1 : x->second / y->second;
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::printf("menu: %d items, %d levels below the root, file %zu bytes\n",
+                CountItems(*Data().menu.root) - 1, kLevels, Data().size);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nLoadFile / bare tinyxml2 parse and visit:     %.2f (target <= 2.0)\n",
+                reporter.Ratio("BM_LoadFile", "BM_BareParse"));
+    std::printf("WriteXml / bare tinyxml2 print:               %.2f\n",
+                reporter.Ratio("BM_WriteXml", "BM_BarePrint"));
+    std::printf("project round trip 2,000 / 1,000 menus:       %.2f (target <= 2.3)\n",
+                reporter.Ratio("BM_ProjectRoundTrip/2000", "BM_ProjectRoundTrip/1000"));
+    benchmark::Shutdown();
+    return 0;
+}
