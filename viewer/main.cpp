@@ -140,7 +140,10 @@ int main(int argc, char** argv) {
         if (session.PluginLoaded())
             std::printf("plug-in %s interface version %u\n", session.PluginPath().c_str(),
                         session.PluginVersion());
-        return session.PluginLoaded() ? 0 : 1;
+        bool loaded = session.PluginLoaded();
+        // The plug-in goes before the window whose log panel hears its last lines.
+        session.Close();
+        return loaded ? 0 : 1;
     }
 
     if (width > 0) {
