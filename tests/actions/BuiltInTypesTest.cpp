@@ -182,11 +182,17 @@ class PipeClasses : public ActionsTest {
 protected:
     void SetUp() override {
         ActionsTest::SetUp();
-        host.Messages().SetPipeClassTable(
-            {{"电力", {"电力.高压", "电力.低压"}}, {"雨水", {"雨水.干管"}}});
+        host.Messages().SetPipeClassTable({{"电力", {"电力.高压", "电力.低压"}},
+                                           {"雨水", {"雨水.干管"}},
+                                           {"污水", {"污水.干管"}}});
         // Made now: the first completion coming back would make it and log its type query.
         GetActionRegistry();
+        // The table lives as long as the program: reload it, so each test starts from this one.
+        host.AppTools().SetGridIndex(true);
+        pipes.Execute("XUI_PipeLayerSwitch,-");
+        host.AppTools().SetGridIndex(false);
         host.Log().Clear();
+        host.Messages().ClearRecords();
     }
     CCmd_PipeLayerSwitch& pipes = BuiltInTypes().pipeClasses;
 };
@@ -195,17 +201,16 @@ TEST_F(PipeClasses, FirstSwitchHidesTheLayersAndTheSecondShowsThem) {
     EXPECT_TRUE(pipes.Execute("XUI_PipeLayerSwitch,电力"));
     EXPECT_TRUE(pipes.Execute("XUI_PipeLayerSwitch,电力"));
     const std::string completion = "send 0xb0000014 F XUI_AppCmdDone,XUI_PipeLayerSwitch,电力";
+    // The table is kept from the fixture's loading: no request goes out.
     EXPECT_THAT(
         Logged(),
-        ElementsAre("IsZK3DViewGridIndex", "send 0xb000000b L", "SetObjectHidden 电力.高压 1 1",
-                    "IsZK3DViewGridIndex", "SetObjectHidden 电力.低压 1 1", "IsZK3DViewGridIndex",
-                    completion,
-                    // The table is kept: no second request.
+        ElementsAre("IsZK3DViewGridIndex", "SetObjectHidden 电力.高压 1 1", "IsZK3DViewGridIndex",
+                    "SetObjectHidden 电力.低压 1 1", "IsZK3DViewGridIndex", completion,  //
                     "IsZK3DViewGridIndex", "SetObjectHidden 电力.高压 0 1", "IsZK3DViewGridIndex",
                     "SetObjectHidden 电力.低压 0 1", "IsZK3DViewGridIndex", completion));
     EXPECT_THAT(CommandTexts(), ElementsAre("XUI_AppCmdDone,XUI_PipeLayerSwitch,电力",
                                             "XUI_AppCmdDone,XUI_PipeLayerSwitch,电力"));
-    EXPECT_EQ(pipes.ClassTable().size(), 2u);
+    EXPECT_EQ(pipes.ClassTable().size(), 3u);
 }
 
 TEST_F(PipeClasses, WithTheGridIndexTheTableIsReloadedInsideTheSceneManagerEveryTime) {
@@ -230,18 +235,26 @@ TEST_F(PipeClasses, WithTheGridIndexTheTableIsReloadedInsideTheSceneManagerEvery
 }
 
 TEST_F(PipeClasses, AnUnknownClassEndsTheSwitchAfterTheClassesBeforeIt) {
-    EXPECT_FALSE(pipes.Execute("XUI_PipeLayerSwitch,雨水,未知类,电力"));
+    EXPECT_FALSE(pipes.Execute("XUI_PipeLayerSwitch,污水,未知类,电力"));
     EXPECT_THAT(host.Log().StartingWith("SetObjectHidden"),
-                ElementsAre("SetObjectHidden 雨水.干管 1 1"));
+                ElementsAre("SetObjectHidden 污水.干管 1 1"));
     EXPECT_THAT(CommandTexts(), IsEmpty());
-    EXPECT_EQ(pipes.ClassFlags(), (std::map<std::string, bool>{{"雨水", true}}));
+    EXPECT_TRUE(pipes.ClassFlags().at("污水"));
+    EXPECT_EQ(pipes.ClassFlags().count("未知类"), 0u);
     EXPECT_FALSE(pipes.Execute("XUI_PipeLayerSwitch,"));
 }
 
 TEST_F(PipeClasses, AnEmptyTableIsAskedForAgainAtTheNextSwitch) {
+    // The host answers with no classes (read afresh through the grid index) ...
     host.Messages().SetPipeClassTable({});
+    host.AppTools().SetGridIndex(true);
     EXPECT_FALSE(pipes.Execute("XUI_PipeLayerSwitch,电力"));
+    // ... so without the grid index the next switch asks again.
+    host.AppTools().SetGridIndex(false);
     host.Messages().SetPipeClassTable({{"电力", {"电力.高压"}}});
+    EXPECT_TRUE(pipes.Execute("XUI_PipeLayerSwitch,电力"));
+    EXPECT_EQ(host.Log().StartingWith("send 0xb000000b").size(), 2u);
+    // Now it is kept.
     EXPECT_TRUE(pipes.Execute("XUI_PipeLayerSwitch,电力"));
     EXPECT_EQ(host.Log().StartingWith("send 0xb000000b").size(), 2u);
 }
