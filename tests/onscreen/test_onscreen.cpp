@@ -1,0 +1,471 @@
+// The on-screen menu over the fake host: building, placing, hover, press and release, levels,
+// clearing, the start-up menu and the tooltip colours.
+#include <cmath>
+
+#include "menudata/MenuFile.h"
+#include "onscreen/TipColors.h"
+#include "shell/Settings.h"
+#include "tests/onscreen/OnScreenFixture.h"
+#include "zkv3d/message_codes.h"
+
+namespace xui::testing {
+namespace {
+
+// A menu "演示" in the library with three top-level picture buttons 96 x 32 (A at top-left
+// (0, 0), B beside it at (200, 0), C below A at (0, 100) with two children: C1 in C's place and
+// C2 in A's), A with two actions and a tooltip below it.
+class ShownMenu : public OnScreenTest {
+protected:
+    void SetUp() override {
+        OnScreenTest::SetUp();
+        picture_ = WritePicture("btn.png", 96, 32);
+        menu_ = GetMenuLibrary()->CreateMenu("演示");
+        CMenuItemData* root = menu_->root.get();
+        a_ = Add(root, MakeItem("A", 0, 0, 1, 1, picture_));
+        a_->tipText = "提示A";
+        a_->tipPos = kTipBelow;
+        a_->AddAction("移动到视点", "东门");
+        a_->AddAction("返回上级菜单", "无需参数");
+        Add(root, MakeItem("B", 200, 0, 1, 1, picture_))->AddAction("移动到视点", "西门");
+        c_ = Add(root, MakeItem("C", 0, 100, 1, 1, picture_));
+        c_->AddAction("移动到视点", "北门");
+        Add(c_, MakeItem("C1", 0, 100, 1, 1, picture_));
+        Add(c_, MakeItem("C2", 0, 0, 1, 1, picture_))->AddAction("移动到视点", "南门");
+        shown_ = GetOnScreenMenu();
+        shown_->ShowOnScreen(menu_);
+        ASSERT_TRUE(shown_->Showing());
+    }
+    const CVexaButton& Top(int i) const { return *shown_->Root()->children[i]; }
+    std::vector<std::string> Commands() const {
+        return host_.Messages().SentTexts(zkv3d::code::kCommandText);
+    }
+
+    std::string picture_;
+    CMenuData* menu_ = nullptr;
+    CMenuItemData* a_ = nullptr;
+    CMenuItemData* c_ = nullptr;
+    CVexaMenu* shown_ = nullptr;
+};
+
+TEST_F(ShownMenu, BuildsOneHiddenRecordPerItemAndShowsTheTopLevel) {
+    EXPECT_EQ(host_.Overlay().Groups(), std::set<std::string>{kOnScreenGroup});
+    EXPECT_TRUE(host_.Log().Contains("CreateGroup VexaMen 1 2"));
+    // Six records (the root's own images included): 3 images each, one tooltip.
+    EXPECT_EQ(host_.Overlay().ElementsOf(kOnScreenGroup).size(), 6u * 3 + 1);
+    EXPECT_EQ(Top(0).actionText, "移动到视点,东门;返回上级菜单,无需参数;");
+    EXPECT_EQ(Top(1).actionText, "移动到视点,西门;");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(Top(i).hidden);
+        EXPECT_TRUE(Shows(Top(i), kStateNormal)) << i;
+        EXPECT_EQ(Top(i).parent, shown_->Root());
+    }
+    EXPECT_FALSE(TipShown(Top(0)));
+    for (const auto& child : Top(2).children)
+        EXPECT_TRUE(Shows(*child, -1));
+    EXPECT_TRUE(Shows(*shown_->Root(), -1));
+    EXPECT_EQ(shown_->CurrentLevel(), shown_->Root());
+    EXPECT_EQ(shown_->ViewRectOnScreen().left, kViewOnScreen.left);
+    EXPECT_EQ(shown_->ViewRectOnScreen().bottom, kViewOnScreen.bottom);
+    // The tooltip takes the text colour and the background from the settings.
+    const FakeOverlay::Element* tip = Element(Top(0).tipId);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->text.text, "提示A");
+    EXPECT_EQ(tip->text.size, 20.0);
+    EXPECT_EQ(tip->text.color, 0xFFFFFFFFu);
+    EXPECT_EQ(tip->text.anchor, 1);
+    EXPECT_EQ(tip->background, 0u);
+}
+
+TEST_F(OnScreenTest, PlacesButtonsAndTooltipsOnA1000By800View) {
+    const std::string picture = WritePicture("btn.png", 96, 32);
+    CMenuData* menu = GetMenuLibrary()->CreateMenu("放置");
+    Add(menu->root.get(), MakeItem("右下", 20, 30, 3, 3, picture));
+    Add(menu->root.get(), MakeItem("上中", -48, 10, 2, 1, picture));
+    CMenuItemData* centre = Add(menu->root.get(), MakeItem("中", 0, 0, 2, 2, picture));
+    centre->tipText = "下";
+    centre->tipPos = kTipBelow;
+    CMenuItemData* left = Add(menu->root.get(), MakeItem("中2", 0, 0, 2, 2, picture));
+    left->tipText = "左";
+    left->tipPos = kTipLeft;
+    CVexaMenu* shown = GetOnScreenMenu();
+    shown->ShowOnScreen(menu);
+    const auto& buttons = shown->Root()->children;
+
+    EXPECT_EQ(buttons[0]->rect, (ViewRect{884, 738, 980, 770}));
+    for (const ButtonImage& image : buttons[0]->images) {
+        const FakeOverlay::Element* e = Element(image.id);
+        ASSERT_NE(e, nullptr);
+        EXPECT_DOUBLE_EQ(e->image.x, 0.98);
+        EXPECT_DOUBLE_EQ(e->image.y, 0.9625);
+        EXPECT_DOUBLE_EQ(e->image.relWidth, 0.096);
+        EXPECT_DOUBLE_EQ(e->image.relHeight, 0.04);
+        EXPECT_EQ(e->image.anchor, 8);
+    }
+    EXPECT_EQ(buttons[1]->rect, (ViewRect{404, 10, 500, 42}));
+    EXPECT_EQ(Element(buttons[1]->images[0].id)->image.anchor, 1);
+
+    const FakeOverlay::Element* below = Element(buttons[2]->tipId);
+    EXPECT_DOUBLE_EQ(below->text.x, 0.5);
+    EXPECT_DOUBLE_EQ(below->text.y, 420.0 / 800);
+    EXPECT_EQ(below->text.anchor, 1);
+    const FakeOverlay::Element* beside = Element(buttons[3]->tipId);
+    EXPECT_DOUBLE_EQ(beside->text.x, 0.444);
+    EXPECT_DOUBLE_EQ(beside->text.y, 0.5);
+    EXPECT_EQ(beside->text.anchor, 5);
+
+    // A new size moves everything.
+    host_.View().SetSize(500, 400);
+    shown->OnViewChanged();
+    EXPECT_EQ(buttons[0]->rect, (ViewRect{384, 338, 480, 370}));
+    EXPECT_DOUBLE_EQ(Element(buttons[0]->images[2].id)->image.relWidth, 96.0 / 500);
+}
+
+TEST_F(ShownMenu, HoverPressAndReleaseRunTheActionsThroughTheRegistry) {
+    CursorAt(10, 10);
+    shown_->OnCursorMove();
+    EXPECT_TRUE(Shows(Top(0), kStateHover));
+    EXPECT_TRUE(TipShown(Top(0)));
+    EXPECT_EQ(shown_->Hot(), &Top(0));
+
+    shown_->OnButtonDown();
+    EXPECT_TRUE(Shows(Top(0), kStatePressed));
+    EXPECT_TRUE(TipShown(Top(0)));
+    EXPECT_TRUE(shown_->Pressed());
+    EXPECT_TRUE(Commands().empty());
+
+    shown_->OnButtonUp();
+    EXPECT_TRUE(Shows(Top(0), kStateHover));
+    EXPECT_FALSE(shown_->Pressed());
+    EXPECT_EQ(Commands(), std::vector<std::string>{"XUI_ViewPoint,东门"});
+
+    // Away from every button: back to normal, the tooltip hides.
+    CursorAt(150, 10);
+    shown_->OnCursorMove();
+    EXPECT_TRUE(Shows(Top(0), kStateNormal));
+    EXPECT_FALSE(TipShown(Top(0)));
+    EXPECT_EQ(shown_->Hot(), nullptr);
+}
+
+TEST_F(ShownMenu, PressOnOneButtonAndReleaseOnAnotherRunsNothing) {
+    CursorAt(10, 10);
+    shown_->OnCursorMove();
+    shown_->OnButtonDown();
+    CursorAt(210, 10);  // over B, without a move event in between
+    shown_->OnButtonUp();
+    EXPECT_TRUE(Shows(Top(0), kStateNormal));
+    EXPECT_FALSE(TipShown(Top(0)));
+    EXPECT_TRUE(Shows(Top(1), kStateHover));
+    EXPECT_TRUE(Commands().empty());
+    // The release ended the press: the hot button is the one under the cursor, and a stray
+    // release without a press runs nothing either.
+    EXPECT_EQ(shown_->Hot(), &Top(1));
+    EXPECT_FALSE(shown_->Pressed());
+    shown_->OnButtonUp();
+    EXPECT_TRUE(Commands().empty());
+    // Leaving B now restores its normal picture.
+    CursorAt(150, 10);
+    shown_->OnCursorMove();
+    EXPECT_TRUE(Shows(Top(1), kStateNormal));
+}
+
+TEST_F(ShownMenu, ReleaseAwayFromEveryButtonEndsThePress) {
+    CursorAt(10, 10);
+    shown_->OnCursorMove();
+    shown_->OnButtonDown();
+    CursorAt(150, 10);
+    shown_->OnButtonUp();
+    EXPECT_TRUE(Shows(Top(0), kStateNormal));
+    EXPECT_EQ(shown_->Hot(), nullptr);
+    EXPECT_FALSE(shown_->Pressed());
+    CursorAt(10, 10);
+    shown_->OnButtonUp();
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(ShownMenu, OutsideTheViewNothingChangesAndPressesAreIgnored) {
+    CursorAt(10, 10);
+    shown_->OnCursorMove();
+    // Left of the view's left edge and at its right edge (exclusive).
+    for (platform::ScreenPoint outside : {platform::ScreenPoint{kViewOnScreen.left - 1, 60},
+                                          platform::ScreenPoint{kViewOnScreen.right, 60}}) {
+        desktop_.SetCursor(outside.x, outside.y);
+        shown_->OnCursorMove();
+        EXPECT_TRUE(Shows(Top(0), kStateHover));
+        shown_->OnButtonDown();
+        EXPECT_FALSE(shown_->Pressed());
+        EXPECT_TRUE(Shows(Top(0), kStateHover));
+    }
+    shown_->OnButtonUp();
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(ShownMenu, AButtonWithChildrenOpensItsLevelAndRunsNoActions) {
+    ClickAt(*shown_, 10, 110);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(shown_->CurrentLevel(), &Top(2));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Shows(Top(i), -1)) << i;
+    const CVexaButton& c1 = *Top(2).children[0];
+    const CVexaButton& c2 = *Top(2).children[1];
+    // The cursor still stands where C was, which is C1 now: it is hovered at once.
+    EXPECT_TRUE(Shows(c1, kStateHover));
+    EXPECT_EQ(shown_->Hot(), &c1);
+    EXPECT_TRUE(Shows(c2, kStateNormal));
+    // Leaving it leaves no stale hover behind.
+    CursorAt(500, 500);
+    shown_->OnCursorMove();
+    EXPECT_TRUE(Shows(c1, kStateNormal));
+
+    // The hidden top level is not hit any more; A's place belongs to C2 now.
+    ClickAt(*shown_, 10, 10);
+    EXPECT_EQ(Commands(), std::vector<std::string>{"XUI_ViewPoint,南门"});
+
+    shown_->ReturnToParent();
+    EXPECT_EQ(shown_->CurrentLevel(), shown_->Root());
+    EXPECT_TRUE(Shows(Top(0), kStateHover));  // the cursor is over A again
+    EXPECT_TRUE(Shows(c1, -1));
+    // At the top level nothing changes.
+    shown_->ReturnToParent();
+    EXPECT_EQ(shown_->CurrentLevel(), shown_->Root());
+    EXPECT_FALSE(shown_->EnterChildLevel());
+}
+
+TEST_F(ShownMenu, TheMenuReturnActionGoesBackOneLevelThroughItsHook) {
+    ClickAt(*shown_, 10, 110);
+    ASSERT_EQ(shown_->CurrentLevel(), &Top(2));
+    GetActionRegistry()->OfferToBuiltIns("XUI_MenuReturn,无需参数");
+    EXPECT_EQ(shown_->CurrentLevel(), shown_->Root());
+}
+
+TEST_F(ShownMenu, ClearScreenRemovesEveryElementAndTheGroup) {
+    CursorAt(10, 10);
+    shown_->OnCursorMove();
+    shown_->ClearScreen();
+    EXPECT_TRUE(host_.Overlay().Elements().empty());
+    EXPECT_TRUE(host_.Overlay().Groups().empty());
+    EXPECT_FALSE(shown_->Showing());
+    EXPECT_EQ(shown_->Root(), nullptr);
+    EXPECT_EQ(shown_->Hot(), nullptr);
+    // Mouse and view events on a cleared screen do nothing.
+    host_.Log().Clear();
+    shown_->OnButtonDown();
+    shown_->OnButtonUp();
+    shown_->OnViewChanged();
+    EXPECT_TRUE(host_.Log().StartingWith("Place").empty());
+    EXPECT_TRUE(host_.Log().StartingWith("SetElementHidden").empty());
+}
+
+TEST_F(ShownMenu, DestroyingTheMenuClearsTheScreenAndWritesTheTooltipColours) {
+    GetOnScreenMenu(true);
+    EXPECT_EQ(GetOnScreenMenu(false, true), nullptr);
+    EXPECT_TRUE(host_.Overlay().Elements().empty());
+    SetSettingsFile(kPluginSettingsFile);
+    EXPECT_EQ(ReadSetting(kTipColorSection, kTipTextColorKey, "", false), "255,255,255,255");
+    EXPECT_EQ(ReadSetting(kTipColorSection, kTipBackgroundColorKey, "", false), "0,0,0,0");
+}
+
+TEST_F(ShownMenu, RemovingTheShownMenuFromTheLibraryLeavesTheButtons) {
+    ASSERT_EQ(shown_->Menu(), menu_);
+    const size_t elements = host_.Overlay().Elements().size();
+    ASSERT_TRUE(GetMenuLibrary()->RemoveMenu("演示"));
+    EXPECT_EQ(shown_->Menu(), nullptr);
+    EXPECT_EQ(host_.Overlay().Elements().size(), elements);
+    ClickAt(*shown_, 210, 10);
+    EXPECT_EQ(Commands(), std::vector<std::string>{"XUI_ViewPoint,西门"});
+    // Clearing the whole library (teardown) is announced the same way.
+    shown_->ShowOnScreen(GetMenuLibrary()->CreateMenu("二"));
+    GetMenuLibrary(true);
+    EXPECT_EQ(shown_->Menu(), nullptr);
+}
+
+TEST_F(ShownMenu, AnActionThatDestroysTheMenuDuringTheReleaseIsSafe) {
+    // Another plug-in closes the on-screen interface when it sees the command text.
+    host_.AddExtraListener([](zkv3d::MessageRecord& message) {
+        if (message.code == zkv3d::code::kCommandText)
+            GetOnScreenMenu(true);
+        return true;
+    });
+    ClickAt(*shown_, 10, 10);
+    EXPECT_EQ(GetOnScreenMenu(false, true), nullptr);
+    EXPECT_TRUE(host_.Overlay().Elements().empty());
+}
+
+TEST_F(ShownMenu, AnActionThatShowsAnotherMenuDuringTheReleaseIsSafe) {
+    CMenuData* other = GetMenuLibrary()->CreateMenu("另一个");
+    Add(other->root.get(), MakeItem("X", 0, 0, 1, 1, picture_));
+    host_.AddExtraListener([other](zkv3d::MessageRecord& message) {
+        if (message.code == zkv3d::code::kCommandText)
+            GetOnScreenMenu()->ShowOnScreen(other);
+        return true;
+    });
+    ClickAt(*shown_, 10, 10);
+    ASSERT_EQ(shown_->Root()->children.size(), 1u);
+    CursorAt(500, 500);
+    shown_->OnCursorMove();
+    ClickAt(*shown_, 10, 10);
+}
+
+TEST_F(OnScreenTest, AViewWithoutAreaPlacesNothingUntilItHasASize) {
+    const std::string picture = WritePicture("btn.png", 96, 32);
+    CMenuData* menu = GetMenuLibrary()->CreateMenu("零");
+    Add(menu->root.get(), MakeItem("右下", 20, 30, 3, 3, picture));
+    host_.View().SetSize(0, 800);
+    CVexaMenu* shown = GetOnScreenMenu();
+    shown->ShowOnScreen(menu);
+    EXPECT_TRUE(host_.Log().StartingWith("PlaceImageElement").empty());
+    const CVexaButton& button = *shown->Root()->children[0];
+    const FakeOverlay::Element* e = Element(button.images[0].id);
+    EXPECT_TRUE(std::isfinite(e->image.x) && std::isfinite(e->image.relWidth));
+    // At creation: 0.05 of the view high, as wide as the picture's proportion.
+    EXPECT_DOUBLE_EQ(e->image.relHeight, 0.05);
+    EXPECT_DOUBLE_EQ(e->image.relWidth, 0.05 * 96 / 32);
+    host_.View().SetSize(1000, 0);
+    shown->OnViewChanged();
+    EXPECT_TRUE(host_.Log().StartingWith("PlaceImageElement").empty());
+    host_.View().SetSize(1000, 800);
+    shown->OnViewChanged();
+    EXPECT_EQ(button.rect, (ViewRect{884, 738, 980, 770}));
+    EXPECT_DOUBLE_EQ(Element(button.images[0].id)->image.x, 0.98);
+}
+
+TEST_F(OnScreenTest, WithoutViewServiceButtonsKeepTheirCreationPlace) {
+    host_.LeaveOut(FakeHost::Service::kView);
+    KeepHostRecord(host_.Record());
+    CMenuData* menu = GetMenuLibrary()->CreateMenu("无视图");
+    Add(menu->root.get(), MakeItem("A", 20, 30, 3, 3, WritePicture("btn.png", 96, 32)));
+    CVexaMenu* shown = GetOnScreenMenu();
+    shown->ShowOnScreen(menu);
+    EXPECT_TRUE(shown->Showing());
+    shown->OnViewMoved();
+    shown->OnCursorMove();
+    EXPECT_EQ(shown->ViewRectOnScreen().right, 0);
+    const FakeOverlay::Element* e = Element(shown->Root()->children[0]->images[0].id);
+    EXPECT_EQ(e->image.x, 0.0);
+    EXPECT_FALSE(e->hidden);
+}
+
+TEST_F(OnScreenTest, WithoutOverlayNothingIsBuilt) {
+    host_.LeaveOut(FakeHost::Service::kOverlay);
+    KeepHostRecord(host_.Record());
+    CMenuData* menu = GetMenuLibrary()->CreateMenu("无叠加");
+    Add(menu->root.get(), MakeItem("A", 0, 0));
+    CVexaMenu* shown = GetOnScreenMenu();
+    shown->ShowOnScreen(menu);
+    EXPECT_FALSE(shown->Showing());
+    shown->OnCursorMove();
+    shown->OnButtonDown();
+    shown->OnButtonUp();
+    shown->ReturnToParent();
+    EXPECT_TRUE(host_.Log().StartingWith("Create").empty());
+}
+
+TEST_F(OnScreenTest, PicturesFallBackToTheStateBeforeAndDefaultButtonsFollowTheirWidth) {
+    const std::string hover = WritePicture("hover.png", 120, 40);
+    const std::string down = WritePicture("down.png", 50, 20);
+    CMenuData* menu = GetMenuLibrary()->CreateMenu("图片");
+    CMenuItemData* fallback = Add(menu->root.get(), MakeItem("缺", 0, 0, 1, 1, "/missing.png"));
+    fallback->hoverPic = hover;
+    CMenuItemData* distinct = Add(menu->root.get(), MakeItem("全", 0, 0, 1, 1, hover));
+    distinct->hoverPic = hover;
+    distinct->downPic = down;
+    CMenuItemData* automatic = Add(menu->root.get(), MakeItem("很长很长的按钮名称", 0, 0));
+    automatic->picWidth = 0;
+    CMenuItemData* fixed = Add(menu->root.get(), MakeItem("固定", 0, 0));
+    fixed->picWidth = 120;
+    CMenuItemData* broken = Add(menu->root.get(), MakeItem("坏", 0, 0));
+    broken->normalPic = WritePicture("ok.png", 10, 10);
+    WriteText("bin/notapicture.png", "not a picture");
+    broken->normalPic = (root_ / "bin" / "notapicture.png").string();
+
+    CVexaMenu* shown = GetOnScreenMenu();
+    shown->ShowOnScreen(menu);
+    const auto& b = shown->Root()->children;
+    auto size = [&](const CVexaButton& button, int state) {
+        const zkv3d::ImageElementRecord& r = button.images[state].record;
+        return std::make_pair(r.width, r.height);
+    };
+    using Size = std::pair<uint32_t, uint32_t>;
+    EXPECT_EQ(size(*b[0], 0), (Size{120, 40}));
+    EXPECT_EQ(size(*b[0], 1), (Size{120, 40}));
+    EXPECT_EQ(size(*b[0], 2), (Size{120, 40}));
+    EXPECT_EQ(size(*b[1], 0), (Size{120, 40}));
+    EXPECT_EQ(size(*b[1], 2), (Size{50, 20}));
+    EXPECT_GT(size(*b[2], 0).first, 120u);
+    EXPECT_EQ(size(*b[2], 0), size(*b[2], 1));
+    for (int state = 0; state < 3; ++state)
+        EXPECT_EQ(size(*b[3], state), (Size{120, 32})) << state;
+    // A picture that is no image: its elements exist, empty, at no size, and nothing divides by 0.
+    for (int state = 0; state < 3; ++state) {
+        const FakeOverlay::Element* e = Element(b[4]->images[state].id);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->image.width, 0u);
+        EXPECT_TRUE(std::isfinite(e->image.relWidth));
+    }
+    EXPECT_EQ(b[4]->rect, (ViewRect{0, 0, 0, 0}));
+}
+
+TEST_F(OnScreenTest, TheStartupMenuComesFromTheMenuFolderBesideTheModule) {
+    WriteText("bin/Config.ini", "\xEF\xBB\xBF[UI]\nDefaultUIMenuFolder=开始\n");
+    {
+        CMenuData source;
+        source.root->name = "开始";
+        Add(source.root.get(), MakeItem("甲", 0, 0))->AddAction("移动到视点", "东门");
+        ASSERT_TRUE(SaveToFolder(source, UiFolder().string(), true)) << source.errorText;
+    }
+    CVexaMenu* shown = GetOnScreenMenu();
+    ASSERT_TRUE(shown->LoadStartupMenu(""));
+    const std::string expected = (root_ / "Data/PublishData/UI/开始/开始.mnu").string();
+    EXPECT_EQ(shown->MenuFile(), expected);
+    ASSERT_NE(GetMenuLibrary()->FindMenu("开始"), nullptr);
+    EXPECT_EQ(shown->Menu(), GetMenuLibrary()->FindMenu("开始"));
+    ASSERT_EQ(shown->Root()->children.size(), 1u);
+    EXPECT_EQ(shown->Root()->children[0]->actionText, "移动到视点,东门;");
+
+    // Loading it again: the library refuses a second menu of that name, the buttons still show.
+    ASSERT_TRUE(shown->LoadStartupMenu(expected));
+    EXPECT_EQ(shown->Menu(), nullptr);
+    EXPECT_EQ(GetMenuLibrary()->MenuCount(), 1);
+    EXPECT_TRUE(shown->Showing());
+    EXPECT_TRUE(Shows(*shown->Root()->children[0], kStateNormal));
+
+    // A missing or damaged file leaves the screen as it was.
+    const size_t elements = host_.Overlay().Elements().size();
+    EXPECT_FALSE(shown->LoadStartupMenu((root_ / "missing.mnu").string()));
+    WriteText("bad.mnu", "<VexaMenu version=\"100\"><Item");
+    EXPECT_FALSE(shown->LoadStartupMenu((root_ / "bad.mnu").string()));
+    EXPECT_EQ(host_.Overlay().Elements().size(), elements);
+    EXPECT_TRUE(shown->Showing());
+    EXPECT_EQ(shown->MenuFile(), expected);
+    EXPECT_EQ(shown->Menu(), nullptr);
+
+    // ShowOnScreen forgets the file.
+    shown->ShowOnScreen(GetMenuLibrary()->FindMenu("开始"));
+    EXPECT_TRUE(shown->MenuFile().empty());
+}
+
+TEST_F(OnScreenTest, AMissingStartupMenuKeyIsWrittenWithItsDefault) {
+    CVexaMenu* shown = GetOnScreenMenu();
+    EXPECT_FALSE(shown->LoadStartupMenu(""));
+    EXPECT_NE(ReadText("bin/Config.ini").find("DefaultUIMenuFolder=UI"), std::string::npos);
+}
+
+TEST_F(OnScreenTest, TooltipColoursComeFromTheSettingsAtCreation) {
+    WriteText("Data/ZKV3DAppXUI.ini",
+              "[TextTipColorCfg]\nTextColor=10, 20 ,30,40\nBackgroundColor=300,1\n");
+    CMenuData* menu = GetMenuLibrary()->CreateMenu("颜色");
+    Add(menu->root.get(), MakeItem("A", 0, 0))->tipText = "提示";
+    CVexaMenu* shown = GetOnScreenMenu();
+    EXPECT_EQ(TipColors().text, 0x281E140Au);
+    EXPECT_EQ(TipColors().background, 0x0000012Cu);
+    shown->ShowOnScreen(menu);
+    const FakeOverlay::Element* tip = Element(shown->Root()->children[0]->tipId);
+    EXPECT_EQ(tip->text.color, 0x281E140Au);
+    EXPECT_EQ(tip->background, 0x0000012Cu);
+    GetOnScreenMenu(true);
+    const std::string ini = ReadText("Data/ZKV3DAppXUI.ini");
+    EXPECT_NE(ini.find("TextColor=10,20,30,40"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("BackgroundColor=44,1,0,0"), std::string::npos) << ini;
+}
+
+}  // namespace
+}  // namespace xui::testing
