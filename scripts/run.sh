@@ -10,5 +10,10 @@ build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DXUI_TESTS=OFF -DXUI_BENCH=OFF
 cmake --build "$build" -j"$jobs"
 
-# Until the demo viewer exists: load the plug-in into the test host and show what it registered.
-exec "$build/bin/zkv3d-testhost" "$build/bin/libZKV3DAppXUI.so"
+# With a display: the viewer opens the demo project. Without one: the demo script runs
+# offscreen, clicks through the start-up menu and writes screenshots (it prints where).
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$build/bin/zkv3d-viewer" "$build/Data/Examples/district/district.zkproj" "$@"
+else
+  exec "$build/bin/zkv3d-viewer" --demo --offscreen --output "$root/build/screenshots" "$@"
+fi

@@ -32,9 +32,10 @@ void PrintError(const QString& text) {
 
 int main(int argc, char** argv) {
     // The platform must be chosen before the application object exists. Headless runs (script,
-    // demo, version) take the offscreen platform when there is no display.
+    // demo, version, help) take the offscreen platform when there is no display.
     bool headless = HasArgument(argc, argv, "--script") || HasArgument(argc, argv, "--demo") ||
-                    HasArgument(argc, argv, "--version");
+                    HasArgument(argc, argv, "--version") || HasArgument(argc, argv, "--help") ||
+                    HasArgument(argc, argv, "-h");
     bool noDisplay =
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (HasArgument(argc, argv, "--offscreen") ||
