@@ -1,0 +1,182 @@
+// Action runner figures, against a baseline measured in the same run: an action list of 1,000
+// and of 10,000 actions whose types complete at once (open associated property, menu return),
+// run end to end through the fake host's synchronous message system / the same messages sent
+// through that message system to a listener that does nothing with them. Also the time per
+// action and its growth from 1,000 to 10,000 actions (1.00: linear).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "actions/ActionEvents.h"
+#include "actions/CCustomCmdCtrl.h"
+#include "shell/HostServices.h"
+#include "tests/support/FakeHost.h"
+
+namespace {
+
+// A throw-away install root whose bin/ is the working folder (the registry's settings go to
+// ..\Data\ZKV3DAppXUI.ini).
+class BenchRoot {
+public:
+    BenchRoot() {
+        root_ = std::filesystem::temp_directory_path() / ("xui-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(root_ / "Data");
+        std::filesystem::create_directories(root_ / "bin");
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(root_ / "bin");
+    }
+    ~BenchRoot() {
+        std::filesystem::current_path(old_);
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path old_;
+};
+
+// The plug-in's listener road for command texts; `bare` receives and drops everything.
+class Listener : public IListenerEvent {
+public:
+    explicit Listener(bool bare) : bare_(bare) {
+        registration_.id = xui::ListenerId();
+        registration_.channels = {zkv3d::code::kChannel};
+        registration_.listener = this;
+    }
+    zkv3d::ListenerRegistration* Registration() { return &registration_; }
+    bool OnEvent(zkv3d::MessageRecord* message) override {
+        if (bare_ || message->code != zkv3d::code::kCommandText || message->payload == nullptr)
+            return true;
+        const std::string text = *zkv3d::PayloadText(*message);
+        xui::ReceiveCommandText(text);
+        return true;
+    }
+    bool OnReference(void*) override { return true; }
+
+private:
+    bool bare_;
+    zkv3d::ListenerRegistration registration_;
+};
+
+// One host per benchmark, its record kept for the plug-in's code.
+struct Host {
+    explicit Host(bool bare) : listener(bare) {
+        xui::KeepHostRecord(host.Record());
+        host.Messages().AddListener(listener.Registration());
+    }
+    ~Host() {
+        xui::GetActionRegistry(true);
+        host.Messages().RemoveListener(listener.Registration());
+        xui::KeepHostRecord({});
+    }
+    // The host's records grow with every message; emptied between runs, outside the timing.
+    void Forget() {
+        host.Log().Clear();
+        host.Messages().ClearRecords();
+    }
+    xui::testing::FakeHost host;
+    Listener listener;
+};
+
+std::string ActionList(int count) {
+    std::string list;
+    for (int i = 0; i < count; ++i) {
+        list += i % 2 == 0 ? "打开关联属性,场景.建筑." + std::to_string(i) + ";"
+                           : std::string("返回上级菜单,无需参数;");
+    }
+    return list;
+}
+
+void BM_RunActionList(benchmark::State& state) {
+    const int count = int(state.range(0));
+    Host h(false);
+    const std::string list = ActionList(count);
+    CCustomCmdCtrl* registry = xui::GetActionRegistry();
+    for (auto _ : state) {
+        registry->RunActionList(list);
+        state.PauseTiming();
+        if (registry->Next() != count)
+            state.SkipWithError("the run stopped early");
+        h.Forget();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_RunActionList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The messages of the same run, sent as the plug-in sends them (command text, host request,
+// completion), each delivered to a listener that does nothing.
+void BM_BareSends(benchmark::State& state) {
+    const int count = int(state.range(0));
+    Host h(true);
+    std::vector<std::vector<std::pair<uint32_t, std::string>>> messages(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        auto& m = messages[size_t(i)];
+        if (i % 2 == 0) {
+            const std::string model = "场景.建筑." + std::to_string(i);
+            m = {{zkv3d::code::kCommandText, "XUI_OpenProperty," + model},
+                 {zkv3d::code::kOpenProperty, "OpenProperty," + model},
+                 {zkv3d::code::kCommandText, "XUI_AppCmdDone,XUI_OpenProperty," + model}};
+        } else {
+            m = {{zkv3d::code::kCommandText, "XUI_MenuReturn,无需参数"},
+                 {zkv3d::code::kCommandText, "XUI_AppCmdDone,XUI_MenuReturn,无需参数"}};
+        }
+    }
+    for (auto _ : state) {
+        for (const auto& action : messages) {
+            for (const auto& [code, text] : action)
+                xui::SendTextToHost(code, xui::ListenerId(), text);
+        }
+        state.PauseTiming();
+        h.Forget();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_BareSends)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            // Kept in seconds, whatever unit the console shows.
+            times[run.benchmark_name()] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    BenchRoot root;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    int status = 0;
+    std::printf("\n");
+    for (int count : {1000, 10000}) {
+        const double run = reporter.times["BM_RunActionList/" + std::to_string(count)];
+        const double bare = reporter.times["BM_BareSends/" + std::to_string(count)];
+        if (run <= 0 || bare <= 0) {
+            status = 1;
+            continue;
+        }
+        std::printf("%5d actions: %.3f us per action; run / bare sends of its messages: %.2f\n",
+                    count, run / count * 1e6, run / bare);
+    }
+    const double small = reporter.times["BM_RunActionList/1000"] / 1000;
+    const double large = reporter.times["BM_RunActionList/10000"] / 10000;
+    if (small > 0 && large > 0)
+        std::printf("time per action, 10,000 / 1,000 actions: %.2f\n", large / small);
+    benchmark::Shutdown();
+    return status;
+}
