@@ -57,4 +57,8 @@ void SetDesktop(IDesktop* desktop) {
     State().installed = desktop;
 }
 
+bool DesktopInstalled() {
+    return State().installed != nullptr;
+}
+
 }  // namespace xui::platform

@@ -77,5 +77,7 @@ public:
 IDesktop& Desktop();
 // Installs a desktop (null goes back to the headless one); the caller keeps ownership.
 void SetDesktop(IDesktop* desktop);
+// True when a desktop other than the headless one is installed.
+bool DesktopInstalled();
 
 }  // namespace xui::platform

@@ -1,20 +1,50 @@
 #include "shell/Commands.h"
 
+#include <string>
+
+#include "actions/BuiltInTypes.h"
+#include "actions/CCustomCmdCtrl.h"
 #include "platform/ResourceSwitch.h"
+#include "shell/EditorHooks.h"
 
 namespace xui {
 namespace {
 
 using Arguments = CZK3DViewCommandManager::Arguments;
 
-// The command bodies do nothing until the editor and the action types they call exist.
-void MenuEditor(const Arguments* arguments) {}
-void ViewPoint(const Arguments* arguments) {}
-void PipeLayerSwitch(const Arguments* arguments) {}
-void LabelSwitch(const Arguments* arguments) {}
-void PathView(const Arguments* arguments) {}
-void MenuReturn(const Arguments* arguments) {}
-void MakeHole(const Arguments* arguments) {}
+// Runs an action of a built-in type once for each argument, in order; nothing without a list.
+template <class Type>
+void ForEachArgument(const Arguments* arguments, Type BuiltInActionTypes::*type) {
+    if (arguments == nullptr)
+        return;
+    for (const std::string& argument : *arguments)
+        (BuiltInTypes().*type).Run(argument);
+}
+
+void MenuEditor(const Arguments*) {
+    ShowEditor(true);
+}
+void ViewPoint(const Arguments* arguments) {
+    ForEachArgument(arguments, &BuiltInActionTypes::viewPoint);
+}
+void PipeLayerSwitch(const Arguments* arguments) {
+    ForEachArgument(arguments, &BuiltInActionTypes::pipeClasses);
+}
+void LabelSwitch(const Arguments* arguments) {
+    ForEachArgument(arguments, &BuiltInActionTypes::labelSwitch);
+}
+void PathView(const Arguments* arguments) {
+    ForEachArgument(arguments, &BuiltInActionTypes::flyThrough);
+}
+// Another plug-in finished an action of the running list: the next one goes out.
+void MenuReturn(const Arguments*) {
+    CCustomCmdCtrl* registry = GetActionRegistry();
+    if (registry->Running())
+        registry->RunNext();
+}
+void MakeHole(const Arguments*) {
+    BuiltInTypes().makeHole.Run(std::string());
+}
 
 // What the host calls: the body with the plug-in's resources selected, and no exception
 // unwinding into the host's command manager.

@@ -3,7 +3,9 @@
 #include "actions/CCustomCmdCtrl.h"
 #include "menudata/CMenuDataListCtrl.h"
 #include "onscreen/CAutoWidthImage.h"
+#include "onscreen/CVexaMenu.h"
 #include "platform/Desktop.h"
+#include "platform/QtDesktop.h"
 #include "platform/ResourceSwitch.h"
 #include "shell/Commands.h"
 #include "shell/HostServices.h"
@@ -31,8 +33,13 @@ bool Initialise(const zkv3d::HostServiceRecord* record) {
     // Without a record nothing is kept, not even the main window.
     if (record == nullptr)
         return false;
+    // A Qt Widgets host gets the Qt desktop, unless its own desktop was installed before (tests
+    // install their scripted one).
+    if (!platform::DesktopInstalled() && platform::QtWidgetsAvailable())
+        platform::SetDesktop(&platform::TheQtDesktop());
     KeepHostMainWindow(platform::Desktop().MainWindow());
     KeepHostRecord(*record);
+    InstallOnScreenMenuHooks();
     RegisterWithHost();
     return true;
 }
@@ -52,7 +59,7 @@ void Teardown() {
         GetMenuLibrary(true);
     }
     GetButtonComposer(true);
-    // The on-screen menu goes here.
+    GetOnScreenMenu(true);
     if (GetActionRegistry(false, true) != nullptr)
         GetActionRegistry(true);
 }

@@ -1,7 +1,108 @@
 #include "shell/Listener.h"
 
+#include <new>
+#include <string>
+
+#include "actions/ActionEvents.h"
+#include "actions/CCustomCmdCtrl.h"
+#include "menudata/CMenuDataListCtrl.h"
+#include "onscreen/CVexaMenu.h"
+#include "platform/Guid.h"
 #include "platform/ResourceSwitch.h"
+#include "platform/Text.h"
+#include "shell/EditorHooks.h"
 #include "shell/HostServices.h"
+#include "shell/Settings.h"
+#include "zkv3d/project_data.h"
+
+namespace xui {
+namespace {
+
+const zkv3d::Guid& MenuDataKind() {
+    static const zkv3d::Guid kind = [] {
+        zkv3d::Guid id;
+        platform::ParseGuid(kMenuDataKindText, &id);
+        return id;
+    }();
+    return kind;
+}
+
+// The view and mouse events reach the on-screen menu only when it exists; they never make it.
+template <void (CVexaMenu::*Operation)()>
+void ToShownMenu() {
+    if (CVexaMenu* shown = GetOnScreenMenu(false, true))
+        (shown->*Operation)();
+}
+
+void SceneStarted() {
+    SetSettingsFile(kHostSettingsFile);
+    if (ReadSettingFlag("UI", "ShowSysUI", "0", true))
+        GetOnScreenMenu()->LoadStartupMenu(std::string());
+    EditorSceneStarted();
+    ReadFlashDefinitions();
+}
+
+void RunCommandText(const std::string* text) {
+    if (text == nullptr)
+        return;
+    if (platform::EqualsNoCase(*text, kMenuEditorCommandText)) {
+        ShowEditor(true);
+        return;
+    }
+    ReceiveCommandText(*text);
+}
+
+void LoadMenusFromProject() {
+    zkv3d::IProjectDataService* projectData = HostRecord().projectData;
+    if (projectData == nullptr)
+        return;
+    zkv3d::ProjectDataRecord record;
+    record.id = MenuDataKind();
+    if (!projectData->ReadData(&record))
+        return;
+    GetMenuLibrary()->LoadFromProject(record);
+    EditorMenusLoaded();
+}
+
+void SaveMenusToProject() {
+    zkv3d::IProjectDataService* projectData = HostRecord().projectData;
+    CMenuDataListCtrl* library = GetMenuLibrary(false, true);
+    if (projectData == nullptr || library == nullptr)
+        return;
+    zkv3d::ProjectDataRecord record;
+    record.id = MenuDataKind();
+    record.name = kMenuDataCaption;
+    if (library->SaveToProject(&record))
+        projectData->WriteData(&record);
+}
+
+// False only when the path could not be copied for lack of memory.
+bool LoadMenuFile(const std::string* path) {
+    if (path == nullptr)
+        return true;
+    std::string copy;
+    try {
+        copy = *path;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    GetOnScreenMenu()->LoadStartupMenu(copy);
+    return true;
+}
+
+void ActionTypeGone(IScreenCustomCmdCfg* type) {
+    if (CCustomCmdCtrl* registry = GetActionRegistry(false, true))
+        registry->RemoveType(type);
+}
+
+}  // namespace
+
+CListener& GetListener() {
+    static CListener listener;
+    return listener;
+}
+
+}  // namespace xui
 
 CListener::CListener() {
     registration_.id = xui::ListenerId();
@@ -24,19 +125,57 @@ bool CListener::OnEvent(zkv3d::MessageRecord* message) {
 }
 
 bool CListener::Dispatch(zkv3d::MessageRecord& message) {
-    // Every code, known or not, is answered true; the handlers of the codes join this table as
-    // the subsystems they call come into being.
+    namespace code = zkv3d::code;
+    using xui::CVexaMenu;
+    // Every code, known or not, is answered true; only a menu path that cannot be copied is not.
     switch (message.code) {
+        case code::kViewChanged:
+            xui::ToShownMenu<&CVexaMenu::OnViewChanged>();
+            break;
+        case code::kViewMoved:
+            xui::ToShownMenu<&CVexaMenu::OnViewMoved>();
+            break;
+        case code::kTick:
+            xui::StepFlashes();
+            break;
+        case code::kSceneClosing:
+        case code::kUiClosing:
+            xui::GetOnScreenMenu(true);
+            break;
+        case code::kLeftButtonDown:
+            xui::ToShownMenu<&CVexaMenu::OnButtonDown>();
+            break;
+        case code::kLeftButtonUp:
+            xui::ToShownMenu<&CVexaMenu::OnButtonUp>();
+            break;
+        case code::kCursorMove:
+            xui::ToShownMenu<&CVexaMenu::OnCursorMove>();
+            break;
+        case code::kShowEditor:
+            xui::ShowEditor(false);
+            break;
+        case code::kSceneStarted:
+            xui::SceneStarted();
+            break;
+        case code::kSaveEditorMenu:
+            xui::SaveEditorMenu();
+            break;
+        case code::kProjectLoad:
+            xui::LoadMenusFromProject();
+            break;
+        case code::kProjectSave:
+            xui::SaveMenusToProject();
+            break;
+        case code::kCommandText:
+            xui::RunCommandText(zkv3d::PayloadText(message));
+            break;
+        case code::kLoadMenuFile:
+            return xui::LoadMenuFile(zkv3d::PayloadText(message));
+        case code::kActionTypeGone:
+            xui::ActionTypeGone(zkv3d::PayloadActionType(message));
+            break;
         default:
-            return true;
+            break;
     }
+    return true;
 }
-
-namespace xui {
-
-CListener& GetListener() {
-    static CListener listener;
-    return listener;
-}
-
-}  // namespace xui

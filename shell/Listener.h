@@ -26,6 +26,12 @@ private:
 
 namespace xui {
 
+// The data kind of the menus in the host's project data, and the caption of their record.
+inline constexpr const char* kMenuDataKindText = "{1D626B4F-9717-403B-9BE5-BC3D6BF41F3B}";
+inline constexpr const char* kMenuDataCaption = "界面菜单数据";
+// The command text that shows the menu editor (compared ignoring case).
+inline constexpr const char* kMenuEditorCommandText = "MenuEditor";
+
 // The one listener, made on first use (registration, teardown or a message an action sends)
 // and ended when the module unloads.
 CListener& GetListener();
