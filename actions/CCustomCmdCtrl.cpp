@@ -164,6 +164,9 @@ bool CCustomCmdCtrl::SendCompletion(IScreenCustomCmdCfg* type, const std::string
 namespace xui {
 namespace {
 SingletonHolder<CCustomCmdCtrl>& RegistryHolder() {
+    // The settings state comes into being before the holder, so it is destroyed after it: a
+    // registry still alive when the process ends writes its setting into a live state.
+    SettingsFile();
     static SingletonHolder<CCustomCmdCtrl> holder;
     return holder;
 }

@@ -190,5 +190,17 @@ TEST_F(Registry, TeardownRequestReleasesTheRegistryAndSavesTheSetting) {
     EXPECT_EQ(FileText("Data/ZKV3DAppXUI.ini"), "[CmdStyleCfg]\r\nUseCustomCmd=1\r\n");
 }
 
+TEST_F(Registry, ARegistryStillAliveAtProcessExitSavesItsSettingSafely) {
+    // A host that ends the process without the teardown request: the registry ends with the
+    // module's static objects and still writes its setting.
+    EXPECT_EXIT(
+        {
+            GetActionRegistry();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(FileText("Data/ZKV3DAppXUI.ini"), "[CmdStyleCfg]\r\nUseCustomCmd=1\r\n");
+}
+
 }  // namespace
 }  // namespace xui::testing
