@@ -1,0 +1,244 @@
+// The listener's dispatch and the registered commands in process: the plug-in initialised
+// through its entry request with the fake host, then driven with host events and commands.
+#include "actions/CCustomCmdCtrl.h"
+#include "menudata/MenuFile.h"
+#include "platform/Guid.h"
+#include "shell/Lifecycle.h"
+#include "shell/Listener.h"
+#include "shell/Settings.h"
+#include "tests/onscreen/OnScreenFixture.h"
+#include "zkv3d/message_codes.h"
+
+namespace xui::testing {
+namespace {
+
+namespace code = zkv3d::code;
+
+bool Request(uint32_t requestCode, void* reference) {
+    zkv3d::EntryRequest request{requestCode, reference};
+    return HandleEntryRequest(&request);
+}
+
+class ListenerTest : public OnScreenTest {
+protected:
+    void SetUp() override {
+        OnScreenTest::SetUp();
+        CZK3DViewCommandManager::GetInstance()->Clear();
+        record_ = host_.Record();
+        ASSERT_TRUE(Request(zkv3d::kEntryInitialise, &record_));
+    }
+    void TearDown() override {
+        Request(zkv3d::kEntryTeardown, nullptr);
+        CZK3DViewCommandManager::GetInstance()->Clear();
+        OnScreenTest::TearDown();
+    }
+    // A start-up menu folder "开始" with one button at (0, 0) running a fly-through, and the
+    // host settings that show it.
+    void WriteStartupMenu(const std::string& showSysUi = "1") {
+        WriteText("bin/Config.ini",
+                  "\xEF\xBB\xBF[UI]\nShowSysUI=" + showSysUi + "\nDefaultUIMenuFolder=开始\n");
+        CMenuData source;
+        source.root->name = "开始";
+        Add(source.root.get(), MakeItem("甲", 0, 0))->AddAction("路径漫游", "路线1");
+        ASSERT_TRUE(SaveToFolder(source, UiFolder().string(), true)) << source.errorText;
+    }
+    std::vector<std::string> Sent(uint32_t messageCode) const {
+        return host_.Messages().SentTexts(messageCode);
+    }
+
+    zkv3d::HostServiceRecord record_;
+};
+
+TEST_F(ListenerTest, EveryCodeIsAnsweredTrueAndMouseEventsBeforeAMenuMakeNone) {
+    for (uint32_t event :
+         {code::kViewChanged, code::kViewMoved, code::kTick, code::kLeftButtonDown,
+          code::kLeftButtonUp, code::kCursorMove, code::kShowEditor, code::kSaveEditorMenu,
+          code::kSceneClosing, code::kUiClosing, code::kActionTypeGone, code::kCommandText,
+          code::kLoadMenuFile, 0x12345678u, 0u}) {
+        EXPECT_TRUE(host_.SendEvent(event)) << CodeText(event);
+    }
+    EXPECT_EQ(GetOnScreenMenu(false, true), nullptr);
+    EXPECT_EQ(GetActionRegistry(false, true), nullptr);
+    EXPECT_EQ(GetMenuLibrary(false, true), nullptr);
+    EXPECT_TRUE(host_.Log().StartingWith("Create").empty());
+}
+
+TEST_F(ListenerTest, SceneStartUpShowsTheStartupMenuOnlyWithShowSysUi) {
+    // Missing: written as "0", nothing shown.
+    EXPECT_TRUE(host_.SendEvent(code::kSceneStarted));
+    EXPECT_NE(ReadText("bin/Config.ini").find("ShowSysUI=0"), std::string::npos);
+    EXPECT_EQ(GetOnScreenMenu(false, true), nullptr);
+
+    WriteStartupMenu("1");
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_TRUE(host_.SendEvent(code::kSceneStarted));
+        ASSERT_NE(GetOnScreenMenu(false, true), nullptr);
+        EXPECT_TRUE(GetOnScreenMenu(false, true)->Showing());
+        // One menu of that name in the library, one set of buttons on screen.
+        EXPECT_EQ(GetMenuLibrary()->MenuCount(), 1);
+        EXPECT_EQ(host_.Overlay().Elements().size(), 6u);
+    }
+}
+
+TEST_F(ListenerTest, MouseEventsDriveTheShownMenuAndTheActionRunCompletes) {
+    WriteStartupMenu();
+    host_.SendEvent(code::kSceneStarted);
+    CursorAt(5, 5);
+    host_.SendEvent(code::kCursorMove);
+    host_.SendEvent(code::kLeftButtonDown);
+    host_.SendEvent(code::kLeftButtonUp);
+    EXPECT_EQ(Sent(code::kFlyThrough), std::vector<std::string>{"路线1"});
+    EXPECT_EQ(
+        Sent(code::kCommandText),
+        (std::vector<std::string>{"XUI_PathView,路线1", "XUI_AppCmdDone,XUI_PathView,路线1"}));
+    // The view changing places the buttons again; the closing scene removes them.
+    host_.Log().Clear();
+    host_.SendEvent(code::kViewChanged);
+    EXPECT_EQ(host_.Log().StartingWith("PlaceImageElement").size(), 6u);
+    host_.SendEvent(code::kSceneClosing);
+    EXPECT_EQ(GetOnScreenMenu(false, true), nullptr);
+    EXPECT_TRUE(host_.Overlay().Elements().empty());
+    // A release now finds no menu and makes none.
+    host_.SendEvent(code::kLeftButtonUp);
+    EXPECT_EQ(GetOnScreenMenu(false, true), nullptr);
+}
+
+TEST_F(ListenerTest, CommandTextsGoToTheBuiltInTypesExceptMenuEditor) {
+    for (const char* text : {"MenuEditor", "menueditor", "MENUEDITOR"})
+        EXPECT_TRUE(host_.SendTextEvent(code::kCommandText, text));
+    // The editor's text reaches no action type, so the registry was never needed.
+    EXPECT_EQ(GetActionRegistry(false, true), nullptr);
+
+    EXPECT_TRUE(host_.SendTextEvent(code::kCommandText, "XUI_ViewPoint,东门"));
+    EXPECT_EQ(Sent(code::kFlyToViewpoint), std::vector<std::string>{"东门"});
+    EXPECT_NE(GetActionRegistry(false, true), nullptr);
+    // A text no type takes changes nothing.
+    host_.Messages().ClearRecords();
+    EXPECT_TRUE(host_.SendTextEvent(code::kCommandText, "SomethingElse,1"));
+    EXPECT_TRUE(host_.Messages().Sent().empty());
+}
+
+TEST_F(ListenerTest, MenuFilesNamedByAMessageAreShownAndBadOnesChangeNothing) {
+    WriteStartupMenu("0");
+    const std::string file = (UiFolder() / "开始" / "开始.mnu").string();
+    EXPECT_TRUE(host_.SendTextEvent(code::kLoadMenuFile, file));
+    CVexaMenu* shown = GetOnScreenMenu(false, true);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->MenuFile(), file);
+    const size_t elements = host_.Overlay().Elements().size();
+    WriteText("bad.mnu", "\x01\x02<VexaMenu");
+    for (const std::string& bad : {(root_ / "bad.mnu").string(), (root_ / "none.mnu").string()}) {
+        EXPECT_TRUE(host_.SendTextEvent(code::kLoadMenuFile, bad));
+        EXPECT_EQ(host_.Overlay().Elements().size(), elements);
+        EXPECT_TRUE(shown->Showing());
+    }
+    EXPECT_EQ(shown->MenuFile(), file);
+}
+
+TEST_F(ListenerTest, ProjectSaveAndLoadUseTheMenuDataKind) {
+    zkv3d::Guid kind;
+    ASSERT_TRUE(platform::ParseGuid(kMenuDataKindText, &kind));
+    // No library yet: nothing is written and no library is made.
+    host_.SendEvent(code::kProjectSave);
+    EXPECT_TRUE(host_.ProjectData().Written().empty());
+    EXPECT_EQ(GetMenuLibrary(false, true), nullptr);
+    // An empty library writes the record without children.
+    GetMenuLibrary();
+    host_.SendEvent(code::kProjectSave);
+    ASSERT_EQ(host_.ProjectData().Written().size(), 1u);
+    EXPECT_EQ(host_.ProjectData().Written()[0].id, kind);
+    EXPECT_EQ(host_.ProjectData().Written()[0].name, "界面菜单数据");
+    EXPECT_TRUE(host_.ProjectData().Written()[0].children.empty());
+
+    Add(GetMenuLibrary()->CreateMenu("一")->root.get(), MakeItem("甲", 1, 2));
+    Add(GetMenuLibrary()->CreateMenu("二")->root.get(), MakeItem("乙", 3, 4));
+    host_.SendEvent(code::kProjectSave);
+    ASSERT_EQ(host_.ProjectData().Written().size(), 2u);
+    EXPECT_EQ(host_.ProjectData().Written()[1].children.size(), 2u);
+
+    GetMenuLibrary(true);
+    host_.SendEvent(code::kProjectLoad);
+    ASSERT_NE(GetMenuLibrary(false, true), nullptr);
+    EXPECT_EQ(GetMenuLibrary()->MenuCount(), 2);
+    ASSERT_NE(GetMenuLibrary()->FindMenu("二"), nullptr);
+    EXPECT_EQ(GetMenuLibrary()->FindMenu("二")->root->children[0]->name, "乙");
+}
+
+TEST_F(ListenerTest, AFailedOrDamagedProjectReadAddsNothingBroken) {
+    host_.ProjectData().SetReadFails(true);
+    host_.SendEvent(code::kProjectLoad);
+    EXPECT_EQ(host_.ProjectData().ReadCount(), 1);
+    EXPECT_EQ(GetMenuLibrary(false, true), nullptr);
+
+    host_.ProjectData().SetReadFails(false);
+    zkv3d::ProjectDataRecord stored;
+    ASSERT_TRUE(platform::ParseGuid(kMenuDataKindText, &stored.id));
+    stored.children.resize(3);
+    stored.children[0].buffers = {{'<', 'x'}};  // not a menu document
+    stored.children[1].buffers = {};            // no buffer at all
+    stored.children[2].buffers = {{0xFF, 0xFE, 0x00, 0x80}, {1, 2}};
+    host_.ProjectData().Store(stored);
+    EXPECT_TRUE(host_.SendEvent(code::kProjectLoad));
+    ASSERT_NE(GetMenuLibrary(false, true), nullptr);
+    EXPECT_EQ(GetMenuLibrary()->MenuCount(), 0);
+}
+
+TEST_F(ListenerTest, DepartingActionTypesLeaveTheRegistryOnlyWhenItExists) {
+    FakeActionPlugin& plugin = host_.AddActionPlugin();
+    (void)plugin;
+    EXPECT_TRUE(host_.SendEvent(code::kActionTypeGone, nullptr));
+    EXPECT_EQ(GetActionRegistry(false, true), nullptr);
+    CCustomCmdCtrl* registry = GetActionRegistry();
+    const size_t before = registry->Types().size();
+    IScreenCustomCmdCfg* type = registry->FindType(registry->Types().front());
+    ASSERT_NE(type, nullptr);
+    EXPECT_TRUE(host_.SendEvent(code::kActionTypeGone, type));
+    EXPECT_LT(registry->Types().size(), before);
+}
+
+TEST_F(ListenerTest, CommandsRunOncePerArgumentInOrderAndNothingWithoutAList) {
+    EXPECT_TRUE(host_.RunCommand("ZKCusViewPoint"));
+    EXPECT_TRUE(Sent(code::kFlyToViewpoint).empty());
+    EXPECT_TRUE(host_.RunCommand("ZKCusViewPoint", {"东门", "西门"}));
+    EXPECT_EQ(Sent(code::kFlyToViewpoint), (std::vector<std::string>{"东门", "西门"}));
+    EXPECT_TRUE(host_.RunCommand("ZKCusPathView", {"路线1", "路线2"}));
+    EXPECT_EQ(Sent(code::kFlyThrough), (std::vector<std::string>{"路线1", "路线2"}));
+    EXPECT_TRUE(host_.RunCommand("ZKCusPathView"));
+    EXPECT_TRUE(host_.RunCommand("ZKCusLabelSwitch"));
+    EXPECT_TRUE(host_.RunCommand("ZKCusPipeLayerSwitch"));
+    EXPECT_EQ(Sent(code::kFlyThrough).size(), 2u);
+
+    host_.Messages().ClearRecords();
+    EXPECT_TRUE(host_.RunCommand("ZKCusMakeHole"));
+    // An empty parameter: the hole is asked for, with no completion.
+    EXPECT_EQ(Sent(code::kCommandText), std::vector<std::string>{"CreateHole"});
+    EXPECT_TRUE(host_.RunCommand("ZKMenuEditor"));
+}
+
+TEST_F(ListenerTest, MenuReturnCommandSendsTheNextActionOfAWaitingRun) {
+    EXPECT_TRUE(host_.RunCommand("ZKCusMenuReturn"));
+    EXPECT_TRUE(Sent(code::kCommandText).empty());
+    // A viewpoint flight waits for the host; the command continues the run.
+    GetActionRegistry()->RunActionList("移动到视点,东门;路径漫游,路线1;");
+    EXPECT_EQ(Sent(code::kCommandText), std::vector<std::string>{"XUI_ViewPoint,东门"});
+    EXPECT_TRUE(host_.RunCommand("ZKCusMenuReturn"));
+    EXPECT_EQ(Sent(code::kCommandText),
+              (std::vector<std::string>{"XUI_ViewPoint,东门", "XUI_PathView,路线1",
+                                        "XUI_AppCmdDone,XUI_PathView,路线1"}));
+}
+
+TEST_F(ListenerTest, TeardownClearsTheScreenAndAStartAfterItShowsAgain) {
+    WriteStartupMenu();
+    host_.SendEvent(code::kSceneStarted);
+    ASSERT_FALSE(host_.Overlay().Elements().empty());
+    ASSERT_TRUE(Request(zkv3d::kEntryTeardown, nullptr));
+    EXPECT_EQ(GetOnScreenMenu(false, true), nullptr);
+    EXPECT_TRUE(host_.Overlay().Elements().empty());
+    EXPECT_TRUE(host_.Overlay().Groups().empty());
+    ASSERT_TRUE(Request(zkv3d::kEntryInitialise, &record_));
+    host_.SendEvent(code::kSceneStarted);
+    EXPECT_EQ(host_.Overlay().Elements().size(), 6u);
+}
+
+}  // namespace
+}  // namespace xui::testing
