@@ -54,7 +54,11 @@ private:
     zkv3d::ListenerRegistration registration_;
 };
 
-// Everything lives for the whole fuzzing run, in a working folder of its own.
+struct World;
+World& TheWorld();
+
+// Everything lives for the whole fuzzing run; each input runs in a working folder of its own
+// (the settings files go there), removed at exit.
 struct World {
     World() {
         char pattern[] = "/tmp/xui-fuzz-XXXXXX";
@@ -63,7 +67,10 @@ struct World {
         root = pattern;
         std::filesystem::create_directories(root / "bin");
         std::filesystem::create_directories(root / "Data");
-        std::filesystem::current_path(root / "bin");
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(TheWorld().root, ignored);
+        });
         xui::platform::SetDesktop(&desktop);
         host.Messages().SetPipeClassTable(
             {{"电力", {"电力.高压", "电力.低压"}}, {"雨水", {"雨水.干管"}}});
@@ -89,6 +96,9 @@ World& TheWorld() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     World& w = TheWorld();
+    // Back to the fuzzer's folder afterwards, so its own files land where it was started.
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(w.root / "bin");
     std::string_view input(reinterpret_cast<const char*>(data), size);
     while (!input.empty()) {
         const size_t end = input.find('\n');
@@ -111,5 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xui::StepFlashes();
     w.host.Log().Clear();
     w.host.Messages().ClearRecords();
+    std::filesystem::current_path(started);
     return 0;
 }
