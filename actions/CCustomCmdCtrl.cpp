@@ -121,6 +121,15 @@ bool CCustomCmdCtrl::RunNext() {
         deferred.push_back(std::move(commandText));
         return true;
     }
+    // Ended however the sends end: an exception unwinding through here (the listener catches
+    // it) must not leave every later run deferred for good.
+    struct SendingScope {
+        CCustomCmdCtrl& registry;
+        ~SendingScope() {
+            registry.sending = false;
+            registry.deferred.clear();
+        }
+    } scope{*this};
     sending = true;
     SendCommandText(commandText);
     while (!deferred.empty()) {
@@ -128,7 +137,6 @@ bool CCustomCmdCtrl::RunNext() {
         deferred.pop_front();
         SendCommandText(commandText);
     }
-    sending = false;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "actions/ActionEvents.h"
 #include "tests/actions/ActionsFixture.h"
 
@@ -144,6 +146,22 @@ TEST_F(ActionRun, ListsMixBuiltInAndContributedActionsAsTheHostRunsThem) {
                                      "send 0xb0000014 F XUI_AppCmdDone,XUI_MenuReturn,无需参数"));
     EXPECT_THAT(flood.Executed(), ElementsAre("FLOOD_Start,淹没分析"));
     EXPECT_FALSE(registry->WaitsForCompletion());
+}
+
+TEST_F(ActionRun, ASendThatThrowsLeavesLaterRunsWorking) {
+    host.AddExtraListener([](zkv3d::MessageRecord& m) {
+        const std::string* text = zkv3d::PayloadText(m);
+        if (m.code == zkv3d::code::kCommandText && text != nullptr && *text == "XUI_MenuReturn,炸")
+            throw std::runtime_error("a listener failed");
+        return true;
+    });
+    CCustomCmdCtrl* registry = GetActionRegistry();
+    EXPECT_ANY_THROW(registry->RunActionList("返回上级菜单,炸;打开关联属性,甲;"));
+    host.Messages().ClearRecords();
+    EXPECT_TRUE(registry->RunActionList("打开关联属性,乙;返回上级菜单,无需参数;"));
+    EXPECT_THAT(CommandTexts(),
+                ElementsAre("XUI_OpenProperty,乙", "XUI_AppCmdDone,XUI_OpenProperty,乙",
+                            "XUI_MenuReturn,无需参数", "XUI_AppCmdDone,XUI_MenuReturn,无需参数"));
 }
 
 // A list of `count` actions, each completing at once.
