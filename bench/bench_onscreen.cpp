@@ -1,0 +1,250 @@
+// On-screen menu figures, ratios against baselines measured in the same run:
+//   - building the screen of a menu with 1,000 top-level default buttons (ShowOnScreen: three
+//     composed images per button, the overlay elements, the first placing) / 1,000 bare
+//     ComposeButton calls;
+//   - one OnCursorMove over a level of 1,000 buttons whose hit button changes every move (the
+//     hit test runs through the whole level) / a bare scan of 1,000 rectangles.
+// The overlay and view are minimal stand-ins that only hand out identifiers and a size, so the
+// figures are the plug-in's own work.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "menudata/CMenuData.h"
+#include "onscreen/CAutoWidthImage.h"
+#include "onscreen/CVexaMenu.h"
+#include "shell/HostServices.h"
+#include "tests/support/ScriptedDesktop.h"
+#include "zkv3d/overlay.h"
+#include "zkv3d/view.h"
+
+namespace {
+
+using namespace xui;
+
+constexpr int kButtons = 1000;
+constexpr int kColumns = 25;
+constexpr int kSpacing = 40;
+constexpr int kViewSize = 2000;
+zkv3d::WindowHandle const kWindow = reinterpret_cast<zkv3d::WindowHandle>(0x77);
+
+// An overlay that only numbers the elements it is asked to make.
+class CountingOverlay : public zkv3d::IScreenOverlayService {
+public:
+    bool CreateTextElement(const zkv3d::TextElementRecord&, uint32_t, zkv3d::Guid* id) override {
+        return Number(id);
+    }
+    bool CreateImageElement(const zkv3d::ImageElementRecord&, zkv3d::Guid* id, double) override {
+        return Number(id);
+    }
+    bool PlaceTextElement(const zkv3d::Guid&, const zkv3d::TextElementRecord&, uint32_t) override {
+        return true;
+    }
+    bool PlaceImageElement(const zkv3d::Guid&, const zkv3d::ImageElementRecord&) override {
+        return true;
+    }
+    int GroupExists(const std::string&) override { return group_ ? 1 : 0; }
+    bool CreateGroup(const std::string&, int, int) override { return group_ = true; }
+    bool RemoveGroup(const std::string&) override {
+        group_ = false;
+        return true;
+    }
+    bool RemoveElement(const zkv3d::Guid&) override { return true; }
+    bool SetElementHidden(const zkv3d::Guid&, bool) override { return true; }
+
+private:
+    bool Number(zkv3d::Guid* id) {
+        id->data1 = ++next_;
+        return true;
+    }
+    uint32_t next_ = 0;
+    bool group_ = false;
+};
+
+class FixedView : public zkv3d::IViewService {
+public:
+    void ViewSize(int* width, int* height) override {
+        *width = kViewSize;
+        *height = kViewSize;
+    }
+    bool ViewWindow(zkv3d::WindowHandle* window) override {
+        *window = kWindow;
+        return true;
+    }
+};
+
+// A throw-away root with the blank pictures the composer reads, the working folder in its bin/.
+class BenchRoot {
+public:
+    BenchRoot() {
+        root_ = std::filesystem::temp_directory_path() /
+                ("xui-bench-onscreen-" + std::to_string(getpid()));
+        const std::filesystem::path ui = root_ / "Data" / "PublishData" / "UI";
+        std::filesystem::create_directories(ui);
+        std::filesystem::create_directories(root_ / "bin");
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(root_ / "bin");
+        QImage blank(64, 32, QImage::Format_ARGB32);
+        blank.fill(QColor(40, 90, 150, 255));
+        for (int state : {kButtonNormal, kButtonHover, kButtonPressed}) {
+            const std::string path = BlankButtonPath(state);
+            const std::string name = path.substr(path.find_last_of("/\\") + 1);
+            blank.save(QString::fromStdString((ui / name).string()), "PNG");
+        }
+    }
+    ~BenchRoot() {
+        std::filesystem::current_path(old_);
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path old_;
+};
+
+// 1,000 top-level default buttons 32 wide, in a grid of 25 columns with 40 pixels between them.
+std::unique_ptr<CMenuData> GridMenu() {
+    auto menu = std::make_unique<CMenuData>();
+    menu->root->name = "网格";
+    for (int i = 0; i < kButtons; ++i) {
+        auto item = std::make_unique<CMenuItemData>();
+        item->name = "按钮" + std::to_string(i);
+        item->x = (i % kColumns) * kSpacing;
+        item->y = (i / kColumns) * kSpacing;
+        item->picWidth = 32;
+        item->AddAction("移动到视点", "视点" + std::to_string(i));
+        menu->root->AddChild(std::move(item));
+    }
+    return menu;
+}
+
+void BM_BareComposeButton1000(benchmark::State& state) {
+    CAutoWidthImage* composer = GetButtonComposer();
+    composer->SetRequestedWidth(32);
+    std::vector<std::string> names;
+    for (int i = 0; i < kButtons; ++i)
+        names.push_back("按钮" + std::to_string(i));
+    for (auto _ : state) {
+        for (const std::string& name : names)
+            benchmark::DoNotOptimize(composer->ComposeButton(name, kButtonNormal));
+        state.PauseTiming();
+        composer->ClearCache();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BareComposeButton1000)->Unit(benchmark::kMillisecond);
+
+void BM_BuildScreen1000(benchmark::State& state) {
+    std::unique_ptr<CMenuData> menu = GridMenu();
+    CVexaMenu* shown = GetOnScreenMenu();
+    for (auto _ : state) {
+        shown->ShowOnScreen(menu.get());
+        // The next show's clearing of this screen and of the composer's images is not timed.
+        state.PauseTiming();
+        shown->ClearScreen();
+        GetButtonComposer()->ClearCache();
+        state.ResumeTiming();
+    }
+    GetOnScreenMenu(true);
+}
+BENCHMARK(BM_BuildScreen1000)->Unit(benchmark::kMillisecond);
+
+void BM_BareRectScan1000(benchmark::State& state) {
+    std::vector<ViewRect> rects;
+    for (int i = 0; i < kButtons; ++i) {
+        const int x = (i % kColumns) * kSpacing;
+        const int y = (i / kColumns) * kSpacing;
+        rects.push_back({x, y, x + 32, y + 32});
+    }
+    int turn = 0;
+    for (auto _ : state) {
+        const int y = (turn++ % 2 == 0) ? 39 * kSpacing + 5 : kViewSize - 5;
+        const ViewRect* hit = nullptr;
+        for (const ViewRect& rect : rects) {
+            if (rect.Contains(24 * kSpacing + 5, y)) {
+                hit = &rect;
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(hit);
+    }
+}
+BENCHMARK(BM_BareRectScan1000)->Unit(benchmark::kNanosecond);
+
+void BM_CursorMove1000(benchmark::State& state, testing::ScriptedDesktop* desktop) {
+    std::unique_ptr<CMenuData> menu = GridMenu();
+    CVexaMenu* shown = GetOnScreenMenu();
+    shown->ShowOnScreen(menu.get());
+    int turn = 0;
+    for (auto _ : state) {
+        // In turn over the last button and over an empty place below the grid.
+        const int y = (turn++ % 2 == 0) ? 39 * kSpacing + 5 : kViewSize - 5;
+        desktop->SetCursor(24 * kSpacing + 5, y);
+        shown->OnCursorMove();
+    }
+    benchmark::DoNotOptimize(shown->Hot());
+    GetOnScreenMenu(true);
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    int status = 0;
+    {
+        BenchRoot root;
+        CountingOverlay overlay;
+        FixedView view;
+        testing::ScriptedDesktop desktop;
+        desktop.SetClientRect(kWindow, {0, 0, kViewSize, kViewSize});
+        testing::ScopedDesktop scoped(&desktop);
+        zkv3d::HostServiceRecord record;
+        record.overlay = &overlay;
+        record.view = &view;
+        KeepHostRecord(record);
+        benchmark::RegisterBenchmark("BM_CursorMove1000", BM_CursorMove1000, &desktop)
+            ->Unit(benchmark::kNanosecond);
+
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        const double compose = reporter.times["BM_BareComposeButton1000"];
+        const double scan = reporter.times["BM_BareRectScan1000"];
+        if (compose > 0 && scan > 0) {
+            std::printf("\nBuildScreen of 1,000 default buttons / 1,000 bare ComposeButton: %.2f\n",
+                        reporter.times["BM_BuildScreen1000"] / compose);
+            std::printf("OnCursorMove over 1,000 buttons / bare scan of 1,000 rectangles: %.2f\n",
+                        reporter.times["BM_CursorMove1000"] / scan);
+        } else {
+            status = 1;
+        }
+        GetOnScreenMenu(true);
+        GetButtonComposer(true);
+        KeepHostRecord({});
+    }
+    benchmark::Shutdown();
+    return status;
+}
