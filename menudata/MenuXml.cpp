@@ -130,12 +130,14 @@ int DeepestElement(const CMenuItemData& item, int depth) {
 // --- reading ---
 
 // The value of an element: its text, empty when it is missing, empty or starts with other content.
-std::string_view ValueOf(const XMLElement* parent, const char* name) {
+// A character reference can name a code point UTF-8 cannot hold; such text comes out repaired,
+// so that everything read also writes and reads back the same.
+std::string ValueOf(const XMLElement* parent, const char* name) {
     const XMLElement* element = parent->FirstChildElement(name);
     if (element == nullptr)
         return {};
     const char* text = element->GetText();
-    return text != nullptr ? std::string_view(text) : std::string_view();
+    return text != nullptr ? platform::SanitizeUtf8(text) : std::string();
 }
 
 int32_t NumberOf(const XMLElement* parent, const char* name) {
@@ -185,13 +187,15 @@ void ReadFields(const XMLElement* element, CMenuItemData* item) {
     item->name = ValueOf(element, "Name");
     std::string_view head;
     std::string_view tail;
-    if (SplitFirstComma(ValueOf(element, "Location"), &head, &tail)) {
+    const std::string location = ValueOf(element, "Location");
+    if (SplitFirstComma(location, &head, &tail)) {
         item->x = platform::ParseInt(head);
         item->y = platform::ParseInt(tail);
     } else {
         item->x = item->y = 0;
     }
-    if (SplitFirstComma(ValueOf(element, "AlignmentMode"), &head, &tail)) {
+    const std::string alignment = ValueOf(element, "AlignmentMode");
+    if (SplitFirstComma(alignment, &head, &tail)) {
         item->hAlign = HorizontalValue(head);
         item->vAlign = VerticalValue(tail);
     } else {
@@ -208,9 +212,10 @@ void ReadFields(const XMLElement* element, CMenuItemData* item) {
     if (const XMLElement* actions = element->FirstChildElement("Actions")) {
         for (const XMLElement* action = actions->FirstChildElement("Action"); action != nullptr;
              action = action->NextSiblingElement("Action")) {
-            const char* text = action->GetText();
-            if (text == nullptr)
+            const char* raw = action->GetText();
+            if (raw == nullptr)
                 continue;
+            const std::string text = platform::SanitizeUtf8(raw);
             if (SplitFirstComma(text, &head, &tail))
                 item->AddAction(head, tail);
         }

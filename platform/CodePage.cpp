@@ -80,7 +80,7 @@ size_t DecodeUtf8At(std::string_view text, size_t pos, char32_t* cp, size_t* inv
 }
 
 // UTF-8 with every invalid sequence replaced by U+FFFD.
-std::string SanitizeUtf8(std::string_view text) {
+std::string ReplaceInvalidUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     size_t pos = 0;
@@ -153,7 +153,7 @@ std::string GbkToUtf8(std::string_view gbk) {
 
 std::string DecodeLegacy(std::string_view bytes) {
     if (HasUtf8Bom(bytes))
-        return SanitizeUtf8(bytes.substr(kUtf8Bom.size()));
+        return ReplaceInvalidUtf8(bytes.substr(kUtf8Bom.size()));
     return GbkToUtf8(bytes);
 }
 
@@ -193,6 +193,10 @@ std::string XmlCharReference(char32_t codePoint) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "&#x%X;", unsigned(codePoint));
     return buffer;
+}
+
+std::string SanitizeUtf8(std::string_view text) {
+    return IsValidUtf8(text) ? std::string(text) : ReplaceInvalidUtf8(text);
 }
 
 bool IsValidUtf8(std::string_view text) {

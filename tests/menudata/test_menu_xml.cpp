@@ -276,5 +276,23 @@ TEST(MenuXml, ReadingStopsAtAZeroByte) {
     EXPECT_FALSE(WriteXml(&none, menu, nullptr));
 }
 
+TEST(MenuXml, ReferencesToCodePointsBeyondUnicodeReadAsReplacementAndReadBack) {
+    const std::string doc =
+        "<?xml version=\"1.0\"?><VexaMenu><Version>100</Version><MenuItems><MenuItem>"
+        "<Name>A&#x1F6A00;B</Name><MenuItems><MenuItem><Name>x</Name><Actions>"
+        "<Action>&#x110000;,p</Action></Actions></MenuItem></MenuItems></MenuItem></MenuItems>"
+        "</VexaMenu>";
+    CMenuData menu;
+    ASSERT_TRUE(ReadXml(doc, menu, menu.root.get())) << menu.errorText;
+    EXPECT_TRUE(platform::IsValidUtf8(menu.root->name));
+    ASSERT_EQ(menu.root->children.size(), 1u);
+    ASSERT_EQ(menu.root->children[0]->actions.size(), 1u);
+    EXPECT_TRUE(platform::IsValidUtf8(menu.root->children[0]->actions[0].type));
+
+    CMenuData again;
+    ASSERT_TRUE(ReadXml(Write(menu), again, again.root.get())) << again.errorText;
+    ExpectSameTree(*menu.root, *again.root);
+}
+
 }  // namespace
 }  // namespace xui
