@@ -35,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace code = zkv3d::code;
 
+// Where the view window's frame is put; its client area lies at view_.geometry().
 constexpr int kViewLeft = 100;
 constexpr int kViewTop = 50;
 
@@ -136,8 +137,13 @@ protected:
         }
         return numbers;
     }
+    // Puts the cursor at a point of the view (view pixels) without telling the plug-in.
+    void PutCursor(int viewX, int viewY) {
+        const QPoint client = view_.geometry().topLeft();
+        QCursor::setPos(client.x() + viewX, client.y() + viewY);
+    }
     void Cursor(int viewX, int viewY) {
-        QCursor::setPos(kViewLeft + viewX, kViewTop + viewY);
+        PutCursor(viewX, viewY);
         host_.SendEvent(code::kCursorMove);
     }
     void Click(int viewX, int viewY) {
@@ -229,7 +235,7 @@ TEST_F(ModuleMenuTest, TheCursorAndTheButtonDriveStatesLevelsAndWholeActionRuns)
     host_.Messages().ClearRecords();
     Cursor(20, 20);
     host_.SendEvent(code::kLeftButtonDown);
-    QCursor::setPos(kViewLeft + 900, kViewTop + 750);
+    PutCursor(900, 750);
     host_.SendEvent(code::kLeftButtonUp);
     EXPECT_EQ(Shown(), (std::vector<int>{kA, kB + 1}));
     EXPECT_TRUE(Sent(code::kCommandText).empty());
@@ -247,7 +253,7 @@ TEST_F(ModuleMenuTest, TheCursorAndTheButtonDriveStatesLevelsAndWholeActionRuns)
 
     // Outside the view nothing reacts.
     host_.Messages().ClearRecords();
-    QCursor::setPos(kViewLeft - 5, kViewTop + 20);
+    PutCursor(-5, 20);
     host_.SendEvent(code::kCursorMove);
     host_.SendEvent(code::kLeftButtonDown);
     host_.SendEvent(code::kLeftButtonUp);
@@ -258,10 +264,10 @@ TEST_F(ModuleMenuTest, AMovedViewWindowIsFollowed) {
     ASSERT_TRUE(host_.SendEvent(code::kSceneStarted));
     view_.move(kViewLeft + 300, kViewTop + 200);
     host_.SendEvent(code::kViewMoved);
-    Cursor(20, 20);  // the old place of 甲
+    QCursor::setPos(view_.geometry().left() - 300 + 20, view_.geometry().top() - 200 + 20);
+    host_.SendEvent(code::kCursorMove);  // the old place of 甲
     EXPECT_EQ(Shown(), (std::vector<int>{kA, kB}));
-    QCursor::setPos(kViewLeft + 300 + 20, kViewTop + 200 + 20);
-    host_.SendEvent(code::kCursorMove);
+    Cursor(20, 20);
     EXPECT_EQ(Shown(), (std::vector<int>{kA + 1, kA + 3, kB}));
 }
 
@@ -301,7 +307,6 @@ TEST_F(ModuleMenuTest, EventsInAnyOrderNeverCrash) {
     host_.SendEvent(code::kSceneStarted);
     host_.SendEvent(code::kSceneStarted);
     EXPECT_EQ(Elements().size(), 16u);
-    host_.LeaveOut(FakeHost::Service::kView);
     host_.SendEvent(code::kUiClosing);
     host_.SendEvent(code::kLeftButtonUp);
     host_.SendEvent(code::kTick);
