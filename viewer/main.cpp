@@ -94,6 +94,11 @@ int main(int argc, char** argv) {
                      : cli.isSet(demoOpt) ? QStringLiteral("screenshots")
                                           : QString(".");
     output = QFileInfo(output).absoluteFilePath();
+    // Saves and screenshots of a script land there: a folder that does not exist yet is made.
+    if ((cli.isSet(outputOpt) || cli.isSet(demoOpt)) && !QDir().mkpath(output)) {
+        PrintError(output + ": the output folder cannot be made");
+        return 2;
+    }
     QString pluginPath = !pluginArg.isEmpty() ? QFileInfo(pluginArg).absoluteFilePath()
                                               : appDir + "/libZKV3DAppXUI.so";
     int width = 0, height = 0;
