@@ -63,12 +63,12 @@ bool ParseCode(const std::string& s, uint32_t* out) {
     return true;
 }
 
-struct Spec {
+struct CommandForm {
     const char* name;
     Kind kind;
     const char* usage;
 };
-const Spec kSpecs[] = {
+const CommandForm kForms[] = {
     {"size", Kind::kSize, "size W H"},
     {"move", Kind::kMove, "move X Y"},
     {"press", Kind::kPress, "press"},
@@ -88,16 +88,16 @@ bool ParseLine(const std::string& raw, ScriptCommand* c, std::string* error) {
     std::vector<Word> w;
     if (!SplitWords(raw, &w, error))
         return false;
-    const Spec* spec = nullptr;
-    for (const Spec& s : kSpecs)
+    const CommandForm* form = nullptr;
+    for (const CommandForm& s : kForms)
         if (w[0].text == s.name)
-            spec = &s;
-    if (spec == nullptr)
+            form = &s;
+    if (form == nullptr)
         return *error = "unknown command \"" + w[0].text + "\"", false;
-    c->kind = spec->kind;
-    auto usage = [&] { return *error = std::string("usage: ") + spec->usage, false; };
+    c->kind = form->kind;
+    auto usage = [&] { return *error = std::string("usage: ") + form->usage, false; };
     const size_t n = w.size() - 1;
-    switch (spec->kind) {
+    switch (form->kind) {
         case Kind::kSize:
             if (n != 2 || !ParseInt(w[1].text, 1, 8192, &c->x) ||
                 !ParseInt(w[2].text, 1, 8192, &c->y))
