@@ -19,7 +19,9 @@ constexpr const char* kUseCustomKey = "UseCustomCmd";
 CCustomCmdCtrl::CCustomCmdCtrl() {
     xui::SetSettingsFile(xui::kPluginSettingsFile);
     useCustomTypes = xui::ReadSettingFlag(kSection, kUseCustomKey, "1", true);
+}
 
+void CCustomCmdCtrl::CollectTypes() {
     types.clear();
     if (useCustomTypes && xui::HostRecord().messages != nullptr) {
         // The other plug-ins append their types to the list during the send.
@@ -181,7 +183,12 @@ SingletonHolder<CCustomCmdCtrl>& RegistryHolder() {
 }  // namespace
 
 CCustomCmdCtrl* GetActionRegistry(bool destroy, bool peek) {
-    return RegistryHolder().Access(destroy, peek);
+    SingletonHolder<CCustomCmdCtrl>& holder = RegistryHolder();
+    const bool making = !destroy && !peek && holder.Access(false, true) == nullptr;
+    CCustomCmdCtrl* registry = holder.Access(destroy, peek);
+    if (making)
+        registry->CollectTypes();
+    return registry;
 }
 
 }  // namespace xui

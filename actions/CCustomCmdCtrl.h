@@ -7,12 +7,22 @@
 #include "actions/IScreenCustomCmdCfg.h"
 #include "zkv3d/message.h"
 
+class CCustomCmdCtrl;
+
+namespace xui {
+
+// The registry: peek returns it or null; destroy releases it; otherwise it is made when absent.
+CCustomCmdCtrl* GetActionRegistry(bool destroy = false, bool peek = false);
+
+}  // namespace xui
+
 // The action registry: collects the action types (contributed ones first, then the built-ins
 // they leave), lists them for the editor, obtains parameter texts and runs action lists one
 // action after the other as command texts through the host's message system.
 class CCustomCmdCtrl {
 public:
-    // Reads "UseCustomCmd", asks the other plug-ins for their types and adds the built-ins.
+    // Reads "UseCustomCmd"; the types are collected by GetActionRegistry once it holds the
+    // registry (CollectTypes).
     CCustomCmdCtrl();
     // Forgets every type (destroying none) and writes "UseCustomCmd" back.
     virtual ~CCustomCmdCtrl();
@@ -58,6 +68,12 @@ public:
     bool UsesCustomTypes() const { return useCustomTypes; }
 
 private:
+    friend CCustomCmdCtrl* xui::GetActionRegistry(bool destroy, bool peek);
+    // Asks the other plug-ins for their types and adds the built-ins they leave. Run by the
+    // accessor after it holds the registry, so a message reaching the plug-in during the type
+    // query finds this registry instead of making another one inside the first.
+    void CollectTypes();
+
     zkv3d::ActionTypeList types;                 // listed types; not owned; a slot may be null
     std::vector<std::string> queue;              // the action texts of the run
     int32_t next = 0;                            // the action to send next
@@ -70,10 +86,3 @@ private:
     bool sending = false;
     std::deque<std::string> deferred;
 };
-
-namespace xui {
-
-// The registry: peek returns it or null; destroy releases it; otherwise it is made when absent.
-CCustomCmdCtrl* GetActionRegistry(bool destroy = false, bool peek = false);
-
-}  // namespace xui

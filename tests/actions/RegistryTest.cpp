@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/Guid.h"
 #include "platform/ResourceSwitch.h"
 #include "shell/Lifecycle.h"
 #include "tests/actions/ActionsFixture.h"
@@ -84,6 +85,29 @@ TEST_F(Registry, ContributedTypeOfABuiltInsNameReplacesItForGood) {
     EXPECT_EQ(std::count(names.begin(), names.end(), "路径漫游"), 0);
     EXPECT_EQ(names.size(), kBuiltInNames.size() - 1);
     EXPECT_FALSE(registry->OfferToBuiltIns("XUI_PathView,东环线"));
+}
+
+TEST_F(Registry, ACommandTextDuringTheTypeQueryMakesNoSecondRegistry) {
+    // Another plug-in announces itself with a command text while it answers the query: the
+    // text reaches the plug-in's listener while the registry is still being made.
+    host.AddActionPlugin().AddType("FLOOD_Start", "开始淹没分析");
+    host.AddExtraListener([this](zkv3d::MessageRecord& m) {
+        if (m.code == zkv3d::code::kActionTypeQuery) {
+            std::string text = "XUI_AppCmdDone,FLOOD_Start,就绪";
+            zkv3d::MessageRecord announce =
+                MakeMessage(zkv3d::code::kCommandText, platform::NewGuid(), &text);
+            void* out = nullptr;
+            host.Messages().Send(&announce, &out);
+        }
+        return true;
+    });
+    CCustomCmdCtrl* registry = GetActionRegistry();
+    EXPECT_EQ(host.Messages().SentWithCode(zkv3d::code::kActionTypeQuery).size(), 1u);
+    std::vector<std::string> expected = {"开始淹没分析"};
+    expected.insert(expected.end(), kBuiltInNames.begin(), kBuiltInNames.end());
+    EXPECT_THAT(registry->Types(), ElementsAreArray(expected));
+    EXPECT_EQ(GetActionRegistry(false, true), registry);
+    EXPECT_FALSE(registry->Running());
 }
 
 TEST_F(Registry, FindTypeAndKeyOfIgnoreLetterCase) {
