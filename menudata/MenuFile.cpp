@@ -266,7 +266,10 @@ bool SaveToFolder(CMenuData& menu, std::string_view parentFolder, bool quiet) {
         ShowError(quiet, kDeleteFailed);
         return Fail(menu, kErrFolderExists + name);
     }
-    DeleteFolder(aside);
+    // What lay there may have been a file or a link to a folder elsewhere: those go as
+    // themselves, so nothing outside the parent folder is deleted through a link.
+    if (!platform::RemoveFile(aside))
+        DeleteFolder(aside);
     return true;
 }
 

@@ -179,6 +179,26 @@ TEST_F(MenuFileTest, AnExistingFolderIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(Entries(Path("menus")), (std::vector<std::string>{"A"}));
 }
 
+// What lay under the menu's name (a file, a link to a folder elsewhere) is replaced by the
+// menu folder: the link is removed as a link, so the folder it pointed at keeps its files,
+// and nothing is left behind beside the new folder.
+TEST_F(MenuFileTest, ReplacingAFileOrALinkLeavesNothingBehindAndNothingOutsideIsDeleted) {
+    root_.WriteFile("elsewhere/precious.txt", "precious");
+    root_.WriteFile("menus/File", "a file");
+    fs::create_directory_symlink(Path("elsewhere"), Path("menus/Link"));
+    for (const char* name : {"File", "Link"}) {
+        CMenuData menu;
+        menu.root->name = name;
+        Add(menu.root.get(), "B");
+        ASSERT_TRUE(SaveToFolder(menu, Path("menus").string(), true)) << menu.errorText;
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(Path("menus") / name))) << name;
+        EXPECT_EQ(Entries(Path("menus") / name),
+                  (std::vector<std::string>{std::string(name) + ".mnu"}));
+    }
+    EXPECT_EQ(Entries(Path("menus")), (std::vector<std::string>{"File", "Link"}));
+    EXPECT_EQ(Entries(Path("elsewhere")), (std::vector<std::string>{"precious.txt"}));
+}
+
 TEST_F(MenuFileTest, RefusedSavesTouchNothingOnDisk) {
     root_.WriteFile("menus/keep/old.txt", "old");
     struct Case {
