@@ -9,9 +9,10 @@ jobs=${XUI_JOBS:-$(nproc)}
 
 build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
-  -DXUI_SANITIZE=ON
+  -DXUI_SANITIZE=ON -DXUI_TESTS=ON
 cmake --build "$build" -j"$jobs"
-(cd "$build" && ctest --output-on-failure -j"$jobs")
+# A build folder configured earlier may hold no tests at all: that is a failure, not a pass.
+(cd "$build" && ctest --output-on-failure --no-tests=error -j"$jobs")
 
 if [ "${XUI_SKIP_FUZZ:-0}" != "1" ]; then
   "$root/scripts/fuzz.sh" "${XUI_FUZZ_SECONDS:-10}"
