@@ -2,7 +2,9 @@
 //   LoadFile of a 10,000-item menu (5 levels, 2 actions each, Chinese names) / a bare tinyxml2
 //   load of the same file that visits every element and reads every text;
 //   WriteXml of that menu / tinyxml2 printing the same document;
-//   SaveToProject + LoadFromProject of 2,000 menus / of 1,000 menus (linear growth gives 2).
+//   SaveToProject + LoadFromProject of 2,000 menus / of 1,000 menus (linear growth gives 2);
+//   ReadXml of an item with 20,000 / 10,000 actions, and LoadFromProject of 2,000 / 1,000
+//   records holding menus of one name (linear growth gives 2).
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
 #include <unistd.h>
@@ -158,6 +160,40 @@ void BM_ProjectRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectRoundTrip)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// A document whose root item holds `count` different actions, read into a fresh menu.
+void BM_ReadActions(benchmark::State& state) {
+    std::string document =
+        "<VexaMenu><Version>100</Version><MenuItems><MenuItem><Name>r</Name><Actions>";
+    for (int i = 0; i < state.range(0); ++i)
+        document += "<Action>视点定位,东门视点" + std::to_string(i) + "</Action>";
+    document += "</Actions></MenuItem></MenuItems></VexaMenu>";
+    for (auto _ : state) {
+        CMenuData menu;
+        if (!ReadXml(document, menu, menu.root.get()))
+            state.SkipWithError("ReadXml failed");
+        benchmark::DoNotOptimize(menu.root->actions.size());
+    }
+}
+BENCHMARK(BM_ReadActions)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A project of `count` records that all hold a menu of one name, loaded into an empty library.
+void BM_LoadSameNames(benchmark::State& state) {
+    CMenuData menu;
+    MakeMenu(&menu, 10);
+    std::string bytes;
+    WriteXml(&bytes, menu, menu.root.get());
+    zkv3d::ProjectDataRecord project;
+    project.children.resize(static_cast<size_t>(state.range(0)));
+    for (zkv3d::ProjectDataRecord& record : project.children)
+        record.buffers.emplace_back(bytes.begin(), bytes.end());
+    for (auto _ : state) {
+        CMenuDataListCtrl loaded;
+        loaded.LoadFromProject(project);
+        benchmark::DoNotOptimize(loaded.MenuCount());
+    }
+}
+BENCHMARK(BM_LoadSameNames)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
 // Keeps every run's time per iteration by name, for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -190,6 +226,10 @@ int main(int argc, char** argv) {
                 reporter.Ratio("BM_WriteXml", "BM_BarePrint"));
     std::printf("project round trip 2,000 / 1,000 menus:       %.2f (target <= 2.3)\n",
                 reporter.Ratio("BM_ProjectRoundTrip/2000", "BM_ProjectRoundTrip/1000"));
+    std::printf("ReadXml of 20,000 / 10,000 actions:           %.2f (linear gives 2)\n",
+                reporter.Ratio("BM_ReadActions/20000", "BM_ReadActions/10000"));
+    std::printf("project of 2,000 / 1,000 menus of one name:   %.2f (linear gives 2)\n",
+                reporter.Ratio("BM_LoadSameNames/2000", "BM_LoadSameNames/1000"));
     benchmark::Shutdown();
     return 0;
 }

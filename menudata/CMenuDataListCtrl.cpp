@@ -1,6 +1,8 @@
 #include "menudata/CMenuDataListCtrl.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "menudata/MenuXml.h"
 #include "platform/Guid.h"
@@ -118,6 +120,15 @@ bool CMenuDataListCtrl::SaveToProject(zkv3d::ProjectDataRecord* project) const {
 }
 
 bool CMenuDataListCtrl::LoadFromProject(const zkv3d::ProjectDataRecord& project) {
+    // The names taken, and per read name the last number its suffix took: a project of many
+    // menus of one name would otherwise search the library for every number of every menu.
+    // Nothing leaves the library while loading, so numbers below the last one stay taken.
+    std::unordered_set<std::string> taken;
+    for (const auto& menu : slots_) {
+        if (menu && menu->root)
+            taken.insert(menu->root->name);
+    }
+    std::unordered_map<std::string, int> lastNumber;
     for (const zkv3d::ProjectDataRecord& record : project.children) {
         if (record.buffers.empty() || record.buffers[0].empty())
             continue;
@@ -127,9 +138,13 @@ bool CMenuDataListCtrl::LoadFromProject(const zkv3d::ProjectDataRecord& project)
         if (!ReadXml(bytes, *menu, menu->root.get()))
             continue;
         const std::string read = menu->Name();
-        for (int number = 1; HasMenu(menu->Name()); ++number) {
-            menu->root->name = read + kProjectNameSuffix + std::to_string(number);
+        if (taken.count(read)) {
+            int& number = lastNumber[read];
+            do {
+                menu->root->name = read + kProjectNameSuffix + std::to_string(++number);
+            } while (taken.count(menu->root->name));
         }
+        taken.insert(menu->root->name);
         slots_.push_back(std::move(menu));
     }
     return true;

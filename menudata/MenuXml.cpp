@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <unordered_set>
 
 #include "platform/CodePage.h"
 #include "platform/Text.h"
@@ -180,6 +181,15 @@ int32_t TipValue(std::string_view word) {
     return kTipRight;
 }
 
+// One text for a pair; texts read hold no zero byte, so it cannot join two pairs into one.
+std::string PairKey(std::string_view type, std::string_view parameter) {
+    std::string key;
+    key.reserve(type.size() + 1 + parameter.size());
+    key.append(type).push_back('\0');
+    key.append(parameter);
+    return key;
+}
+
 // The item's own values; its children follow in ReadChildren.
 void ReadFields(const XMLElement* element, CMenuItemData* item) {
     item->id = NumberOf(element, "ID");
@@ -210,14 +220,22 @@ void ReadFields(const XMLElement* element, CMenuItemData* item) {
     item->tipPos = TipValue(ValueOf(element, "TextTipPos"));
 
     if (const XMLElement* actions = element->FirstChildElement("Actions")) {
+        // The pairs held so far, so that a long list reads in linear time: AddAction's own
+        // search of the list for every pair would make a file of many actions stall the reader.
+        std::unordered_set<std::string> held;
+        for (const ActionPair& pair : item->actions)
+            held.insert(PairKey(pair.type, pair.parameter));
         for (const XMLElement* action = actions->FirstChildElement("Action"); action != nullptr;
              action = action->NextSiblingElement("Action")) {
             const char* raw = action->GetText();
             if (raw == nullptr)
                 continue;
             const std::string text = platform::SanitizeUtf8(raw);
-            if (SplitFirstComma(text, &head, &tail))
-                item->AddAction(head, tail);
+            // As AddAction: pairs with an empty text and repeated pairs are dropped.
+            if (SplitFirstComma(text, &head, &tail) && !head.empty() && !tail.empty() &&
+                held.insert(PairKey(head, tail)).second) {
+                item->actions.push_back({std::string(head), std::string(tail)});
+            }
         }
     }
 }
