@@ -161,7 +161,7 @@ bool CopyFileNoOverwrite(std::string_view from, std::string_view to) {
     const std::string target = NativePath(to);
     if (source.empty() || target.empty())
         return false;
-    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));  // no pipe wait
     struct stat st;
     if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
@@ -215,7 +215,9 @@ bool ReadWholeFile(std::string_view path, std::string* content) {
     const std::string native = NativePath(path);
     if (native.empty())
         return false;
-    Descriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a pipe nobody writes to would wait for ever; it changes nothing for
+    // the regular files read here.
+    Descriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st;
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;

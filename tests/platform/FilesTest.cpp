@@ -96,6 +96,21 @@ TEST_F(Files, ReadAndAtomicWrite) {
     EXPECT_TRUE(IsFolder(temp.path()));
 }
 
+// A pipe in a file's place (a settings or menu file nobody writes to) must not stop the reader:
+// the alarm turns a wait into a failure.
+TEST_F(Files, PipeIsNoFileAndReadingItDoesNotWait) {
+    const std::string pipe = temp / "pipe.ini";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    ::alarm(10);
+    std::string content = "stale";
+    EXPECT_FALSE(ReadWholeFile(pipe, &content));
+    EXPECT_FALSE(IsReadableFile(pipe));
+    EXPECT_FALSE(CopyFileNoOverwrite(pipe, temp / "copy.ini"));
+    ::alarm(0);
+    EXPECT_FALSE(PathExists(temp / "copy.ini"));
+    EXPECT_TRUE(content.empty());
+}
+
 TEST_F(Files, MakeWritableClearsReadOnly) {
     const std::string file = temp / "ro";
     PutFile(file, "x");
