@@ -1,6 +1,8 @@
 #include "platform/Text.h"
 
-#include <cerrno>
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -58,9 +60,14 @@ int32_t ParseInt(std::string_view text) {
 double ParseDouble(std::string_view text) {
     // strtod needs a terminated string; texts here are short, a copy is fine.
     std::string copy(text);
-    errno = 0;
+    // The "C" locale, not the process's: a Qt host takes the user's locale, whose decimal
+    // separator may be ",", while settings always hold ".". The "C" locale object is the C
+    // library's own, so making and freeing it costs nothing.
+    const locale_t c = ::newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+    if (c == locale_t(0)) return 0.0;
     char* end = nullptr;
-    double value = std::strtod(copy.c_str(), &end);
+    double value = ::strtod_l(copy.c_str(), &end, c);
+    ::freelocale(c);
     if (end == copy.c_str()) return 0.0;
     if (std::isnan(value)) return 0.0;
     if (std::isinf(value)) {
