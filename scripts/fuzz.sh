@@ -20,7 +20,12 @@ for target in "$build"/fuzz/fuzz_*; do
   work=$(mktemp -d)
   if [ -d "$root/fuzz/corpus/$name" ]; then cp -r "$root/fuzz/corpus/$name/." "$work/"; fi
   echo "fuzz.sh: $name for ${seconds}s"
+  # A crashing input is kept in the build folder (not the caller's working folder) to replay.
   "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=0 \
-    "$work" 2>"$build/$name.log" || { tail -50 "$build/$name.log"; rm -rf "$work"; exit 1; }
+    -artifact_prefix="$build/$name-" "$work" 2>"$build/$name.log" || {
+    tail -50 "$build/$name.log"
+    rm -rf "$work"
+    exit 1
+  }
   rm -rf "$work"
 done
