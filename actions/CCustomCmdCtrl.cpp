@@ -186,8 +186,16 @@ CCustomCmdCtrl* GetActionRegistry(bool destroy, bool peek) {
     SingletonHolder<CCustomCmdCtrl>& holder = RegistryHolder();
     const bool making = !destroy && !peek && holder.Access(false, true) == nullptr;
     CCustomCmdCtrl* registry = holder.Access(destroy, peek);
-    if (making)
-        registry->CollectTypes();
+    if (making) {
+        try {
+            registry->CollectTypes();
+        } catch (...) {
+            // A listener that threw during the query: no registry without its built-ins stays
+            // behind; the next access makes it afresh.
+            holder.Access(true, false);
+            throw;
+        }
+    }
     return registry;
 }
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "platform/Guid.h"
 #include "platform/ResourceSwitch.h"
 #include "shell/Lifecycle.h"
@@ -108,6 +110,19 @@ TEST_F(Registry, ACommandTextDuringTheTypeQueryMakesNoSecondRegistry) {
     EXPECT_THAT(registry->Types(), ElementsAreArray(expected));
     EXPECT_EQ(GetActionRegistry(false, true), registry);
     EXPECT_FALSE(registry->Running());
+}
+
+TEST_F(Registry, AQueryThatThrowsLeavesNoHalfMadeRegistry) {
+    bool fail = true;
+    host.AddExtraListener([&fail](zkv3d::MessageRecord& m) {
+        if (m.code == zkv3d::code::kActionTypeQuery && fail)
+            throw std::runtime_error("a listener failed");
+        return true;
+    });
+    EXPECT_ANY_THROW(GetActionRegistry());
+    EXPECT_EQ(GetActionRegistry(false, true), nullptr);
+    fail = false;
+    EXPECT_THAT(GetActionRegistry()->Types(), ElementsAreArray(kBuiltInNames));
 }
 
 TEST_F(Registry, FindTypeAndKeyOfIgnoreLetterCase) {
