@@ -20,9 +20,13 @@ ZKV3D_EXPORT void SetObjLayerState(const std::string& layer, bool visible);
 class IAppTools {
 public:
     virtual ~IAppTools() = default;
+    // Serves ZKV3D::APP::OpenSceneManager: true when the scene manager is open.
     virtual bool OpenSceneManager() = 0;
+    // Serves ZKV3D::APP::CloseSceneManager.
     virtual void CloseSceneManager() = 0;
+    // Serves ZKV3D::APP::IsZK3DViewGridIndex.
     virtual bool IsZK3DViewGridIndex() = 0;
+    // Serves ZKV3D::APP::SetObjLayerState: shows or hides the layer's objects.
     virtual void SetObjLayerState(const std::string& layer, bool visible) = 0;
 };
 
