@@ -9,6 +9,12 @@ set(XUI_TEST_ENV
   "XUI_BUILD_DIR=${CMAKE_BINARY_DIR}"
   "XUI_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 
+# Tests run in a root of their own (tests/run/bin, with tests/run/Data beside it), so settings the
+# plug-in's code writes relative to its working folder ("..\Data\ZKV3DAppXUI.ini", ".\Config.ini")
+# never change the build tree's own files that the viewer uses.
+set(XUI_TEST_WORK_DIR ${CMAKE_BINARY_DIR}/tests/run/bin)
+file(MAKE_DIRECTORY ${XUI_TEST_WORK_DIR} ${CMAKE_BINARY_DIR}/tests/run/Data)
+
 # xui_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2): one GoogleTest program, each test a ctest.
 function(xui_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
@@ -17,7 +23,7 @@ function(xui_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    WORKING_DIRECTORY ${XUI_TEST_WORK_DIR}
     PROPERTIES TIMEOUT 300)
   # gtest_discover_tests splits a list-valued property into separate arguments, so only the first
   # variable would reach ENVIRONMENT: set it on the discovered tests (${name}_TESTS) afterwards.
