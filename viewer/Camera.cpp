@@ -76,23 +76,46 @@ std::optional<Projected> Camera::Project(Vec3 p, int width, int height) const {
     return FromCamera(c, width, height);
 }
 
+namespace {
+// A side of the visible volume in camera space: p is inside when a·x + b·y + c·z + d >= 0.
+struct Plane {
+    double a, b, c, d;
+    double Distance(CameraPoint p) const { return a * p.x + b * p.y + c * p.z + d; }
+};
+
+// The near plane and the four sides of the view, widened by kMargin: everything drawn lies
+// within a band around the view, so no projected point lands far outside it. (Points just in
+// front of the near plane project hundreds of thousands of pixels away, and the painter
+// then spends most of a frame on pixels nobody sees.)
+std::vector<Plane> ViewVolume(const Camera& camera, int width, int height) {
+    constexpr double kMargin = 1.25;
+    double ty = std::tan(camera.fovY / 2) * kMargin;
+    double tx = ty * double(std::max(1, width)) / double(std::max(1, height));
+    return {
+        {0, 0, 1, -Camera::kNear}, {-1, 0, tx, 0}, {1, 0, tx, 0}, {0, -1, ty, 0}, {0, 1, ty, 0}};
+}
+}  // namespace
+
 std::vector<Projected> ProjectPolygon(const Camera& camera, const std::vector<Vec3>& polygon,
                                       int width, int height) {
     std::vector<CameraPoint> in;
     for (const Vec3& p : polygon)
         in.push_back(camera.ToCamera(p));
-    // Sutherland-Hodgman against the near plane.
-    std::vector<CameraPoint> out;
-    for (size_t i = 0; i < in.size(); ++i) {
-        CameraPoint a = in[i], b = in[(i + 1) % in.size()];
-        bool aIn = a.z >= Camera::kNear, bIn = b.z >= Camera::kNear;
-        if (aIn)
-            out.push_back(a);
-        if (aIn != bIn)
-            out.push_back(Lerp(a, b, (Camera::kNear - a.z) / (b.z - a.z)));
+    // Sutherland-Hodgman against each side of the view volume.
+    for (const Plane& plane : ViewVolume(camera, width, height)) {
+        std::vector<CameraPoint> out;
+        for (size_t i = 0; i < in.size(); ++i) {
+            CameraPoint a = in[i], b = in[(i + 1) % in.size()];
+            double da = plane.Distance(a), db = plane.Distance(b);
+            if (da >= 0)
+                out.push_back(a);
+            if ((da >= 0) != (db >= 0))
+                out.push_back(Lerp(a, b, da / (da - db)));
+        }
+        in = std::move(out);
     }
     std::vector<Projected> projected;
-    for (const CameraPoint& c : out)
+    for (const CameraPoint& c : in)
         projected.push_back(camera.FromCamera(c, width, height));
     return projected;
 }
@@ -100,14 +123,21 @@ std::vector<Projected> ProjectPolygon(const Camera& camera, const std::vector<Ve
 bool ProjectSegment(const Camera& camera, Vec3 a, Vec3 b, int width, int height, Projected* pa,
                     Projected* pb) {
     CameraPoint ca = camera.ToCamera(a), cb = camera.ToCamera(b);
-    if (ca.z < Camera::kNear && cb.z < Camera::kNear)
-        return false;
-    if (ca.z < Camera::kNear)
-        ca = Lerp(ca, cb, (Camera::kNear - ca.z) / (cb.z - ca.z));
-    if (cb.z < Camera::kNear)
-        cb = Lerp(cb, ca, (Camera::kNear - cb.z) / (ca.z - cb.z));
-    *pa = camera.FromCamera(ca, width, height);
-    *pb = camera.FromCamera(cb, width, height);
+    // The part of the segment inside every side: [low, high] along it.
+    double low = 0.0, high = 1.0;
+    for (const Plane& plane : ViewVolume(camera, width, height)) {
+        double da = plane.Distance(ca), db = plane.Distance(cb);
+        if (da < 0 && db < 0)
+            return false;
+        if (da < 0)
+            low = std::max(low, da / (da - db));
+        else if (db < 0)
+            high = std::min(high, da / (da - db));
+        if (low > high)
+            return false;
+    }
+    *pa = camera.FromCamera(Lerp(ca, cb, low), width, height);
+    *pb = camera.FromCamera(Lerp(ca, cb, high), width, height);
     return true;
 }
 

@@ -48,11 +48,11 @@ public:
     double Scale(double depth, int height) const;
 };
 
-// A polygon in world space clipped at the near plane and projected; empty when none of it is
-// in front of the camera.
+// A polygon in world space clipped to the view volume (the near plane and the view's sides,
+// with a margin) and projected; empty when none of it is in view.
 std::vector<Projected> ProjectPolygon(const Camera& camera, const std::vector<Vec3>& polygon,
                                       int width, int height);
-// A segment clipped at the near plane and projected; false when it lies wholly behind it.
+// A segment clipped to the view volume and projected; false when none of it is in view.
 bool ProjectSegment(const Camera& camera, Vec3 a, Vec3 b, int width, int height, Projected* pa,
                     Projected* pb);
 
