@@ -348,6 +348,7 @@ void CVexaMenu::OnButtonDown() {
         SetState(hot, kStateNormal);
     hot = hit;
     pressed = true;
+    pressedOn = hit;
 }
 
 void CVexaMenu::OnButtonUp() {
@@ -357,14 +358,17 @@ void CVexaMenu::OnButtonUp() {
     const ViewPoint at = CursorInView(&inside);
     CVexaButton* hit = HitTest(at.x, at.y);
     // A release ends the press wherever it happens; the buttons then show what the cursor is over.
+    CVexaButton* const pressedButton = pressedOn;
     pressed = false;
+    pressedOn = nullptr;
     if (hit != hot) {
         SetState(hot, kStateNormal);
         SetState(hit, kStateHover);
         hot = hit;
-        return;
     }
-    if (hit == nullptr)
+    // The host reports moves while the button is held, so `hot` follows the cursor onto other
+    // buttons: only a release on the button the press began on runs anything.
+    if (hit == nullptr || hit != pressedButton)
         return;
     SetState(hit, kStateHover);
     if (clickHandler == nullptr)
@@ -412,6 +416,7 @@ void CVexaMenu::ClearScreen() {
     }
     currentLevel = nullptr;
     hot = nullptr;
+    pressedOn = nullptr;
     showing = false;
 }
 

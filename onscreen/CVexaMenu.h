@@ -89,6 +89,9 @@ private:
     CVexaButton* currentLevel = nullptr;
     CVexaButton* hot = nullptr;
     bool pressed = false;
+    // The button the press began on: a release runs only that one, even when moves during the
+    // press made another button hot. Null once its record is destroyed.
+    CVexaButton* pressedOn = nullptr;  // not owned
     std::string menuFile;
 };
 

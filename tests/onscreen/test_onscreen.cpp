@@ -168,6 +168,39 @@ TEST_F(ShownMenu, PressOnOneButtonAndReleaseOnAnotherRunsNothing) {
     EXPECT_TRUE(Shows(Top(1), kStateNormal));
 }
 
+TEST_F(ShownMenu, DraggingAPressOntoAnotherButtonRunsNothing) {
+    // The host reports every move while the button is held: B becomes hot on the way.
+    CursorAt(10, 10);
+    shown_->OnCursorMove();
+    shown_->OnButtonDown();
+    CursorAt(210, 10);
+    shown_->OnCursorMove();
+    shown_->OnButtonUp();
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_TRUE(Shows(Top(0), kStateNormal));
+    EXPECT_TRUE(Shows(Top(1), kStateHover));
+    EXPECT_FALSE(shown_->Pressed());
+    // Nor does a drag from a button with children open its level elsewhere.
+    CursorAt(10, 110);
+    shown_->OnCursorMove();
+    shown_->OnButtonDown();
+    CursorAt(210, 10);
+    shown_->OnCursorMove();
+    shown_->OnButtonUp();
+    EXPECT_EQ(shown_->CurrentLevel(), shown_->Root());
+    EXPECT_TRUE(Commands().empty());
+    // Dragging off the pressed button and back onto it still runs it on release.
+    CursorAt(10, 10);
+    shown_->OnCursorMove();
+    shown_->OnButtonDown();
+    CursorAt(150, 10);
+    shown_->OnCursorMove();
+    CursorAt(10, 10);
+    shown_->OnCursorMove();
+    shown_->OnButtonUp();
+    EXPECT_EQ(Commands(), std::vector<std::string>{"XUI_ViewPoint,东门"});
+}
+
 TEST_F(ShownMenu, ReleaseAwayFromEveryButtonEndsThePress) {
     CursorAt(10, 10);
     shown_->OnCursorMove();
