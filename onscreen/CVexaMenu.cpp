@@ -341,8 +341,13 @@ void CVexaMenu::OnButtonDown() {
     if (!inside)
         return;
     CVexaButton* hit = HitTest(at.x, at.y);
-    if (hit == nullptr)
+    if (hit == nullptr) {
+        // A new press on no button: an earlier press whose release never came (released
+        // outside the window) is over, so a later release on its button runs nothing.
+        pressed = false;
+        pressedOn = nullptr;
         return;
+    }
     SetState(hit, kStatePressed);
     if (hot != hit)
         SetState(hot, kStateNormal);
@@ -363,14 +368,13 @@ void CVexaMenu::OnButtonUp() {
     pressedOn = nullptr;
     if (hit != hot) {
         SetState(hot, kStateNormal);
-        SetState(hit, kStateHover);
         hot = hit;
     }
+    SetState(hit, kStateHover);
     // The host reports moves while the button is held, so `hot` follows the cursor onto other
     // buttons: only a release on the button the press began on runs anything.
     if (hit == nullptr || hit != pressedButton)
         return;
-    SetState(hit, kStateHover);
     if (clickHandler == nullptr)
         return;
     if (!hit->children.empty()) {

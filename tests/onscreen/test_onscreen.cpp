@@ -201,6 +201,22 @@ TEST_F(ShownMenu, DraggingAPressOntoAnotherButtonRunsNothing) {
     EXPECT_EQ(Commands(), std::vector<std::string>{"XUI_ViewPoint,东门"});
 }
 
+TEST_F(ShownMenu, APressOnNoButtonEndsAPressWhoseReleaseWasLost) {
+    // Pressed on A, released outside the window: the host reported no release.
+    CursorAt(10, 10);
+    shown_->OnCursorMove();
+    shown_->OnButtonDown();
+    CursorAt(150, 10);
+    shown_->OnCursorMove();
+    shown_->OnButtonDown();  // on no button: this press is not A's
+    EXPECT_FALSE(shown_->Pressed());
+    CursorAt(10, 10);
+    shown_->OnCursorMove();
+    shown_->OnButtonUp();
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_TRUE(Shows(Top(0), kStateHover));
+}
+
 TEST_F(ShownMenu, ReleaseAwayFromEveryButtonEndsThePress) {
     CursorAt(10, 10);
     shown_->OnCursorMove();
