@@ -28,7 +28,7 @@ def pipe(name, points, radius, color, props):
 
 def scene():
     roads = [
-        {"name": "东西大道", "kind": "road", "points": [[-195, 0], [195, 0]], "width": 16,
+        {"name": "东西大道", "kind": "road", "points": [[-290, 0], [290, 0]], "width": 16,
          "color": "#4d4f52", "label": "东西大道", "properties": [["名称", "东西大道"], ["宽度", "16 米"]]},
         {"name": "南北路", "kind": "road", "points": [[0, -145], [0, 145]], "width": 12,
          "color": "#55575a", "label": "南北路", "properties": [["名称", "南北路"], ["宽度", "12 米"]]},
@@ -70,7 +70,8 @@ def scene():
              pipe("电力支线", [[-9, -140, -0.8], [-9, 140, -0.8]], 0.35, "#e03a3a", [["电压", "0.4 kV"]])]
     return {
         "name": "示范小区",
-        "ground": {"width": 400, "depth": 300, "color": "#7c9a5c"},
+        # The ground reaches well past the gates, so the gate viewpoints look over land.
+        "ground": {"width": 600, "depth": 420, "color": "#7c9a5c"},
         "gridIndex": True,
         "holeRadius": 28,
         "layers": [
@@ -83,7 +84,7 @@ def scene():
             {"name": "场景.管线.电力", "objects": power},
         ],
         "viewpoints": [
-            {"name": "鸟瞰", "eye": [-40, -330, 290], "target": [0, 0, 0]},
+            {"name": "鸟瞰", "eye": [-40, -300, 260], "target": [0, 0, 0]},
             {"name": "东门", "eye": [265, 30, 32], "target": [150, 0, 4]},
             {"name": "西门", "eye": [-265, -30, 32], "target": [-150, 0, 4]},
             {"name": "中心广场", "eye": [48, -62, 34], "target": [0, 0, -1]},
@@ -167,12 +168,12 @@ def icon_pin(u, v):  # viewpoints: a map pin
     tip = clamp01(((0.72 - v) * 0.6 - abs(u - 0.5)) * 40) if 0.42 < v < 0.72 else 0
     return max(head - hole, tip)
 
-PICTURES = [("viewpoints", (40, 110, 200), icon_pin), ("birdview", (30, 150, 120), icon_eye),
-            ("flythrough", (200, 110, 40), icon_path)]
+PICTURES = [("birdview", (30, 150, 120), icon_eye), ("flythrough", (200, 110, 40), icon_path)]
 
 # --- the menu ------------------------------------------------------------------------------------
 
 RETURN = ("返回上级菜单", "无需参数")
+BACK_TIP = "回到上一级菜单"
 
 def item(name, x=0, y=0, align=("左", "上"), tip="", tip_pos="右", actions=(), children=(),
          pictures=None, width=96):
@@ -187,52 +188,63 @@ def column(items, x=16, y=56, step=52):
 def pics(stem):
     return [f".\\{stem}-normal.png", f".\\{stem}-hover.png", f".\\{stem}-down.png"]
 
+def layer_action(kind, short, layer):
+    # A layer action only remembers a layer the first time it meets its name and switches it
+    # from then on; naming the layer twice makes the button's first click switch it already.
+    return [(kind, f"{short},{layer},{layer}")]
+
 def menu():
     views = column([
         item("东门", tip="飞到东门", actions=[("移动到视点", "东门")]),
         item("西门", tip="飞到西门", actions=[("移动到视点", "西门")]),
         item("中心广场", tip="飞到中心广场", actions=[("移动到视点", "中心广场")]),
-        item("鸟瞰", tip="鸟瞰全区", actions=[("移动到视点", "鸟瞰")], pictures=pics("birdview"), width=0),
-        item("返回", tip="回到上一级", actions=[RETURN]),
+        item("鸟瞰", tip="鸟瞰全区", actions=[("移动到视点", "鸟瞰")]),
+        item("返回", tip=BACK_TIP, actions=[RETURN]),
     ])
     layers = column([
-        item("道路开关", tip="记住并打开道路图层", actions=[("图层开关", "道路,场景.道路")]),
-        item("打开建筑", tip="显示建筑图层", actions=[("打开图层", "建筑,场景.建筑")]),
-        item("关闭建筑", tip="隐藏建筑图层", actions=[("关闭图层", "建筑,场景.建筑")]),
-        item("关闭绿地", tip="隐藏绿地图层", actions=[("关闭图层", "绿地,场景.绿地")]),
-        item("返回", tip="回到上一级", actions=[RETURN]),
+        item("显示道路", tip="显示道路图层", actions=layer_action("图层开关", "道路", "场景.道路")),
+        item("隐藏道路", tip="隐藏道路图层", actions=layer_action("关闭图层", "道路", "场景.道路")),
+        item("显示建筑", tip="显示建筑图层", actions=layer_action("打开图层", "建筑", "场景.建筑")),
+        item("隐藏建筑", tip="隐藏建筑图层", actions=layer_action("关闭图层", "建筑", "场景.建筑")),
+        item("显示绿地", tip="显示绿地图层", actions=layer_action("打开图层", "绿地", "场景.绿地")),
+        item("隐藏绿地", tip="隐藏绿地图层", actions=layer_action("关闭图层", "绿地", "场景.绿地")),
+        item("返回", tip=BACK_TIP, actions=[RETURN]),
     ])
     pipes = column([
-        item("雨水", tip="雨水管线开关", actions=[("管线分类开关", "雨水")]),
-        item("给水", tip="给水管线开关", actions=[("管线分类开关", "给水")]),
-        item("燃气", tip="燃气管线开关", actions=[("管线分类开关", "燃气")]),
-        item("电力", tip="电力管线开关", actions=[("管线分类开关", "电力")]),
-        item("挖洞查看", tip="在视野中心挖洞, 看地下管线",
+        item("雨水", tip="隐藏或显示雨水管线（挖洞后可见）", actions=[("管线分类开关", "雨水")]),
+        item("给水", tip="隐藏或显示给水管线（挖洞后可见）", actions=[("管线分类开关", "给水")]),
+        item("燃气", tip="隐藏或显示燃气管线（挖洞后可见）", actions=[("管线分类开关", "燃气")]),
+        item("电力", tip="隐藏或显示电力管线（挖洞后可见）", actions=[("管线分类开关", "电力")]),
+        item("挖洞查看", tip="飞到中心广场，挖洞看地下管线",
              actions=[("移动到视点", "中心广场"), ("挖洞", "无需参数")]),
-        item("返回", tip="回到上一级", actions=[RETURN]),
+        item("返回", tip=BACK_TIP, actions=[RETURN]),
     ])
     labels = column([
-        item("扫略标注", tip="道路名称开关", actions=[("标注开关", "扫略标注")]),
-        item("其他标注", tip="建筑名称开关", actions=[("标注开关", "其他标注")]),
-        item("返回", tip="回到上一级", actions=[RETURN]),
+        item("道路名称", tip="显示或隐藏道路名称（扫略标注）", actions=[("标注开关", "扫略标注")]),
+        item("建筑名称", tip="显示或隐藏建筑名称（其他标注）", actions=[("标注开关", "其他标注")]),
+        item("返回", tip=BACK_TIP, actions=[RETURN]),
     ])
     facilities = column([
         item("闪烁3号楼", tip="3号楼闪烁 6 秒", actions=[("闪烁模型", "0.5,6,场景.建筑.3号楼")]),
-        item("1号楼属性", tip="查看1号楼的属性", actions=[("打开关联属性", "场景.建筑.1号楼")]),
-        item("燃气属性", tip="查看燃气干管的属性", actions=[("打开关联属性", "场景.管线.燃气.燃气干管")]),
-        item("返回", tip="回到上一级", actions=[RETURN]),
+        item("1号楼属性", tip="在属性面板查看1号楼", actions=[("打开关联属性", "场景.建筑.1号楼")]),
+        item("燃气干管属性", tip="在属性面板查看燃气干管",
+             actions=[("打开关联属性", "场景.管线.燃气.燃气干管")]),
+        item("返回", tip=BACK_TIP, actions=[RETURN]),
     ])
     top = column([
-        item("视点", tip="东门、西门、鸟瞰...", children=views, pictures=pics("viewpoints"), width=0),
-        item("图层", tip="道路、建筑、绿地", children=layers),
-        item("管线", tip="按分类开关管线", children=pipes),
-        item("标注", tip="标注开关", children=labels),
-        item("设施", tip="闪烁与属性", children=facilities),
+        item("视点", tip="东门、西门、中心广场、鸟瞰", children=views),
+        item("图层", tip="显示或隐藏道路、建筑、绿地", children=layers),
+        item("管线", tip="按分类开关管线，挖洞查看", children=pipes),
+        item("标注", tip="道路名称与建筑名称", children=labels),
+        item("设施", tip="闪烁模型与查看属性", children=facilities),
     ])
+    # Picture buttons down the top right corner, their tips on the left.
     top.append(item("环线漫游", x=16, y=16, align=("右", "上"), tip="沿环路漫游", tip_pos="左",
                     actions=[("路径漫游", "环线漫游")], pictures=pics("flythrough"), width=0))
-    top.append(item("全区鸟瞰", x=0, y=16, align=("中", "下"), tip="回到鸟瞰视点", tip_pos="上",
-                    actions=[("移动到视点", "鸟瞰")]))
+    top.append(item("全区鸟瞰", x=16, y=72, align=("右", "上"), tip="鸟瞰全区", tip_pos="左",
+                    actions=[("移动到视点", "鸟瞰")], pictures=pics("birdview"), width=0))
+    top.append(item("挖洞看管线", x=0, y=16, align=("中", "下"), tip="飞到中心广场，挖洞看地下管线",
+                    tip_pos="上", actions=[("移动到视点", "中心广场"), ("挖洞", "无需参数")]))
     return item(MENU, children=top)
 
 def esc(text):
