@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,7 +24,7 @@
 
 namespace viewer {
 
-MainWindow::MainWindow(ViewerSession* session, HostLog* log) : session_(session) {
+MainWindow::MainWindow(ViewerSession* session, HostLog* log) : session_(session), log_(log) {
     view_ = new ViewWidget(&session->host(), this);
     setCentralWidget(view_);
 
@@ -99,8 +100,15 @@ bool MainWindow::Open(const QString& path) {
     return true;
 }
 
+QString MainWindow::ChooserFolder() const {
+    // The open project's folder; without one the demo projects beside the program, not bin/.
+    if (!session_->ProjectPath().isEmpty())
+        return QFileInfo(session_->ProjectPath()).absolutePath();
+    return QDir(QApplication::applicationDirPath()).absoluteFilePath("../Data/Examples");
+}
+
 void MainWindow::OpenChosen() {
-    QString path = QFileDialog::getOpenFileName(this, tr("Open project"), QString(),
+    QString path = QFileDialog::getOpenFileName(this, tr("Open project"), ChooserFolder(),
                                                 tr("Projects (*.zkproj);;All files (*)"));
     if (!path.isEmpty())
         Open(path);
@@ -117,10 +125,14 @@ void MainWindow::Save() {
 }
 
 void MainWindow::SaveAs() {
-    QString path = QFileDialog::getSaveFileName(this, tr("Save project"), session_->ProjectPath(),
-                                                tr("Projects (*.zkproj)"));
+    QString start = session_->ProjectPath().isEmpty() ? ChooserFolder() : session_->ProjectPath();
+    QString path =
+        QFileDialog::getSaveFileName(this, tr("Save project"), start, tr("Projects (*.zkproj)"));
     if (path.isEmpty())
         return;
+    // A name typed without an extension still becomes a project that File > Open lists.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += ".zkproj";
     std::string error;
     if (!session_->SaveProject(path, &error))
         ReportError(QString::fromStdString(error));
@@ -162,10 +174,7 @@ void MainWindow::FillPluginMenu() {
     std::stable_partition(names.begin(), names.end(),
                           [](const std::string& n) { return n == "ZKMenuEditor"; });
     for (const std::string& n : names) {
-        pluginMenu_->addAction(QString::fromStdString(n), this, [n] {
-            CZK3DViewCommandManager::Arguments none;
-            CZK3DViewCommandManager::GetInstance()->RunCommand(n, &none);
-        });
+        pluginMenu_->addAction(QString::fromStdString(n), this, [this, n] { RunCommand(n, {}); });
     }
     if (!names.empty())
         pluginMenu_->addSeparator();
@@ -194,9 +203,20 @@ void MainWindow::RunCommandDialog() {
     std::string error;
     if (!SplitArguments(args->text().toStdString(), &list, &error))
         return ReportError(QString::fromStdString(error));
-    std::string command = name->currentText().trimmed().toStdString();
+    RunCommand(name->currentText().trimmed().toStdString(), list);
+}
+
+void MainWindow::RunCommand(const std::string& command, const std::vector<std::string>& arguments) {
+    // Logged as a script's "command" line, so the log shows what the menu ran.
+    std::string line = "command " + command;
+    for (const std::string& a : arguments)
+        line += " " + a;
+    log_->Write(line);
+    CZK3DViewCommandManager::Arguments list = arguments;
     if (!CZK3DViewCommandManager::GetInstance()->RunCommand(command, &list))
-        ReportError(tr("No command \"%1\" is registered.").arg(QString::fromStdString(command)));
+        return ReportError(
+            tr("No command \"%1\" is registered.").arg(QString::fromStdString(command)));
+    statusBar()->showMessage(tr("Ran %1").arg(QString::fromStdString(line.substr(8))));
 }
 
 void MainWindow::About() {

@@ -1,5 +1,7 @@
 #pragma once
 #include <QMainWindow>
+#include <string>
+#include <vector>
 
 #include "viewer/ViewWidget.h"
 #include "viewer/ViewerSession.h"
@@ -34,11 +36,16 @@ private:
     void FillViewMenu();
     void FillPluginMenu();
     void RunCommandDialog();
+    // Runs a registered command with its arguments, logging it; reports an unknown name.
+    void RunCommand(const std::string& command, const std::vector<std::string>& arguments);
+    // Where the file choosers start.
+    QString ChooserFolder() const;
     void About();
     void ShowProperty(const std::string& name, const SceneObject* object);
     void UpdateTitle();
 
     ViewerSession* session_;
+    HostLog* log_;
     ViewWidget* view_;
     QMenu* viewMenu_;
     QMenu* pluginMenu_;
