@@ -3,7 +3,6 @@
 // different captions in turn) / three bare QPainter drawings of the caption on new images of
 // the same size.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QFont>
 #include <QImage>
@@ -11,12 +10,12 @@
 #include <QPainter>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "onscreen/CAutoWidthImage.h"
+#include "tests/support/TempUiRoot.h"
 
 namespace {
 
@@ -24,42 +23,21 @@ using namespace xui;
 
 const char* const kCaption = "返回上级菜单";
 
-// A throw-away root with the blank pictures the composer reads, the working folder in its bin/.
-class BenchRoot {
-public:
-    BenchRoot() {
-        root_ = std::filesystem::temp_directory_path() / ("xui-bench-" + std::to_string(getpid()));
-        const std::filesystem::path ui = root_ / "Data" / "PublishData" / "UI";
-        std::filesystem::create_directories(ui);
-        std::filesystem::create_directories(root_ / "bin");
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(root_ / "bin");
-        QImage blank(64, 32, QImage::Format_ARGB32);
-        blank.fill(Qt::transparent);
-        QPainter painter(&blank);
-        QLinearGradient fill(0, 0, 0, 32);
-        fill.setColorAt(0, QColor(64, 116, 176));
-        fill.setColorAt(1, QColor(24, 54, 98));
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(0.5, 0.5, 63, 31), 8, 8);
-        painter.end();
-        for (int state : {kButtonNormal, kButtonHover, kButtonPressed}) {
-            const std::string path = BlankButtonPath(state);
-            const std::string name = path.substr(path.find_last_of('\\') + 1);
-            blank.save(QString::fromStdString((ui / name).string()), "PNG");
-        }
-    }
-    ~BenchRoot() {
-        std::filesystem::current_path(old_);
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-
-private:
-    std::filesystem::path root_;
-    std::filesystem::path old_;
-};
+// The shaded blank picture the benchmark composes on, written for the three states.
+void WriteBlankPictures(const testing::TempUiRoot& root) {
+    QImage blank(64, 32, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    QPainter painter(&blank);
+    QLinearGradient fill(0, 0, 0, 32);
+    fill.setColorAt(0, QColor(64, 116, 176));
+    fill.setColorAt(1, QColor(24, 54, 98));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 63, 31), 8, 8);
+    painter.end();
+    for (int state : {kButtonNormal, kButtonHover, kButtonPressed})
+        root.WriteBlank(state, blank);
+}
 
 // Captions of 64 different items, composed in turn.
 std::vector<std::string> Captions() {
@@ -137,7 +115,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     int status = 0;
     {
-        BenchRoot root;
+        testing::TempUiRoot root;
+        WriteBlankPictures(root);
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         const double bare = reporter.times["BM_BarePainter"];

@@ -7,7 +7,6 @@
 // The overlay and view are minimal stand-ins that only hand out identifiers and a size, so the
 // figures are the plug-in's own work.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QColor>
 #include <QGuiApplication>
@@ -15,7 +14,6 @@
 #include <QString>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +23,7 @@
 #include "onscreen/CVexaMenu.h"
 #include "shell/HostServices.h"
 #include "tests/support/ScriptedDesktop.h"
+#include "tests/support/TempUiRoot.h"
 #include "zkv3d/overlay.h"
 #include "zkv3d/view.h"
 
@@ -83,35 +82,13 @@ public:
     }
 };
 
-// A throw-away root with the blank pictures the composer reads, the working folder in its bin/.
-class BenchRoot {
-public:
-    BenchRoot() {
-        root_ = std::filesystem::temp_directory_path() /
-                ("xui-bench-onscreen-" + std::to_string(getpid()));
-        const std::filesystem::path ui = root_ / "Data" / "PublishData" / "UI";
-        std::filesystem::create_directories(ui);
-        std::filesystem::create_directories(root_ / "bin");
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(root_ / "bin");
-        QImage blank(64, 32, QImage::Format_ARGB32);
-        blank.fill(QColor(40, 90, 150, 255));
-        for (int state : {kButtonNormal, kButtonHover, kButtonPressed}) {
-            const std::string path = BlankButtonPath(state);
-            const std::string name = path.substr(path.find_last_of("/\\") + 1);
-            blank.save(QString::fromStdString((ui / name).string()), "PNG");
-        }
-    }
-    ~BenchRoot() {
-        std::filesystem::current_path(old_);
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-
-private:
-    std::filesystem::path root_;
-    std::filesystem::path old_;
-};
+// A flat blank picture for the three states.
+void WriteBlankPictures(const testing::TempUiRoot& root) {
+    QImage blank(64, 32, QImage::Format_ARGB32);
+    blank.fill(QColor(40, 90, 150, 255));
+    for (int state : {kButtonNormal, kButtonHover, kButtonPressed})
+        root.WriteBlank(state, blank);
+}
 
 // 1,000 top-level default buttons 32 wide, in a grid of 25 columns with 40 pixels between them.
 std::unique_ptr<CMenuData> GridMenu() {
@@ -216,7 +193,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     int status = 0;
     {
-        BenchRoot root;
+        testing::TempUiRoot root;
+        WriteBlankPictures(root);
         CountingOverlay overlay;
         FixedView view;
         testing::ScriptedDesktop desktop;

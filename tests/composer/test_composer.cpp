@@ -8,7 +8,7 @@
 
 #include "onscreen/CAutoWidthImage.h"
 #include "shell/Settings.h"
-#include "tests/composer/TempUiRoot.h"
+#include "tests/support/TempUiRoot.h"
 
 namespace xui {
 namespace {

@@ -9,7 +9,7 @@
 #include "menudata/MenuFile.h"
 #include "menudata/MenuXml.h"
 #include "platform/Desktop.h"
-#include "tests/composer/TempUiRoot.h"
+#include "tests/support/TempUiRoot.h"
 #include "tests/support/ScriptedDesktop.h"
 
 namespace xui {

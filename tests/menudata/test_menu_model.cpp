@@ -5,7 +5,7 @@
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuItemData.h"
 #include "onscreen/CAutoWidthImage.h"
-#include "tests/composer/TempUiRoot.h"
+#include "tests/support/TempUiRoot.h"
 
 namespace xui {
 namespace {

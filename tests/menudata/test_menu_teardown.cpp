@@ -3,7 +3,7 @@
 #include "menudata/CMenuDataListCtrl.h"
 #include "onscreen/CAutoWidthImage.h"
 #include "shell/Lifecycle.h"
-#include "tests/composer/TempUiRoot.h"
+#include "tests/support/TempUiRoot.h"
 
 namespace xui {
 namespace {
