@@ -313,9 +313,16 @@ std::string ModulePathOf(const void* address) {
 }
 
 std::string FreeSiblingName(std::string_view path) {
-    const std::string base = NativePath(path);
+    // The name does not grow with the target's: a target whose name just fits the file system's
+    // limit still gets a temporary beside it.
+    std::string base = NativePath(path);
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    const size_t slash = base.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : base.substr(0, slash + 1);
     for (;;) {
-        std::string candidate = base + ".tmp-" + RandomText();
+        std::string candidate =
+            (slash == std::string::npos ? folder + "/" : folder) + ".tmp-" + RandomText();
         if (!PathExists(candidate))
             return candidate;
     }

@@ -38,8 +38,8 @@ bool WriteFileAtomic(std::string_view path, std::string_view content);
 // The absolute path of the file the function at `address` was loaded from (the module or the
 // program); empty on failure.
 std::string ModulePathOf(const void* address);
-// A folder name that does not exist yet, beside `path` (same parent), for building a
-// replacement: path + ".tmp-" + random text.
+// A name that does not exist yet beside `path` (same parent folder), for building a
+// replacement: the parent + "/.tmp-" + random text, short whatever the length of `path`.
 std::string FreeSiblingName(std::string_view path);
 
 }  // namespace xui::platform

@@ -224,11 +224,10 @@ TEST_F(MenuFileTest, RefusedSavesTouchNothingOnDisk) {
     }
 }
 
-// A save that fails after its pictures were copied: the menu file's temporary name is too long
-// for the file system while the folder names are not (building folder: name + ".tmp-" and ten
-// characters; the menu file's temporary file: name + ".mnu.tmp-" and ten characters).
+// A save that fails after its pictures were copied: a name of 252 bytes fits as a folder name
+// but not as a file name once ".mnu" is added (the file system's limit is 255 bytes).
 TEST_F(MenuFileTest, AFailedSaveLeavesTheOldFolderAsItWas) {
-    const std::string name(238, 'n');
+    const std::string name(252, 'n');
     root_.WriteFile("menus/" + name + "/old.txt", "old");
     CMenuData menu;
     menu.root->name = name;
@@ -239,6 +238,19 @@ TEST_F(MenuFileTest, AFailedSaveLeavesTheOldFolderAsItWas) {
     EXPECT_EQ(Entries(Path("menus")), (std::vector<std::string>{name}));
     EXPECT_EQ(Entries(Path("menus/" + name)), (std::vector<std::string>{"old.txt"}));
     EXPECT_EQ(Slurp(Path("menus/" + name + "/old.txt")), "old");
+}
+
+// Temporary names do not grow with the menu's name: the longest name whose menu file fits the
+// file system (251 bytes + ".mnu") saves.
+TEST_F(MenuFileTest, TheLongestNameWhoseFileFitsSaves) {
+    const std::string name(251, 'n');
+    CMenuData menu;
+    menu.root->name = name;
+    Add(menu.root.get(), "B")->normalPic = Picture("src/p.png", "picture");
+
+    ASSERT_TRUE(SaveToFolder(menu, Path("menus").string(), true)) << menu.errorText;
+    EXPECT_EQ(Entries(Path("menus")), (std::vector<std::string>{name}));
+    EXPECT_EQ(Entries(Path("menus/" + name)), (std::vector<std::string>{name + ".mnu", "p.png"}));
 }
 
 }  // namespace

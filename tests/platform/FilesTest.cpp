@@ -124,9 +124,13 @@ TEST_F(Files, MakeWritableClearsReadOnly) {
 TEST_F(Files, SiblingNamesAreFree) {
     const std::string base = temp / "menu";
     const std::string a = FreeSiblingName(base);
-    EXPECT_EQ(a.rfind(base + ".tmp-", 0), 0u) << a;
+    EXPECT_EQ(a.rfind(temp / ".tmp-", 0), 0u) << a;
     EXPECT_FALSE(PathExists(a));
     EXPECT_NE(a, FreeSiblingName(base));
+    // The name stays short beside a target whose own name is as long as a name can be.
+    const std::string longest = FreeSiblingName(temp / std::string(255, 'n'));
+    EXPECT_EQ(longest.rfind(temp / ".tmp-", 0), 0u) << longest;
+    EXPECT_LT(longest.size() - temp.path().size(), 32u);
 }
 
 TEST(ModulePath, OfThisProgram) {
