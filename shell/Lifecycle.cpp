@@ -16,13 +16,27 @@
 namespace xui {
 namespace {
 
+// The message system the listener is registered with, so that a second initialisation without
+// a teardown between does not register it twice (every event would then arrive twice and a
+// released button would run its actions twice).
+struct ListenerRegistrationState {
+    zkv3d::IMessageSystem* registeredWith = nullptr;
+};
+ListenerRegistrationState& Registered() {
+    static ListenerRegistrationState state;
+    return state;
+}
+
 // Registers the listener and the commands; nothing when the host has no message system,
 // since neither could ever be reached.
 void RegisterWithHost() {
     zkv3d::IMessageSystem* messages = HostRecord().messages;
     if (messages == nullptr)
         return;
-    messages->AddListener(GetListener().Registration());
+    if (Registered().registeredWith != messages) {
+        messages->AddListener(GetListener().Registration());
+        Registered().registeredWith = messages;
+    }
     CZK3DViewCommandManager* manager = CZK3DViewCommandManager::GetInstance();
     for (const HostCommand& command : HostCommands()) {
         manager->RegisterCommand(command.name, command.callback);
@@ -53,6 +67,7 @@ void Teardown() {
     if (zkv3d::IMessageSystem* messages = HostRecord().messages) {
         messages->RemoveListener(GetListener().Registration());
     }
+    Registered().registeredWith = nullptr;
     // The editor window goes here.
     if (CMenuDataListCtrl* library = GetMenuLibrary(false, true)) {
         library->Clear();

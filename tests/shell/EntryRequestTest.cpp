@@ -153,6 +153,24 @@ TEST_F(EntryRequestTest, TeardownRemovesTheListenerKeepsTheRecordAndAllowsANewSt
     EXPECT_EQ(host_.Commands(), kSevenCommands);
 }
 
+TEST_F(EntryRequestTest, ASecondInitialiseWithoutTeardownRegistersTheListenerOnce) {
+    zkv3d::HostServiceRecord record = host_.Record();
+    ASSERT_TRUE(Request(zkv3d::kEntryInitialise, &record));
+    ASSERT_TRUE(Request(zkv3d::kEntryInitialise, &record));
+    EXPECT_EQ(host_.Log().Lines(), std::vector<std::string>{kListenerLine});
+    EXPECT_EQ(host_.Messages().Listeners().size(), 1u);
+    EXPECT_EQ(host_.Commands(), kSevenCommands);
+
+    // A record with another message system: the listener is registered there too.
+    FakeHost other;
+    zkv3d::HostServiceRecord otherRecord = other.Record();
+    ASSERT_TRUE(Request(zkv3d::kEntryInitialise, &otherRecord));
+    EXPECT_EQ(other.Messages().Listeners().size(), 1u);
+    EXPECT_TRUE(Request(zkv3d::kEntryTeardown, nullptr));
+    EXPECT_TRUE(other.Messages().Listeners().empty());
+    KeepHostRecord({});
+}
+
 TEST_F(EntryRequestTest, EveryRequestRestoresTheResourceSelection) {
     const void* before = platform::CurrentResourceModule();
     zkv3d::HostServiceRecord record = host_.Record();
