@@ -73,15 +73,10 @@ bool FakeOverlay::CreateTextElement(const zkv3d::TextElementRecord& record, uint
         return false;
     }
     Element e;
-    e.number = nextNumber_++;
-    e.id = IdOf(e.number);
     e.isImage = false;
     e.text = record;
     e.background = background;
-    e.group = currentGroup_;
-    *outId = e.id;
-    log_->Add("CreateTextElement #" + std::to_string(e.number) + details);
-    elements_[e.number] = std::move(e);
+    AddElement(std::move(e), "CreateTextElement", details, outId);
     return true;
 }
 
@@ -99,16 +94,21 @@ bool FakeOverlay::CreateImageElement(const zkv3d::ImageElementRecord& record, zk
         return false;
     }
     Element e;
-    e.number = nextNumber_++;
-    e.id = IdOf(e.number);
     e.isImage = true;
     e.image = record;
     e.opacity = opacity;
+    AddElement(std::move(e), "CreateImageElement", details, outId);
+    return true;
+}
+
+void FakeOverlay::AddElement(Element e, const std::string& kind, const std::string& details,
+                             zkv3d::Guid* outId) {
+    e.number = nextNumber_++;
+    e.id = IdOf(e.number);
     e.group = currentGroup_;
     *outId = e.id;
-    log_->Add("CreateImageElement #" + std::to_string(e.number) + details);
+    log_->Add(kind + " #" + std::to_string(e.number) + details);
     elements_[e.number] = std::move(e);
-    return true;
 }
 
 bool FakeOverlay::PlaceTextElement(const zkv3d::Guid& id, const zkv3d::TextElementRecord& record,

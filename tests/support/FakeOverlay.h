@@ -58,6 +58,9 @@ public:
 private:
     std::string Name(const zkv3d::Guid& id) const;
     Element* FindLive(const zkv3d::Guid& id);
+    // Numbers a new element, puts it into the current group, writes its identifier and logs it.
+    void AddElement(Element e, const std::string& kind, const std::string& details,
+                    zkv3d::Guid* outId);
 
     HostLog* log_;
     std::map<int, Element> elements_;  // by number, so creation order is kept
