@@ -6,9 +6,9 @@
 #include "actions/CCustomCmdCtrl.h"
 #include "platform/Desktop.h"
 #include "platform/Text.h"
-#include "shell/FileFunctions.h"
-#include "shell/HostServices.h"
-#include "shell/Settings.h"
+#include "core/FileFunctions.h"
+#include "core/HostServices.h"
+#include "core/Settings.h"
 
 namespace {
 // Seconds of the desktop's monotonic clock (tests set it; it never wraps).

@@ -3,8 +3,8 @@
 #include "actions/BuiltInSteps.h"
 #include "actions/CCustomCmdCtrl.h"
 #include "platform/Guid.h"
-#include "shell/HostServices.h"
-#include "shell/Settings.h"
+#include "core/HostServices.h"
+#include "core/Settings.h"
 
 namespace {
 // Flips one label flag in the host's settings file, which stays the current settings file.

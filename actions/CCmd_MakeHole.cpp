@@ -2,7 +2,7 @@
 
 #include "actions/BuiltInSteps.h"
 #include "actions/CCustomCmdCtrl.h"
-#include "shell/HostServices.h"
+#include "core/HostServices.h"
 
 std::string CCmd_MakeHole::GetFixedParameter() {
     return xui::kNoParameter;

@@ -2,7 +2,7 @@
 
 #include "actions/BuiltInSteps.h"
 #include "actions/CCustomCmdCtrl.h"
-#include "shell/HostServices.h"
+#include "core/HostServices.h"
 
 bool CCmd_OpenProperty::EditParameters(zkv3d::WindowHandle owner, std::string* parameter) {
     return xui::EditBuiltInParameters(kDisplayName, owner, parameter);

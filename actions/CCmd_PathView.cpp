@@ -2,8 +2,8 @@
 
 #include "actions/BuiltInSteps.h"
 #include "actions/CCustomCmdCtrl.h"
-#include "shell/FileFunctions.h"
-#include "shell/HostServices.h"
+#include "core/FileFunctions.h"
+#include "core/HostServices.h"
 
 bool CCmd_PathView::EditParameters(zkv3d::WindowHandle owner, std::string* parameter) {
     return xui::EditBuiltInParameters(kDisplayName, owner, parameter);

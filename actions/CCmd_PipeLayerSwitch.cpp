@@ -4,8 +4,8 @@
 
 #include "actions/BuiltInSteps.h"
 #include "actions/CCustomCmdCtrl.h"
-#include "shell/FileFunctions.h"
-#include "shell/HostServices.h"
+#include "core/FileFunctions.h"
+#include "core/HostServices.h"
 #include "zkv3d/app_tools.h"
 
 bool CCmd_PipeLayerSwitch::EditParameters(zkv3d::WindowHandle owner, std::string* parameter) {

@@ -1,7 +1,7 @@
 #include "actions/CCmd_ViewPoint.h"
 
 #include "actions/BuiltInSteps.h"
-#include "shell/HostServices.h"
+#include "core/HostServices.h"
 
 bool CCmd_ViewPoint::EditParameters(zkv3d::WindowHandle owner, std::string* parameter) {
     return xui::EditBuiltInParameters(kDisplayName, owner, parameter);

@@ -5,10 +5,10 @@
 #include "actions/BuiltInTypes.h"
 #include "platform/Guid.h"
 #include "platform/Text.h"
-#include "shell/FileFunctions.h"
-#include "shell/HostServices.h"
-#include "shell/Settings.h"
-#include "shell/Singleton.h"
+#include "core/FileFunctions.h"
+#include "core/HostServices.h"
+#include "core/Settings.h"
+#include "core/Singleton.h"
 
 namespace {
 constexpr const char* kCompletionPrefix = "XUI_AppCmdDone,";

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "actions/CCustomCmdCtrl.h"
-#include "shell/FileFunctions.h"
-#include "shell/HostServices.h"
+#include "core/FileFunctions.h"
+#include "core/HostServices.h"
 
 namespace xui {
 

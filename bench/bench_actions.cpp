@@ -14,7 +14,7 @@
 
 #include "actions/ActionEvents.h"
 #include "actions/CCustomCmdCtrl.h"
-#include "shell/HostServices.h"
+#include "core/HostServices.h"
 #include "tests/support/FakeHost.h"
 
 namespace {

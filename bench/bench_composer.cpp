@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "onscreen/CAutoWidthImage.h"
+#include "composer/CAutoWidthImage.h"
 #include "tests/support/TempUiRoot.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "menudata/CMenuData.h"
-#include "onscreen/CAutoWidthImage.h"
+#include "composer/CAutoWidthImage.h"
 #include "onscreen/CVexaMenu.h"
-#include "shell/HostServices.h"
+#include "core/HostServices.h"
 #include "tests/support/ScriptedDesktop.h"
 #include "tests/support/TempUiRoot.h"
 #include "zkv3d/overlay.h"

@@ -6,7 +6,7 @@
 
 #include "menudata/MenuXml.h"
 #include "platform/Guid.h"
-#include "shell/Singleton.h"
+#include "core/Singleton.h"
 
 namespace xui {
 

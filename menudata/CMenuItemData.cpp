@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "onscreen/CAutoWidthImage.h"
-#include "shell/FileFunctions.h"
+#include "composer/CAutoWidthImage.h"
+#include "core/FileFunctions.h"
 
 namespace xui {
 

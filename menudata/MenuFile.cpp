@@ -10,8 +10,8 @@
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "shell/FileFunctions.h"
-#include "shell/HostServices.h"
+#include "core/FileFunctions.h"
+#include "core/HostServices.h"
 
 namespace xui {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/Text.h"
-#include "shell/Settings.h"
+#include "core/Settings.h"
 
 namespace xui {
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/ResourceSwitch.h"
 #include "platform/Text.h"
 #include "shell/EditorHooks.h"
-#include "shell/HostServices.h"
-#include "shell/Settings.h"
+#include "core/HostServices.h"
+#include "core/Settings.h"
 #include "zkv3d/project_data.h"
 
 namespace xui {

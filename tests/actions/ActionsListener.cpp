@@ -5,7 +5,7 @@
 #include "actions/ActionEvents.h"
 #include "actions/CCustomCmdCtrl.h"
 #include "platform/Text.h"
-#include "shell/HostServices.h"
+#include "core/HostServices.h"
 
 namespace xui::testing {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "onscreen/CAutoWidthImage.h"
-#include "shell/Settings.h"
+#include "composer/CAutoWidthImage.h"
+#include "core/Settings.h"
 #include "tests/support/TempUiRoot.h"
 
 namespace xui {

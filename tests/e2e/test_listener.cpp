@@ -5,7 +5,7 @@
 #include "platform/Guid.h"
 #include "shell/Lifecycle.h"
 #include "shell/Listener.h"
-#include "shell/Settings.h"
+#include "core/Settings.h"
 #include "tests/onscreen/OnScreenFixture.h"
 #include "zkv3d/message_codes.h"
 

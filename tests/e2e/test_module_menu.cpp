@@ -24,7 +24,7 @@
 
 #include "menudata/CMenuData.h"
 #include "menudata/MenuFile.h"
-#include "onscreen/CAutoWidthImage.h"
+#include "composer/CAutoWidthImage.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/PluginModule.h"
 #include "zkv3d/message_codes.h"

@@ -4,7 +4,7 @@
 
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuItemData.h"
-#include "onscreen/CAutoWidthImage.h"
+#include "composer/CAutoWidthImage.h"
 #include "tests/support/TempUiRoot.h"
 
 namespace xui {

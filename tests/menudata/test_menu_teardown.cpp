@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "menudata/CMenuDataListCtrl.h"
-#include "onscreen/CAutoWidthImage.h"
+#include "composer/CAutoWidthImage.h"
 #include "shell/Lifecycle.h"
 #include "tests/support/TempUiRoot.h"
 

@@ -14,10 +14,10 @@
 #include "actions/CCustomCmdCtrl.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuDataListCtrl.h"
-#include "onscreen/CAutoWidthImage.h"
+#include "composer/CAutoWidthImage.h"
 #include "onscreen/CVexaMenu.h"
-#include "shell/FileFunctions.h"
-#include "shell/HostServices.h"
+#include "core/FileFunctions.h"
+#include "core/HostServices.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/ScriptedDesktop.h"
 

@@ -4,7 +4,7 @@
 
 #include "menudata/MenuFile.h"
 #include "onscreen/TipColors.h"
-#include "shell/Settings.h"
+#include "core/Settings.h"
 #include "tests/onscreen/OnScreenFixture.h"
 #include "zkv3d/message_codes.h"
 

@@ -1,4 +1,4 @@
-#include "shell/FileFunctions.h"
+#include "core/FileFunctions.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "shell/Settings.h"
+#include "core/Settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

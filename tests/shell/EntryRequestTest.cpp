@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/ResourceSwitch.h"
-#include "shell/HostServices.h"
+#include "core/HostServices.h"
 #include "shell/Lifecycle.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/ScriptedDesktop.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "onscreen/CAutoWidthImage.h"
+#include "composer/CAutoWidthImage.h"
 
 namespace xui::testing {
 

@@ -1,4 +1,4 @@
-#include "onscreen/CAutoWidthImage.h"
+#include "composer/CAutoWidthImage.h"
 
 #include <QColor>
 #include <QFont>
@@ -14,8 +14,8 @@
 #include <cstring>
 
 #include "platform/Files.h"
-#include "shell/Settings.h"
-#include "shell/Singleton.h"
+#include "core/Settings.h"
+#include "core/Singleton.h"
 
 namespace xui {
 

@@ -1,4 +1,4 @@
-#include "shell/Settings.h"
+#include "core/Settings.h"
 
 #include "platform/Profile.h"
 #include "platform/Text.h"

@@ -1,4 +1,4 @@
-#include "shell/HostServices.h"
+#include "core/HostServices.h"
 
 #include "platform/Guid.h"
 
