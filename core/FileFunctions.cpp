@@ -107,7 +107,7 @@ bool CopyIntoFolder(std::string_view file, std::string_view folder) {
 }
 
 std::string ChooseFolder(zkv3d::WindowHandle owner) {
-    return platform::Desktop().ChooseFolder(owner, "请选择目录:");
+    return platform::Desktop().ChooseFolder(owner, "请选择目录:", std::string());
 }
 
 std::vector<std::string> SplitText(char separator, std::string_view text) {

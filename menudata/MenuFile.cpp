@@ -6,12 +6,12 @@
 #include <system_error>
 #include <vector>
 
+#include "core/FileFunctions.h"
+#include "core/HostServices.h"
 #include "menudata/MenuXml.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "core/FileFunctions.h"
-#include "core/HostServices.h"
 
 namespace xui {
 
@@ -152,7 +152,8 @@ void ShowError(bool quiet, const char* text) {
     if (quiet)
         return;
     platform::Desktop().ShowMessage(HostMainWindow(), text, kMessageCaption,
-                                    platform::MessageButtons::kOk, platform::MessageIcon::kError);
+                                    platform::MessageButtons::kOk, platform::MessageIcon::kError,
+                                    platform::MessageAnswer::kOk);
 }
 
 }  // namespace
@@ -223,8 +224,8 @@ bool SaveToFolder(CMenuData& menu, std::string_view parentFolder, bool quiet) {
         const bool replace =
             quiet || platform::Desktop().ShowMessage(
                          HostMainWindow(), kAskReplaceFolder, kMessageCaption,
-                         platform::MessageButtons::kYesNo,
-                         platform::MessageIcon::kQuestion) == platform::MessageAnswer::kYes;
+                         platform::MessageButtons::kYesNo, platform::MessageIcon::kQuestion,
+                         platform::MessageAnswer::kNo) == platform::MessageAnswer::kYes;
         if (!replace)
             return Fail(menu, kErrFolderExists + name);
     } else if (!parent.empty()) {

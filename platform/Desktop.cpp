@@ -18,23 +18,21 @@ public:
     void SetOpacity(zkv3d::WindowHandle, double) override {}
     uint64_t Milliseconds() override { return MonotonicMilliseconds(); }
     MessageAnswer ShowMessage(zkv3d::WindowHandle, const std::string&, const std::string&,
-                              MessageButtons buttons, MessageIcon) override {
-        switch (buttons) {
-            case MessageButtons::kYesNo:
-                return MessageAnswer::kNo;
-            case MessageButtons::kOkCancel:
-                return MessageAnswer::kCancel;
-            case MessageButtons::kOk:
-                break;
-        }
-        return MessageAnswer::kOk;
+                              MessageButtons buttons, MessageIcon, MessageAnswer) override {
+        return SafeAnswer(buttons);
     }
-    std::string ChooseFolder(zkv3d::WindowHandle, const std::string&) override { return {}; }
-    std::string ChooseOpenFile(zkv3d::WindowHandle, const std::string&,
+    std::string ChooseOpenFile(zkv3d::WindowHandle, const std::string&, const std::string&,
                                const std::string&) override {
         return {};
     }
+    std::string ChooseFolder(zkv3d::WindowHandle, const std::string&, const std::string&) override {
+        return {};
+    }
     bool ChooseFont(zkv3d::WindowHandle, FontChoice*) override { return false; }
+    int PopupMenu(zkv3d::WindowHandle, const std::vector<MenuEntry>&, ScreenPoint) override {
+        return -1;
+    }
+    int RunModal(zkv3d::WindowHandle) override { return 0; }
 };
 
 struct DesktopState {
@@ -47,6 +45,19 @@ DesktopState& State() {
 }
 
 }  // namespace
+
+MessageAnswer SafeAnswer(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::kYesNo:
+            return MessageAnswer::kNo;
+        case MessageButtons::kOkCancel:
+        case MessageButtons::kYesNoCancel:
+            return MessageAnswer::kCancel;
+        case MessageButtons::kOk:
+            break;
+    }
+    return MessageAnswer::kOk;
+}
 
 IDesktop& Desktop() {
     DesktopState& state = State();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "zkv3d/view.h"
 
@@ -23,20 +24,31 @@ struct ScreenRect {
 };
 
 // Buttons and icons of a message box.
-enum class MessageButtons { kOk, kYesNo, kOkCancel };
+enum class MessageButtons { kOk, kYesNo, kOkCancel, kYesNoCancel };
 enum class MessageIcon { kNone, kInformation, kQuestion, kWarning, kError };
 // The button a message box was closed with.
 enum class MessageAnswer { kOk, kCancel, kYes, kNo };
 
-// A font the user chose: face, size in pixels and style flags.
+// The answer of a box closed without a choice: the button that changes nothing (Ok for kOk,
+// No for kYesNo, Cancel for kOkCancel and kYesNoCancel).
+MessageAnswer SafeAnswer(MessageButtons buttons);
+
+// A font the user chose: face, size in pixels, weight and style flags.
 struct FontChoice {
     std::string face;
     int pixelSize = 16;
-    bool bold = false;
+    int weight = 400;  // 100 (thin) to 900 (black) as CSS and Windows weigh fonts; 700 is bold
     bool italic = false;
     bool underline = false;
     bool strikeout = false;
-    uint32_t color = 0xFFFFFFFF;   // 0xAARRGGBB
+    uint32_t color = 0xFFFFFFFF;  // 0xAARRGGBB
+};
+
+// One entry of a popup menu.
+struct MenuEntry {
+    std::string text;
+    bool enabled = true;
+    bool separator = false;  // a separator line; its text and flag are not used
 };
 
 class IDesktop {
@@ -58,22 +70,35 @@ public:
     virtual void SetOpacity(zkv3d::WindowHandle window, double opacity) = 0;
     // Milliseconds of a monotonic clock.
     virtual uint64_t Milliseconds() = 0;
-    // Shows a message box and waits for the answer.
+    // Shows a message box and waits for the answer. `defaultAnswer` names the button Enter
+    // presses; the caption is the caller's.
     virtual MessageAnswer ShowMessage(zkv3d::WindowHandle owner, const std::string& text,
                                       const std::string& caption, MessageButtons buttons,
-                                      MessageIcon icon) = 0;
-    // Lets the user choose a folder; empty when cancelled.
-    virtual std::string ChooseFolder(zkv3d::WindowHandle owner, const std::string& prompt) = 0;
-    // Lets the user choose a file to open (`filter` as "Menu files (*.mnu)"); empty when cancelled.
+                                      MessageIcon icon, MessageAnswer defaultAnswer) = 0;
+    // Lets the user choose a file to open; empty when cancelled. `filters` as Qt writes them
+    // ("菜单文件 (*.mnu);;所有文件 (*)"); `startPath` is a file (selected) or a folder (shown),
+    // empty for the working folder.
     virtual std::string ChooseOpenFile(zkv3d::WindowHandle owner, const std::string& caption,
-                                       const std::string& filter) = 0;
-    // Lets the user choose a font starting from `font`; false when cancelled.
+                                       const std::string& filters,
+                                       const std::string& startPath) = 0;
+    // Lets the user choose a folder, starting at `startPath` (empty: the working folder); empty
+    // when cancelled.
+    virtual std::string ChooseFolder(zkv3d::WindowHandle owner, const std::string& prompt,
+                                     const std::string& startPath) = 0;
+    // Lets the user choose a font starting from `font`, then its colour; false when cancelled.
     virtual bool ChooseFont(zkv3d::WindowHandle owner, FontChoice* font) = 0;
+    // Shows a popup menu of `entries` at a screen point and waits; the index in `entries` of
+    // the chosen entry, or -1 when the menu closed without a choice.
+    virtual int PopupMenu(zkv3d::WindowHandle owner, const std::vector<MenuEntry>& entries,
+                          ScreenPoint at) = 0;
+    // Runs a modal dialog of the plug-in (a window handle naming a QDialog) and waits; its
+    // result: 1 accepted, 0 rejected.
+    virtual int RunModal(zkv3d::WindowHandle dialog) = 0;
 };
 
 // The desktop in use. Until one is installed a headless one answers: cursor at (0, 0), no
-// windows, the monotonic clock, message boxes answered with the safe button (Ok, No, Cancel),
-// choosers cancelled.
+// windows, the monotonic clock, message boxes answered with the safe button (SafeAnswer),
+// choosers cancelled, popup menus closed (-1), modal dialogs rejected (0) without being shown.
 IDesktop& Desktop();
 // Installs a desktop (null goes back to the headless one); the caller keeps ownership.
 void SetDesktop(IDesktop* desktop);

@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
+#include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -28,6 +32,66 @@ QWidget* AsWidget(zkv3d::WindowHandle window) {
 }
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// Where a chooser starts: the working folder for an empty path. Paths of the menus may use
+// backslashes as separators.
+QString StartPath(const std::string& path) {
+    if (path.empty())
+        return QDir::currentPath();
+    QString start = Q(path);
+    start.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return start;
+}
+
+// A weight in the range both sides know (Qt 6's QFont::Weight uses the same numbers); no
+// weight at all (0, as Windows' "don't care") is normal.
+int ClampedWeight(int weight) {
+    return weight <= 0 ? 400 : std::clamp(weight, 100, 900);
+}
+
+QMessageBox::Icon QtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::kInformation:
+            return QMessageBox::Information;
+        case MessageIcon::kQuestion:
+            return QMessageBox::Question;
+        case MessageIcon::kWarning:
+            return QMessageBox::Warning;
+        case MessageIcon::kError:
+            return QMessageBox::Critical;
+        case MessageIcon::kNone:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons QtButtons(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::kYesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::kOkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MessageButtons::kYesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MessageButtons::kOk:
+            break;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton QtButton(MessageAnswer answer) {
+    switch (answer) {
+        case MessageAnswer::kCancel:
+            return QMessageBox::Cancel;
+        case MessageAnswer::kYes:
+            return QMessageBox::Yes;
+        case MessageAnswer::kNo:
+            return QMessageBox::No;
+        case MessageAnswer::kOk:
+            break;
+    }
+    return QMessageBox::Ok;
 }
 }  // namespace
 
@@ -98,38 +162,15 @@ uint64_t QtDesktop::Milliseconds() {
 
 MessageAnswer QtDesktop::ShowMessage(zkv3d::WindowHandle owner, const std::string& text,
                                      const std::string& caption, MessageButtons buttons,
-                                     MessageIcon icon) {
+                                     MessageIcon icon, MessageAnswer defaultAnswer) {
     QMessageBox box(AsWidget(owner));
+    box.setObjectName(QStringLiteral("desktopMessageBox"));
     box.setText(Q(text));
     box.setWindowTitle(Q(caption));
-    switch (icon) {
-        case MessageIcon::kNone:
-            box.setIcon(QMessageBox::NoIcon);
-            break;
-        case MessageIcon::kInformation:
-            box.setIcon(QMessageBox::Information);
-            break;
-        case MessageIcon::kQuestion:
-            box.setIcon(QMessageBox::Question);
-            break;
-        case MessageIcon::kWarning:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case MessageIcon::kError:
-            box.setIcon(QMessageBox::Critical);
-            break;
-    }
-    switch (buttons) {
-        case MessageButtons::kOk:
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-        case MessageButtons::kYesNo:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            break;
-        case MessageButtons::kOkCancel:
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            break;
-    }
+    box.setIcon(QtIcon(icon));
+    box.setStandardButtons(QtButtons(buttons));
+    // A default that names no button of the box leaves Qt's choice.
+    box.setDefaultButton(QtButton(defaultAnswer));
     switch (box.exec()) {
         case QMessageBox::Ok:
             return MessageAnswer::kOk;
@@ -140,54 +181,110 @@ MessageAnswer QtDesktop::ShowMessage(zkv3d::WindowHandle owner, const std::strin
         case QMessageBox::Cancel:
             return MessageAnswer::kCancel;
         default:
-            // Closed without a button: the answer that changes nothing.
-            switch (buttons) {
-                case MessageButtons::kYesNo:
-                    return MessageAnswer::kNo;
-                case MessageButtons::kOkCancel:
-                    return MessageAnswer::kCancel;
-                case MessageButtons::kOk:
-                    break;
-            }
-            return MessageAnswer::kOk;
+            return SafeAnswer(buttons);
     }
 }
 
-std::string QtDesktop::ChooseFolder(zkv3d::WindowHandle owner, const std::string& prompt) {
-    return QFileDialog::getExistingDirectory(AsWidget(owner), Q(prompt)).toStdString();
+std::string QtDesktop::ChooseOpenFile(zkv3d::WindowHandle owner, const std::string& caption,
+                                      const std::string& filters, const std::string& startPath) {
+    // Given a file, the dialog opens its folder with the file selected.
+    QFileDialog dialog(AsWidget(owner), Q(caption), StartPath(startPath), Q(filters));
+    dialog.setObjectName(QStringLiteral("desktopOpenFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst().toStdString();
 }
 
-std::string QtDesktop::ChooseOpenFile(zkv3d::WindowHandle owner, const std::string& caption,
-                                      const std::string& filter) {
-    return QFileDialog::getOpenFileName(AsWidget(owner), Q(caption), QString(), Q(filter))
-        .toStdString();
+std::string QtDesktop::ChooseFolder(zkv3d::WindowHandle owner, const std::string& prompt,
+                                    const std::string& startPath) {
+    QString start = StartPath(startPath);
+    const QFileInfo info(start);
+    if (info.exists() && !info.isDir())
+        start = info.absolutePath();
+    QFileDialog dialog(AsWidget(owner), Q(prompt), start);
+    dialog.setObjectName(QStringLiteral("desktopFolderDialog"));
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst().toStdString();
 }
 
 bool QtDesktop::ChooseFont(zkv3d::WindowHandle owner, FontChoice* font) {
     if (font == nullptr)
         return false;
-    QFont initial(Q(font->face));
-    initial.setPixelSize(font->pixelSize > 0 ? font->pixelSize : 16);
-    initial.setBold(font->bold);
-    initial.setItalic(font->italic);
-    initial.setUnderline(font->underline);
-    initial.setStrikeOut(font->strikeout);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, AsWidget(owner));
-    if (!ok)
+    QWidget* parent = AsWidget(owner);
+    QFontDialog fontDialog(QFontOf(*font), parent);
+    fontDialog.setObjectName(QStringLiteral("desktopFontDialog"));
+    fontDialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (fontDialog.exec() != QDialog::Accepted)
         return false;
-    const QColor color = QColorDialog::getColor(QColor::fromRgba(font->color), AsWidget(owner));
-    font->face = chosen.family().toStdString();
-    // The dialog gives point sizes; pixels at 96 per inch, and never less than one.
-    font->pixelSize = chosen.pixelSize() > 0 ? chosen.pixelSize()
-                                             : std::max(1, qRound(chosen.pointSizeF() * 96 / 72));
-    font->bold = chosen.bold();
-    font->italic = chosen.italic();
-    font->underline = chosen.underline();
-    font->strikeout = chosen.strikeOut();
-    if (color.isValid())
-        font->color = color.rgba();
+    const QFont chosen = fontDialog.selectedFont();
+    // The colour is the second half of the same choice; cancelling it keeps the old colour.
+    QColorDialog colorDialog(QColor::fromRgba(font->color), parent);
+    colorDialog.setObjectName(QStringLiteral("desktopColorDialog"));
+    colorDialog.setOption(QColorDialog::DontUseNativeDialog);
+    const bool colorChosen = colorDialog.exec() == QDialog::Accepted;
+    const uint32_t color = colorChosen ? colorDialog.selectedColor().rgba() : font->color;
+    *font = FontChoiceOf(chosen, color);
     return true;
+}
+
+int QtDesktop::PopupMenu(zkv3d::WindowHandle owner, const std::vector<MenuEntry>& entries,
+                         ScreenPoint at) {
+    if (entries.empty())
+        return -1;
+    QMenu menu(AsWidget(owner));
+    menu.setObjectName(QStringLiteral("desktopPopupMenu"));
+    std::vector<QAction*> actions;
+    actions.reserve(entries.size());
+    for (const MenuEntry& entry : entries) {
+        if (entry.separator) {
+            actions.push_back(menu.addSeparator());
+        } else {
+            QAction* action = menu.addAction(Q(entry.text));
+            action->setEnabled(entry.enabled);
+            actions.push_back(action);
+        }
+    }
+    QAction* chosen = menu.exec(QPoint(at.x, at.y));
+    if (chosen == nullptr)
+        return -1;
+    const auto it = std::find(actions.begin(), actions.end(), chosen);
+    return it == actions.end() ? -1 : static_cast<int>(it - actions.begin());
+}
+
+int QtDesktop::RunModal(zkv3d::WindowHandle dialog) {
+    // Only a live dialog runs; anything else is refused as a rejected one.
+    auto* d = qobject_cast<QDialog*>(AsWidget(dialog));
+    return d != nullptr ? d->exec() : 0;
+}
+
+QFont QFontOf(const FontChoice& font) {
+    QFont qfont(Q(font.face));
+    qfont.setPixelSize(font.pixelSize > 0 ? font.pixelSize : 16);
+    qfont.setWeight(static_cast<QFont::Weight>(ClampedWeight(font.weight)));
+    qfont.setItalic(font.italic);
+    qfont.setUnderline(font.underline);
+    qfont.setStrikeOut(font.strikeout);
+    return qfont;
+}
+
+FontChoice FontChoiceOf(const QFont& qfont, uint32_t color) {
+    FontChoice font;
+    font.face = qfont.family().toStdString();
+    // The dialog gives point sizes; pixels at 96 per inch, and never less than one.
+    font.pixelSize = qfont.pixelSize() > 0 ? qfont.pixelSize()
+                                           : std::max(1, qRound(qfont.pointSizeF() * 96 / 72));
+    font.weight = ClampedWeight(qfont.weight());
+    font.italic = qfont.italic();
+    font.underline = qfont.underline();
+    font.strikeout = qfont.strikeOut();
+    font.color = color;
+    return font;
 }
 
 }  // namespace xui::platform

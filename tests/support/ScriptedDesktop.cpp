@@ -1,6 +1,17 @@
 #include "tests/support/ScriptedDesktop.h"
 
 namespace xui::testing {
+namespace {
+// The first queued answer, taken off the queue; nullopt when none is left.
+template <typename T>
+std::optional<T> TakeFront(std::deque<T>& queue) {
+    if (queue.empty())
+        return std::nullopt;
+    std::optional<T> front(std::move(queue.front()));
+    queue.pop_front();
+    return front;
+}
+}  // namespace
 
 std::vector<ScriptedDesktop::Question> ScriptedDesktop::Messages() const {
     std::vector<Question> messages;
@@ -36,17 +47,10 @@ platform::MessageAnswer ScriptedDesktop::ShowMessage(zkv3d::WindowHandle owner,
                                                      const std::string& text,
                                                      const std::string& caption,
                                                      platform::MessageButtons buttons,
-                                                     platform::MessageIcon icon) {
-    using platform::MessageAnswer;
-    MessageAnswer answer = MessageAnswer::kOk;
-    if (!messageAnswers_.empty()) {
-        answer = messageAnswers_.front();
-        messageAnswers_.pop_front();
-    } else if (buttons == platform::MessageButtons::kYesNo) {
-        answer = MessageAnswer::kNo;
-    } else if (buttons == platform::MessageButtons::kOkCancel) {
-        answer = MessageAnswer::kCancel;
-    }
+                                                     platform::MessageIcon icon,
+                                                     platform::MessageAnswer defaultAnswer) {
+    const platform::MessageAnswer answer =
+        TakeFront(messageAnswers_).value_or(platform::SafeAnswer(buttons));
     Question q;
     q.kind = QuestionKind::kMessage;
     q.owner = owner;
@@ -54,55 +58,83 @@ platform::MessageAnswer ScriptedDesktop::ShowMessage(zkv3d::WindowHandle owner,
     q.caption = caption;
     q.buttons = buttons;
     q.icon = icon;
+    q.defaultAnswer = defaultAnswer;
     q.answer = answer;
     questions_.push_back(std::move(q));
     return answer;
 }
 
-std::string ScriptedDesktop::ChooseFolder(zkv3d::WindowHandle owner, const std::string& prompt) {
-    Question q;
-    q.kind = QuestionKind::kFolder;
-    q.owner = owner;
-    q.text = prompt;
-    questions_.push_back(std::move(q));
-    if (folders_.empty())
-        return {};
-    std::string folder = std::move(folders_.front());
-    folders_.pop_front();
-    return folder;
-}
-
 std::string ScriptedDesktop::ChooseOpenFile(zkv3d::WindowHandle owner, const std::string& caption,
-                                            const std::string& filter) {
+                                            const std::string& filters,
+                                            const std::string& startPath) {
     Question q;
     q.kind = QuestionKind::kOpenFile;
     q.owner = owner;
     q.caption = caption;
-    q.filter = filter;
+    q.filter = filters;
+    q.startPath = startPath;
     questions_.push_back(std::move(q));
-    if (files_.empty())
-        return {};
-    std::string file = std::move(files_.front());
-    files_.pop_front();
-    return file;
+    return TakeFront(files_).value_or(std::string());
+}
+
+std::string ScriptedDesktop::ChooseFolder(zkv3d::WindowHandle owner, const std::string& prompt,
+                                          const std::string& startPath) {
+    Question q;
+    q.kind = QuestionKind::kFolder;
+    q.owner = owner;
+    q.text = prompt;
+    q.startPath = startPath;
+    questions_.push_back(std::move(q));
+    return TakeFront(folders_).value_or(std::string());
 }
 
 bool ScriptedDesktop::ChooseFont(zkv3d::WindowHandle owner, platform::FontChoice* font) {
     Question q;
     q.kind = QuestionKind::kFont;
     q.owner = owner;
-    if (font != nullptr)
-        q.text = font->face;  // the font the chooser started from
+    if (font != nullptr) {
+        q.text = font->face;
+        q.font = *font;
+    }
     questions_.push_back(std::move(q));
-    if (fonts_.empty())
+    const std::optional<platform::FontChoice> choice = TakeFront(fonts_).value_or(std::nullopt);
+    if (!choice || font == nullptr)
         return false;
-    std::optional<platform::FontChoice> choice = std::move(fonts_.front());
-    fonts_.pop_front();
-    if (!choice)
-        return false;
-    if (font != nullptr)
-        *font = *choice;
+    *font = *choice;
     return true;
+}
+
+int ScriptedDesktop::PopupMenu(zkv3d::WindowHandle owner,
+                               const std::vector<platform::MenuEntry>& entries,
+                               platform::ScreenPoint at) {
+    int choice = TakeFront(popupChoices_).value_or(-1);
+    const bool choosable = choice >= 0 && static_cast<size_t>(choice) < entries.size() &&
+                           !entries[choice].separator && entries[choice].enabled;
+    if (!choosable)
+        choice = -1;
+    Question q;
+    q.kind = QuestionKind::kPopup;
+    q.owner = owner;
+    q.entries = entries;
+    q.at = at;
+    q.result = choice;
+    questions_.push_back(std::move(q));
+    return choice;
+}
+
+int ScriptedDesktop::RunModal(zkv3d::WindowHandle dialog) {
+    // Logged and taken from the queue before the answer runs: questions the dialog asks in
+    // turn follow it in the log and take the next answers.
+    const size_t index = questions_.size();
+    Question q;
+    q.kind = QuestionKind::kModal;
+    q.owner = dialog;
+    questions_.push_back(std::move(q));
+    const std::optional<ModalAnswer> answer = TakeFront(modals_);
+    const int result = answer && *answer ? (*answer)(dialog) : 0;
+    if (index < questions_.size())  // the answer may have cleared the log
+        questions_[index].result = result;
+    return result;
 }
 
 }  // namespace xui::testing

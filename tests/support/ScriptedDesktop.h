@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,22 +12,32 @@
 namespace xui::testing {
 
 // A desktop for tests: the window system is what the test sets, each question is answered
-// from the test's queues (the safe answer when a queue is empty: Ok, No, Cancel, chooser
-// cancelled) and logged, so a test can check what the user would have been asked.
+// from the test's queues and logged, so a test can check what the user would have been asked.
+// An empty queue gives the safe answer: the message box's SafeAnswer, choosers cancelled, the
+// popup menu closed (-1), the modal dialog rejected (0). Nothing ever shows or waits.
 class ScriptedDesktop : public platform::IDesktop {
 public:
-    enum class QuestionKind { kMessage, kFolder, kOpenFile, kFont };
-    // One question put to the user.
+    enum class QuestionKind { kMessage, kFolder, kOpenFile, kFont, kPopup, kModal };
+    // One question put to the user, with everything it was asked with and how it was answered.
     struct Question {
         QuestionKind kind = QuestionKind::kMessage;
-        zkv3d::WindowHandle owner = nullptr;
-        std::string text;     // message text, chooser prompt; empty for the font chooser
-        std::string caption;  // message caption, file chooser caption
-        std::string filter;   // file chooser filter
+        zkv3d::WindowHandle owner = nullptr;  // for kModal: the dialog
+        std::string text;       // message text, folder prompt; for kFont the starting face
+        std::string caption;    // message caption, file chooser caption
+        std::string filter;     // file chooser filters
+        std::string startPath;  // file and folder choosers
         platform::MessageButtons buttons = platform::MessageButtons::kOk;
         platform::MessageIcon icon = platform::MessageIcon::kNone;
+        platform::MessageAnswer defaultAnswer = platform::MessageAnswer::kOk;
         std::optional<platform::MessageAnswer> answer;  // messages only
+        std::vector<platform::MenuEntry> entries;       // popup menus
+        platform::ScreenPoint at;                       // popup menus
+        std::optional<platform::FontChoice> font;       // kFont: the font the chooser started from
+        int result = 0;  // the popup's chosen index (-1 none), the modal dialog's result
     };
+    // Answers a modal dialog instead of a person: may set the dialog's fields (the test knows
+    // its type), returns its result (1 accepted, 0 rejected).
+    using ModalAnswer = std::function<int(zkv3d::WindowHandle dialog)>;
 
     ScriptedDesktop() = default;
     ScriptedDesktop(const ScriptedDesktop&) = delete;
@@ -50,6 +61,12 @@ public:
     void QueueOpenFile(std::string file) { files_.push_back(std::move(file)); }
     // A font the chooser returns; nullopt for a cancelled chooser.
     void QueueFont(std::optional<platform::FontChoice> font) { fonts_.push_back(std::move(font)); }
+    // The index of the popup entry to choose, -1 to close the menu. As with a person, a
+    // separator, a disabled entry or an index past the entries closes the menu (-1).
+    void QueuePopupChoice(int index) { popupChoices_.push_back(index); }
+    // How the next modal dialog is answered. The answer is taken from the queue before it runs,
+    // so a dialog it opens in turn takes the next one.
+    void QueueModal(ModalAnswer answer) { modals_.push_back(std::move(answer)); }
 
     // Every question asked so far, in order.
     const std::vector<Question>& Questions() const { return questions_; }
@@ -75,11 +92,16 @@ public:
     platform::MessageAnswer ShowMessage(zkv3d::WindowHandle owner, const std::string& text,
                                         const std::string& caption,
                                         platform::MessageButtons buttons,
-                                        platform::MessageIcon icon) override;
-    std::string ChooseFolder(zkv3d::WindowHandle owner, const std::string& prompt) override;
+                                        platform::MessageIcon icon,
+                                        platform::MessageAnswer defaultAnswer) override;
     std::string ChooseOpenFile(zkv3d::WindowHandle owner, const std::string& caption,
-                               const std::string& filter) override;
+                               const std::string& filters, const std::string& startPath) override;
+    std::string ChooseFolder(zkv3d::WindowHandle owner, const std::string& prompt,
+                             const std::string& startPath) override;
     bool ChooseFont(zkv3d::WindowHandle owner, platform::FontChoice* font) override;
+    int PopupMenu(zkv3d::WindowHandle owner, const std::vector<platform::MenuEntry>& entries,
+                  platform::ScreenPoint at) override;
+    int RunModal(zkv3d::WindowHandle dialog) override;
 
 private:
     platform::ScreenPoint cursor_;
@@ -94,6 +116,8 @@ private:
     std::deque<std::string> folders_;
     std::deque<std::string> files_;
     std::deque<std::optional<platform::FontChoice>> fonts_;
+    std::deque<int> popupChoices_;
+    std::deque<ModalAnswer> modals_;
     std::vector<Question> questions_;
 };
 
