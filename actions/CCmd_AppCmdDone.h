@@ -1,18 +1,17 @@
 #pragma once
 #include <string>
 
-#include "actions/IScreenCustomCmdCfg.h"
+#include "actions/CBuiltInCmd.h"
 
 // The command-done type: takes completion texts ("XUI_AppCmdDone,<key>,<parameter>") and sends
 // the next action of the run in progress. The registry does not list it; the listener asks it
 // first.
-class CCmd_AppCmdDone : public IScreenCustomCmdCfg {
+class CCmd_AppCmdDone : public CBuiltInCmd {
 public:
-    static constexpr const char* kKey = "XUI_AppCmdDone";
-    static constexpr const char* kDisplayName = "命令执行完毕";
+    CCmd_AppCmdDone();
 
-    std::string GetTypeKey() override { return kKey; }
-    std::string GetDisplayName() override { return kDisplayName; }
-    std::string GetFixedParameter() override;
-    bool Execute(const std::string& commandText) override;
+    // Sends the next action of the run in progress (the finished action in `parameter` is not
+    // looked at); false (not taken) when no run waits: none was started, or its last action has
+    // gone out.
+    bool Run(const std::string& parameter) override;
 };

@@ -1,27 +1,9 @@
 #pragma once
-#include <map>
-#include <string>
+#include "actions/CLayerSwitchCmd.h"
 
-#include "actions/IScreenCustomCmdCfg.h"
-#include "actions/LayerSwitchRule.h"
-
-// The action type "关闭图层" (command texts "XUI_CloseLayerSwitch,<name>,<layer>,<layer>...").
-class CCmd_CloseLayerSwitch : public IScreenCustomCmdCfg {
+// The action type "关闭图层" (command texts "XUI_CloseLayerSwitch,<name>,<layer>,<layer>..."):
+// hides the named layers (see CLayerSwitchCmd).
+class CCmd_CloseLayerSwitch : public CLayerSwitchCmd {
 public:
-    static constexpr const char* kKey = "XUI_CloseLayerSwitch";
-    static constexpr const char* kDisplayName = "关闭图层";
-
-    std::string GetTypeKey() override { return kKey; }
-    std::string GetDisplayName() override { return kDisplayName; }
-    bool NeedsParameters() override { return true; }
-    bool EditParameters(zkv3d::WindowHandle owner, std::string* parameter) override;
-    bool Execute(const std::string& commandText) override;
-
-    // Hides the named layers (see LayerSwitchRule), then completes.
-    bool Run(const std::string& parameter) { return rule_.Run(this, parameter); }
-    // The remembered layers: name -> on.
-    const std::map<std::string, bool>& Layers() const { return rule_.Layers(); }
-
-private:
-    xui::LayerSwitchRule rule_{xui::LayerSwitchRule::Direction::kClose};
+    CCmd_CloseLayerSwitch();
 };

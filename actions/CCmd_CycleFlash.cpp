@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "actions/BuiltInSteps.h"
 #include "actions/CCustomCmdCtrl.h"
-#include "platform/Desktop.h"
-#include "platform/Text.h"
 #include "core/FileFunctions.h"
 #include "core/HostServices.h"
 #include "core/Settings.h"
+#include "platform/Desktop.h"
+#include "platform/Text.h"
 
 namespace {
 // Seconds of the desktop's monotonic clock (tests set it; it never wraps).
@@ -36,14 +35,8 @@ bool SetModelsHidden(const std::vector<std::string>& models, bool hidden) {
 }
 }  // namespace
 
-bool CCmd_CycleFlash::EditParameters(zkv3d::WindowHandle owner, std::string* parameter) {
-    return xui::EditBuiltInParameters(kDisplayName, owner, parameter);
-}
-
-bool CCmd_CycleFlash::Execute(const std::string& commandText) {
-    std::string parameter;
-    return xui::MatchCommandKey(kKey, commandText, &parameter) && Run(parameter);
-}
+CCmd_CycleFlash::CCmd_CycleFlash()
+    : CBuiltInCmd("XUI_CycleFlash", "闪烁模型", Parameter::kEntered) {}
 
 bool CCmd_CycleFlash::Run(const std::string& parameter) {
     std::vector<std::string> pieces = xui::SplitText(',', parameter);

@@ -3,15 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "actions/IScreenCustomCmdCfg.h"
+#include "actions/CBuiltInCmd.h"
 
 // The action type "闪烁模型" (command texts "XUI_CycleFlash,<period s>,<duration s>,<model>..."):
 // the models blink, one period visible and one hidden, stepped by the host's tick, and are
 // shown for good at the first step after the duration.
-class CCmd_CycleFlash : public IScreenCustomCmdCfg {
+class CCmd_CycleFlash : public CBuiltInCmd {
 public:
-    static constexpr const char* kKey = "XUI_CycleFlash";
-    static constexpr const char* kDisplayName = "闪烁模型";
+    CCmd_CycleFlash();
 
     // One running flash.
     struct FlashEntry {
@@ -29,15 +28,9 @@ public:
         bool enabled = true;
     };
 
-    std::string GetTypeKey() override { return kKey; }
-    std::string GetDisplayName() override { return kDisplayName; }
-    bool NeedsParameters() override { return true; }
-    bool EditParameters(zkv3d::WindowHandle owner, std::string* parameter) override;
-    bool Execute(const std::string& commandText) override;
-
     // Starts a flash and completes; false (not taken) with fewer than three pieces. The first
     // visibility change happens at the next step.
-    bool Run(const std::string& parameter);
+    bool Run(const std::string& parameter) override;
     // One step of every running flash (the host's tick).
     void Step();
     // Reads the named flash definitions from the host's settings file (scene start-up).

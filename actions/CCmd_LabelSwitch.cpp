@@ -1,10 +1,9 @@
 #include "actions/CCmd_LabelSwitch.h"
 
-#include "actions/BuiltInSteps.h"
 #include "actions/CCustomCmdCtrl.h"
-#include "platform/Guid.h"
 #include "core/HostServices.h"
 #include "core/Settings.h"
+#include "platform/Guid.h"
 
 namespace {
 // Flips one label flag in the host's settings file, which stays the current settings file.
@@ -18,14 +17,8 @@ void FlipLabelSetting(const char* key) {
 }
 }  // namespace
 
-bool CCmd_LabelSwitch::EditParameters(zkv3d::WindowHandle owner, std::string* parameter) {
-    return xui::EditBuiltInParameters(kDisplayName, owner, parameter);
-}
-
-bool CCmd_LabelSwitch::Execute(const std::string& commandText) {
-    std::string parameter;
-    return xui::MatchCommandKey(kKey, commandText, &parameter) && Run(parameter);
-}
+CCmd_LabelSwitch::CCmd_LabelSwitch()
+    : CBuiltInCmd("XUI_LabelSwitch", "标注开关", Parameter::kEntered) {}
 
 bool CCmd_LabelSwitch::Run(const std::string& parameter) {
     if (parameter == "扫略标注") {

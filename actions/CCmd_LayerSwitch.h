@@ -1,27 +1,9 @@
 #pragma once
-#include <map>
-#include <string>
+#include "actions/CLayerSwitchCmd.h"
 
-#include "actions/IScreenCustomCmdCfg.h"
-#include "actions/LayerSwitchRule.h"
-
-// The action type "图层开关" (command texts "XUI_LayerSwitch,<name>,<layer>,<layer>...").
-class CCmd_LayerSwitch : public IScreenCustomCmdCfg {
+// The action type "图层开关" (command texts "XUI_LayerSwitch,<name>,<layer>,<layer>..."): shows
+// the named layers (see CLayerSwitchCmd).
+class CCmd_LayerSwitch : public CLayerSwitchCmd {
 public:
-    static constexpr const char* kKey = "XUI_LayerSwitch";
-    static constexpr const char* kDisplayName = "图层开关";
-
-    std::string GetTypeKey() override { return kKey; }
-    std::string GetDisplayName() override { return kDisplayName; }
-    bool NeedsParameters() override { return true; }
-    bool EditParameters(zkv3d::WindowHandle owner, std::string* parameter) override;
-    bool Execute(const std::string& commandText) override;
-
-    // Shows the named layers (see LayerSwitchRule), then completes.
-    bool Run(const std::string& parameter) { return rule_.Run(this, parameter); }
-    // The remembered layers: name -> on.
-    const std::map<std::string, bool>& Layers() const { return rule_.Layers(); }
-
-private:
-    xui::LayerSwitchRule rule_{xui::LayerSwitchRule::Direction::kOpen};
+    CCmd_LayerSwitch();
 };

@@ -1,17 +1,9 @@
 #include "actions/CCmd_MakeHole.h"
 
-#include "actions/BuiltInSteps.h"
 #include "actions/CCustomCmdCtrl.h"
 #include "core/HostServices.h"
 
-std::string CCmd_MakeHole::GetFixedParameter() {
-    return xui::kNoParameter;
-}
-
-bool CCmd_MakeHole::Execute(const std::string& commandText) {
-    std::string parameter;
-    return xui::MatchCommandKey(kKey, commandText, &parameter) && Run(parameter);
-}
+CCmd_MakeHole::CCmd_MakeHole() : CBuiltInCmd("XUI_MakeHole", "挖洞", Parameter::kFixed) {}
 
 bool CCmd_MakeHole::Run(const std::string& parameter) {
     if (xui::HostRecord().messages == nullptr)

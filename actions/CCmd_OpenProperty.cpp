@@ -1,17 +1,10 @@
 #include "actions/CCmd_OpenProperty.h"
 
-#include "actions/BuiltInSteps.h"
 #include "actions/CCustomCmdCtrl.h"
 #include "core/HostServices.h"
 
-bool CCmd_OpenProperty::EditParameters(zkv3d::WindowHandle owner, std::string* parameter) {
-    return xui::EditBuiltInParameters(kDisplayName, owner, parameter);
-}
-
-bool CCmd_OpenProperty::Execute(const std::string& commandText) {
-    std::string parameter;
-    return xui::MatchCommandKey(kKey, commandText, &parameter) && Run(parameter);
-}
+CCmd_OpenProperty::CCmd_OpenProperty()
+    : CBuiltInCmd("XUI_OpenProperty", "打开关联属性", Parameter::kEntered) {}
 
 bool CCmd_OpenProperty::Run(const std::string& parameter) {
     if (xui::HostRecord().messages == nullptr)

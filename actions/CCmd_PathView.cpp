@@ -1,18 +1,10 @@
 #include "actions/CCmd_PathView.h"
 
-#include "actions/BuiltInSteps.h"
 #include "actions/CCustomCmdCtrl.h"
 #include "core/FileFunctions.h"
 #include "core/HostServices.h"
 
-bool CCmd_PathView::EditParameters(zkv3d::WindowHandle owner, std::string* parameter) {
-    return xui::EditBuiltInParameters(kDisplayName, owner, parameter);
-}
-
-bool CCmd_PathView::Execute(const std::string& commandText) {
-    std::string parameter;
-    return xui::MatchCommandKey(kKey, commandText, &parameter) && Run(parameter);
-}
+CCmd_PathView::CCmd_PathView() : CBuiltInCmd("XUI_PathView", "路径漫游", Parameter::kEntered) {}
 
 bool CCmd_PathView::Run(const std::string& parameter) {
     const std::vector<std::string> pieces = xui::SplitText(',', parameter);

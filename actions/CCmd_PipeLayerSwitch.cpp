@@ -2,20 +2,13 @@
 
 #include <vector>
 
-#include "actions/BuiltInSteps.h"
 #include "actions/CCustomCmdCtrl.h"
 #include "core/FileFunctions.h"
 #include "core/HostServices.h"
 #include "zkv3d/app_tools.h"
 
-bool CCmd_PipeLayerSwitch::EditParameters(zkv3d::WindowHandle owner, std::string* parameter) {
-    return xui::EditBuiltInParameters(kDisplayName, owner, parameter);
-}
-
-bool CCmd_PipeLayerSwitch::Execute(const std::string& commandText) {
-    std::string parameter;
-    return xui::MatchCommandKey(kKey, commandText, &parameter) && Run(parameter);
-}
+CCmd_PipeLayerSwitch::CCmd_PipeLayerSwitch()
+    : CBuiltInCmd("XUI_PipeLayerSwitch", "管线分类开关", Parameter::kEntered) {}
 
 void CCmd_PipeLayerSwitch::LoadClassTable() {
     classTable_.clear();

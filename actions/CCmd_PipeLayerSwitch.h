@@ -2,26 +2,19 @@
 #include <map>
 #include <string>
 
-#include "actions/IScreenCustomCmdCfg.h"
+#include "actions/CBuiltInCmd.h"
 #include "zkv3d/message.h"
 
 // The action type "管线分类开关" (command texts "XUI_PipeLayerSwitch,<class>,<class>..."): each
 // switch of a pipe class flips its layers between hidden and shown.
-class CCmd_PipeLayerSwitch : public IScreenCustomCmdCfg {
+class CCmd_PipeLayerSwitch : public CBuiltInCmd {
 public:
-    static constexpr const char* kKey = "XUI_PipeLayerSwitch";
-    static constexpr const char* kDisplayName = "管线分类开关";
-
-    std::string GetTypeKey() override { return kKey; }
-    std::string GetDisplayName() override { return kDisplayName; }
-    bool NeedsParameters() override { return true; }
-    bool EditParameters(zkv3d::WindowHandle owner, std::string* parameter) override;
-    bool Execute(const std::string& commandText) override;
+    CCmd_PipeLayerSwitch();
 
     // Flips the classes named in `parameter`, in order, then completes; false (not taken)
     // without the host's services, for an empty list, for a class the host does not know and
     // when the host fails to switch a layer.
-    bool Run(const std::string& parameter);
+    bool Run(const std::string& parameter) override;
 
     // The class table as the host filled it: class name -> layer names.
     const zkv3d::PipeClassTable& ClassTable() const { return classTable_; }

@@ -1,16 +1,9 @@
 #include "actions/CCmd_ViewPoint.h"
 
-#include "actions/BuiltInSteps.h"
 #include "core/HostServices.h"
 
-bool CCmd_ViewPoint::EditParameters(zkv3d::WindowHandle owner, std::string* parameter) {
-    return xui::EditBuiltInParameters(kDisplayName, owner, parameter);
-}
-
-bool CCmd_ViewPoint::Execute(const std::string& commandText) {
-    std::string parameter;
-    return xui::MatchCommandKey(kKey, commandText, &parameter) && Run(parameter);
-}
+CCmd_ViewPoint::CCmd_ViewPoint()
+    : CBuiltInCmd("XUI_ViewPoint", "移动到视点", Parameter::kEntered) {}
 
 bool CCmd_ViewPoint::Run(const std::string& parameter) {
     if (xui::HostRecord().messages == nullptr)

@@ -1,14 +1,14 @@
 #include "actions/CCustomCmdCtrl.h"
 
 #include "actions/ActionHooks.h"
-#include "actions/BuiltInSteps.h"
 #include "actions/BuiltInTypes.h"
-#include "platform/Guid.h"
-#include "platform/Text.h"
 #include "core/FileFunctions.h"
 #include "core/HostServices.h"
 #include "core/Settings.h"
 #include "core/Singleton.h"
+#include "menudata/ActionPair.h"
+#include "platform/Guid.h"
+#include "platform/Text.h"
 
 namespace {
 constexpr const char* kCompletionPrefix = "XUI_AppCmdDone,";

@@ -5,20 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "menudata/ActionPair.h"
+
 namespace xui {
 
-// One action of an item: the action type's display name as the action registry lists it and
-// the parameter text ("无需参数" for types without parameters).
-struct ActionPair {
-    std::string type;
-    std::string parameter;
-
-    friend bool operator==(const ActionPair&, const ActionPair&) = default;
-};
-
-// The action every "return" item holds.
-inline constexpr const char* kReturnActionType = "返回上级菜单";
-inline constexpr const char* kNoParameter = "无需参数";
 // The name of the item EnsureReturnChild appends.
 inline constexpr const char* kReturnItemName = "返回上级";
 // The suffix CopyItem / DeepCopy append to copied names when asked.

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "actions/ActionEvents.h"
+// The built-in types and the menu model together: neither may define a name the other does.
+#include "actions/CBuiltInCmd.h"
+#include "menudata/CMenuItemData.h"
+#include "platform/ResourceSwitch.h"
 #include "tests/actions/ActionsFixture.h"
 
 namespace xui::testing {
@@ -10,6 +14,21 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 using BuiltIns = ActionsTest;
+
+// The parameter dialog as a user who types "新" and presses OK: records each display name it was
+// shown for and whether the plug-in's resources were selected meanwhile.
+struct DialogCall {
+    std::string name;
+    std::string text;
+    bool pluginResources;
+};
+std::vector<DialogCall> dialogCalls;
+bool AcceptingDialog(zkv3d::WindowHandle, const std::string& name, std::string* text) {
+    dialogCalls.push_back(
+        {name, *text, platform::CurrentResourceModule() == platform::PluginResourceModule()});
+    *text = "新";
+    return true;
+}
 
 TEST_F(BuiltIns, SlotsOfEveryType) {
     struct Case {
@@ -43,6 +62,52 @@ TEST_F(BuiltIns, SlotsOfEveryType) {
         EXPECT_FALSE(c.type->EditParameters(nullptr, &text));
         EXPECT_EQ(text, "旧");
     }
+
+    // With a dialog that accepts, exactly the types that need parameters show it, each with its
+    // own display name, and take its text; the others keep the text and show nothing.
+    static int module;
+    platform::SetPluginResourceModule(&module);
+    SetActionParameterDialog(&AcceptingDialog);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        dialogCalls.clear();
+        std::string text = "旧";
+        EXPECT_EQ(c.type->EditParameters(nullptr, &text), c.needsParameters);
+        EXPECT_EQ(text, c.needsParameters ? "新" : "旧");
+        if (c.needsParameters) {
+            ASSERT_EQ(dialogCalls.size(), 1u);
+            EXPECT_EQ(dialogCalls[0].name, c.name);
+            EXPECT_EQ(dialogCalls[0].text, "旧");
+            EXPECT_TRUE(dialogCalls[0].pluginResources);
+        } else {
+            EXPECT_THAT(dialogCalls, IsEmpty());
+        }
+        EXPECT_FALSE(c.type->EditParameters(nullptr, nullptr));
+    }
+    platform::SetPluginResourceModule(nullptr);
+}
+
+TEST_F(BuiltIns, TheReturnItemOfAMenuRunsTheMenuReturnType) {
+    CMenuItemData root;
+    ASSERT_TRUE(root.EnsureReturnChild());
+    ASSERT_EQ(root.children.size(), 1u);
+    ASSERT_EQ(root.children[0]->actions.size(), 1u);
+    const ActionPair& pair = root.children[0]->actions[0];
+    EXPECT_EQ(pair, (ActionPair{"返回上级菜单", "无需参数"}));
+
+    // The pair is what the menu-return type lists and gives as its parameter, so the registry
+    // finds the type and sends the action that type takes.
+    CCmd_MenuReturn& menuReturn = BuiltInTypes().menuReturn;
+    EXPECT_EQ(pair.type, menuReturn.GetDisplayName());
+    EXPECT_EQ(pair.parameter, menuReturn.GetFixedParameter());
+    CCustomCmdCtrl* registry = GetActionRegistry();
+    EXPECT_EQ(registry->FindType(pair.type), &menuReturn);
+    std::string parameter = "旧";
+    EXPECT_TRUE(registry->EditActionParameters(pair.type, &parameter));
+    EXPECT_EQ(parameter, pair.parameter);
+    EXPECT_TRUE(registry->RunActionList(pair.type + "," + pair.parameter + ";"));
+    EXPECT_THAT(CommandTexts(),
+                ElementsAre("XUI_MenuReturn,无需参数", "XUI_AppCmdDone,XUI_MenuReturn,无需参数"));
 }
 
 TEST_F(BuiltIns, KeyIsComparedIgnoringCaseAndTheWholeRestIsTheParameter) {

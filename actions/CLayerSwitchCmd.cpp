@@ -1,4 +1,4 @@
-#include "actions/LayerSwitchRule.h"
+#include "actions/CLayerSwitchCmd.h"
 
 #include <vector>
 
@@ -6,18 +6,16 @@
 #include "core/FileFunctions.h"
 #include "core/HostServices.h"
 
-namespace xui {
-
-bool LayerSwitchRule::Switch(const std::string& layer) {
+bool CLayerSwitchCmd::Switch(const std::string& layer) {
     const bool open = direction_ == Direction::kOpen;
     layers_[layer] = open;
-    return HostRecord().visibility->SetObjectHidden(layer, !open, true);
+    return xui::HostRecord().visibility->SetObjectHidden(layer, !open, true);
 }
 
-bool LayerSwitchRule::Run(IScreenCustomCmdCfg* type, const std::string& parameter) {
-    if (HostRecord().messages == nullptr || HostRecord().visibility == nullptr)
+bool CLayerSwitchCmd::Run(const std::string& parameter) {
+    if (xui::HostRecord().messages == nullptr || xui::HostRecord().visibility == nullptr)
         return false;
-    const std::vector<std::string> pieces = SplitText(',', parameter);
+    const std::vector<std::string> pieces = xui::SplitText(',', parameter);
     if (pieces.empty())
         return false;
     const bool open = direction_ == Direction::kOpen;
@@ -44,8 +42,6 @@ bool LayerSwitchRule::Run(IScreenCustomCmdCfg* type, const std::string& paramete
                 return false;
         }
     }
-    CCustomCmdCtrl::SendCompletion(type, parameter);
+    CCustomCmdCtrl::SendCompletion(this, parameter);
     return true;
 }
-
-}  // namespace xui
