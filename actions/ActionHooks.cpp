@@ -2,49 +2,59 @@
 
 namespace xui {
 namespace {
-// The installed functions; plain pointers set by the subsystems that own the windows.
-struct InstalledHooks {
-    EditorOwnerFunction editorOwner = nullptr;
-    ParameterDialogFunction parameterDialog = nullptr;
-    MenuReturnFunction menuReturn = nullptr;
-};
-InstalledHooks& Hooks() {
-    static InstalledHooks hooks;
-    return hooks;
+
+// Plain function pointers: constant-initialised, nothing to destroy at exit.
+constinit ActionHooks registered;
+
+template <class Function>
+void Merge(Function* entry, Function function) {
+    if (function != nullptr)
+        *entry = function;
 }
+
+template <class Function>
+void Withdraw(Function* entry, Function function) {
+    if (function != nullptr && *entry == function)
+        *entry = nullptr;
+}
+
 }  // namespace
 
-void SetEditorOwnerFunction(EditorOwnerFunction function) {
-    Hooks().editorOwner = function;
+void RegisterActionHooks(const ActionHooks& hooks) {
+    Merge(&registered.editorOwner, hooks.editorOwner);
+    Merge(&registered.parameterDialog, hooks.parameterDialog);
+    Merge(&registered.menuReturn, hooks.menuReturn);
+}
+
+void WithdrawActionHooks(const ActionHooks& hooks) {
+    Withdraw(&registered.editorOwner, hooks.editorOwner);
+    Withdraw(&registered.parameterDialog, hooks.parameterDialog);
+    Withdraw(&registered.menuReturn, hooks.menuReturn);
+}
+
+ActionHooks RegisteredActionHooks() {
+    return registered;
 }
 
 zkv3d::WindowHandle ActionEditorOwner() {
-    return Hooks().editorOwner != nullptr ? Hooks().editorOwner() : nullptr;
-}
-
-void SetActionParameterDialog(ParameterDialogFunction function) {
-    Hooks().parameterDialog = function;
+    return registered.editorOwner != nullptr ? registered.editorOwner() : nullptr;
 }
 
 bool ShowActionParameterDialog(zkv3d::WindowHandle owner, const std::string& displayName,
                                std::string* text) {
-    if (Hooks().parameterDialog == nullptr || text == nullptr)
+    if (registered.parameterDialog == nullptr || text == nullptr)
         return false;
     // The dialog works on a copy, so a refused dialog can never leave a half-edited text behind.
     std::string edited = *text;
-    if (!Hooks().parameterDialog(owner, displayName, &edited))
+    if (!registered.parameterDialog(owner, displayName, &edited))
         return false;
     *text = std::move(edited);
     return true;
 }
 
-void SetMenuReturnHandler(MenuReturnFunction function) {
-    Hooks().menuReturn = function;
-}
-
 void ReturnMenuToParent() {
-    if (Hooks().menuReturn != nullptr)
-        Hooks().menuReturn();
+    if (registered.menuReturn != nullptr)
+        registered.menuReturn();
 }
 
 }  // namespace xui

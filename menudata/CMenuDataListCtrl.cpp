@@ -1,29 +1,65 @@
 #include "menudata/CMenuDataListCtrl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/Singleton.h"
 #include "menudata/MenuXml.h"
 #include "platform/Guid.h"
-#include "core/Singleton.h"
 
 namespace xui {
 
 namespace {
 
 SingletonHolder<CMenuDataListCtrl> libraryHolder;
-MenuDestroyingFunction menuDestroyingHandler = nullptr;
+
+struct MenuDestroyingObserver {
+    const void* owner;
+    uint64_t serial;  // tells a notice removed (or replaced) during an announcement from a live one
+    MenuDestroyingNotice notice;
+};
+std::vector<MenuDestroyingObserver> observers;
+uint64_t lastSerial = 0;
 
 void AnnounceDestroying(const CMenuData* menu) {
-    if (menu != nullptr && menuDestroyingHandler != nullptr)
-        menuDestroyingHandler(menu);
+    if (menu == nullptr || observers.empty())
+        return;
+    // A notice may add or remove observers, itself included: each one of the observers of the
+    // moment is looked up again before it is told, and told through a copy of its notice.
+    std::vector<uint64_t> serials;
+    serials.reserve(observers.size());
+    for (const MenuDestroyingObserver& observer : observers)
+        serials.push_back(observer.serial);
+    for (const uint64_t serial : serials) {
+        const auto found = std::find_if(observers.begin(), observers.end(),
+                                        [serial](const auto& o) { return o.serial == serial; });
+        if (found == observers.end())
+            continue;
+        const MenuDestroyingNotice notice = found->notice;
+        notice(menu);
+    }
 }
 
 }  // namespace
 
-void SetMenuDestroyingHandler(MenuDestroyingFunction function) {
-    menuDestroyingHandler = function;
+void AddMenuDestroyingObserver(const void* owner, MenuDestroyingNotice notice) {
+    if (!notice) {
+        RemoveMenuDestroyingObserver(owner);
+        return;
+    }
+    const auto found = std::find_if(observers.begin(), observers.end(),
+                                    [owner](const auto& o) { return o.owner == owner; });
+    if (found != observers.end()) {
+        *found = {owner, ++lastSerial, std::move(notice)};
+        return;
+    }
+    observers.push_back({owner, ++lastSerial, std::move(notice)});
+}
+
+void RemoveMenuDestroyingObserver(const void* owner) {
+    std::erase_if(observers, [owner](const auto& o) { return o.owner == owner; });
 }
 
 CMenuDataListCtrl* GetMenuLibrary(bool destroy, bool peek) {

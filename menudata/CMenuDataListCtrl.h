@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,10 +50,15 @@ private:
     std::vector<std::unique_ptr<CMenuData>> slots_;
 };
 
-// Called with each menu right before the library destroys it (RemoveMenu, Clear), so that a
-// holder of a reference (the on-screen menu) drops it. One function for the process; null: none.
-using MenuDestroyingFunction = void (*)(const CMenuData* menu);
-void SetMenuDestroyingHandler(MenuDestroyingFunction function);
+// Told of each menu right before a library destroys it (RemoveMenu, Clear), so that a holder of
+// references to library menus (the on-screen menu, the editor) drops them.
+using MenuDestroyingNotice = std::function<void(const CMenuData* menu)>;
+// Adds the notice of `owner`, the object holding the references; adding again for the same owner
+// replaces its notice. Notices are told in the order their owners were first added.
+void AddMenuDestroyingObserver(const void* owner, MenuDestroyingNotice notice);
+// Ends the notice of `owner` (nothing when it has none). A notice removed while the library is
+// telling the others, its own included, is not told again.
+void RemoveMenuDestroyingObserver(const void* owner);
 
 // The suffix format of menus loaded from a project under a name already taken.
 inline constexpr const char* kProjectNameSuffix = "-从项目中加载";

@@ -2,16 +2,16 @@
 
 #include "actions/ActionHooks.h"
 #include "actions/CCustomCmdCtrl.h"
-#include "menudata/CMenuData.h"
-#include "menudata/CMenuDataListCtrl.h"
-#include "menudata/MenuFile.h"
 #include "composer/CAutoWidthImage.h"
-#include "onscreen/TipColors.h"
-#include "platform/ResourceSwitch.h"
 #include "core/FileFunctions.h"
 #include "core/HostServices.h"
 #include "core/Settings.h"
 #include "core/Singleton.h"
+#include "menudata/CMenuData.h"
+#include "menudata/CMenuDataListCtrl.h"
+#include "menudata/MenuFile.h"
+#include "onscreen/TipColors.h"
+#include "platform/ResourceSwitch.h"
 #include "zkv3d/overlay.h"
 #include "zkv3d/view.h"
 
@@ -48,10 +48,12 @@ void HideElement(zkv3d::IScreenOverlayService& overlay, const zkv3d::Guid& id, b
 }  // namespace
 
 CVexaMenu::CVexaMenu() {
+    AddMenuDestroyingObserver(this, [this](const CMenuData* dying) { ForgetMenu(dying); });
     LoadTipColors();
 }
 
 CVexaMenu::~CVexaMenu() {
+    RemoveMenuDestroyingObserver(this);
     ClearScreen();
     menu = nullptr;
     ClearScreen();
@@ -66,11 +68,7 @@ CVexaMenu* GetOnScreenMenu(bool destroy, bool peek) {
 }
 
 void InstallOnScreenMenuHooks() {
-    SetMenuReturnHandler([] { GetOnScreenMenu()->ReturnToParent(); });
-    SetMenuDestroyingHandler([](const CMenuData* dying) {
-        if (CVexaMenu* shown = GetOnScreenMenu(false, true))
-            shown->ForgetMenu(dying);
-    });
+    RegisterActionHooks({.menuReturn = [] { GetOnScreenMenu()->ReturnToParent(); }});
 }
 
 void CVexaMenu::ForgetMenu(const CMenuData* dying) {

@@ -100,8 +100,9 @@ private:
 // plug-in's resources selected.
 CVexaMenu* GetOnScreenMenu(bool destroy = false, bool peek = false);
 
-// Hands the other subsystems what reaches the on-screen menu: the menu-return action's return
-// (making the menu when absent) and the library's notice of a menu it is about to destroy.
+// Registers what reaches the on-screen menu from the actions: the menu-return action's return
+// (making the menu when absent). The menu itself observes the library while it exists, so a
+// library menu it shows and the library destroys is forgotten (ForgetMenu).
 void InstallOnScreenMenuHooks();
 
 }  // namespace xui

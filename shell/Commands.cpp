@@ -4,8 +4,8 @@
 
 #include "actions/BuiltInTypes.h"
 #include "actions/CCustomCmdCtrl.h"
+#include "core/EditorHooks.h"
 #include "platform/ResourceSwitch.h"
-#include "shell/EditorHooks.h"
 
 namespace xui {
 namespace {

@@ -1,14 +1,15 @@
 #include "shell/Lifecycle.h"
 
 #include "actions/CCustomCmdCtrl.h"
-#include "menudata/CMenuDataListCtrl.h"
 #include "composer/CAutoWidthImage.h"
+#include "core/EditorHooks.h"
+#include "core/HostServices.h"
+#include "menudata/CMenuDataListCtrl.h"
 #include "onscreen/CVexaMenu.h"
 #include "platform/Desktop.h"
 #include "platform/QtDesktop.h"
 #include "platform/ResourceSwitch.h"
 #include "shell/Commands.h"
-#include "core/HostServices.h"
 #include "shell/Listener.h"
 #include "zkv3d/command_manager.h"
 #include "zkv3d/message_system.h"
@@ -59,16 +60,16 @@ bool Initialise(const zkv3d::HostServiceRecord* record) {
 }
 
 // Ends everything the plug-in made while running; the kept host record stays. The singletons
-// end here in this order as they come into being:
-//   the editor window (its unsaved-preview flag cleared first, so closing asks nothing),
-//   the menu library (its menus cleared first), the button image composer, the on-screen menu,
-//   the action registry.
+// end here in this order:
+//   the editor window (through its hook; it clears its unsaved-preview flag first, so closing
+//   asks nothing), the menu library (its menus cleared first), the button image composer, the
+//   on-screen menu, the action registry.
 void Teardown() {
     if (zkv3d::IMessageSystem* messages = HostRecord().messages) {
         messages->RemoveListener(GetListener().Registration());
     }
     Registered().registeredWith = nullptr;
-    // The editor window goes here.
+    DestroyEditor();
     if (CMenuDataListCtrl* library = GetMenuLibrary(false, true)) {
         library->Clear();
         GetMenuLibrary(true);

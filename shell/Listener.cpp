@@ -5,14 +5,14 @@
 
 #include "actions/ActionEvents.h"
 #include "actions/CCustomCmdCtrl.h"
+#include "core/EditorHooks.h"
+#include "core/HostServices.h"
+#include "core/Settings.h"
 #include "menudata/CMenuDataListCtrl.h"
 #include "onscreen/CVexaMenu.h"
 #include "platform/Guid.h"
 #include "platform/ResourceSwitch.h"
 #include "platform/Text.h"
-#include "shell/EditorHooks.h"
-#include "core/HostServices.h"
-#include "core/Settings.h"
 #include "zkv3d/project_data.h"
 
 namespace xui {

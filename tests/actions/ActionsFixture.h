@@ -9,9 +9,9 @@
 #include "actions/ActionHooks.h"
 #include "actions/BuiltInTypes.h"
 #include "actions/CCustomCmdCtrl.h"
-#include "platform/Files.h"
 #include "core/HostServices.h"
 #include "core/Settings.h"
+#include "platform/Files.h"
 #include "tests/actions/ActionsListener.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/support/FakeHost.h"
@@ -50,9 +50,8 @@ protected:
         StepFlashes();
         host.Messages().RemoveListener(listener.Registration());
         KeepHostRecord({});
-        SetEditorOwnerFunction(nullptr);
-        SetActionParameterDialog(nullptr);
-        SetMenuReturnHandler(nullptr);
+        // Whatever a test registered goes, so no hook reaches into the next test.
+        WithdrawActionHooks(RegisteredActionHooks());
         SetSettingsFile("noname.ini");
         EXPECT_EQ(::chdir(savedFolder.c_str()), 0);
     }

@@ -67,7 +67,7 @@ TEST_F(BuiltIns, SlotsOfEveryType) {
     // own display name, and take its text; the others keep the text and show nothing.
     static int module;
     platform::SetPluginResourceModule(&module);
-    SetActionParameterDialog(&AcceptingDialog);
+    RegisterActionHooks({.parameterDialog = &AcceptingDialog});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         dialogCalls.clear();
@@ -355,7 +355,7 @@ TEST_F(BuiltIns, LabelSwitchFlipsTheHostSettingAndTellsTheHost) {
 TEST_F(BuiltIns, MenuReturnReachesTheOnScreenMenuAndCompletesEvenWithoutOne) {
     EXPECT_TRUE(BuiltInTypes().menuReturn.Execute("XUI_MenuReturn,无需参数"));
     static int returns = 0;
-    SetMenuReturnHandler([] { ++returns; });
+    RegisterActionHooks({.menuReturn = [] { ++returns; }});
     EXPECT_TRUE(BuiltInTypes().menuReturn.Execute("xui_menureturn,无需参数"));
     EXPECT_EQ(returns, 1);
     EXPECT_EQ(CommandTexts().size(), 2u);

@@ -161,7 +161,7 @@ bool ScriptedDialog(zkv3d::WindowHandle owner, const std::string& name, std::str
 }
 
 TEST_F(Registry, EditActionParametersAsksTheTypeOrTakesItsFixedParameter) {
-    SetEditorOwnerFunction([] { return zkv3d::WindowHandle(&editorWindow); });
+    RegisterActionHooks({.editorOwner = [] { return zkv3d::WindowHandle(&editorWindow); }});
     FakeActionPlugin& plugin = host.AddActionPlugin();
     plugin.AddType("A_Fixed", "固定").SetFixedParameter("全部");
     plugin.AddType("A_None", "无参");
@@ -198,8 +198,8 @@ TEST_F(Registry, EditActionParametersAsksTheTypeOrTakesItsFixedParameter) {
 }
 
 TEST_F(Registry, BuiltInParameterDialogGetsNameTextAndOwnerWithPluginResources) {
-    SetEditorOwnerFunction([] { return zkv3d::WindowHandle(&editorWindow); });
-    SetActionParameterDialog(&ScriptedDialog);
+    RegisterActionHooks({.editorOwner = [] { return zkv3d::WindowHandle(&editorWindow); },
+                         .parameterDialog = &ScriptedDialog});
     CCustomCmdCtrl* registry = GetActionRegistry();
 
     dialogAnswer = "东门";

@@ -17,7 +17,7 @@ int menuReturns = 0;
 
 TEST_F(ActionRun, ViewPointWaitsForACompletionThenTheNextActionGoesOut) {
     menuReturns = 0;
-    SetMenuReturnHandler([] { ++menuReturns; });
+    RegisterActionHooks({.menuReturn = [] { ++menuReturns; }});
     CCustomCmdCtrl* registry = GetActionRegistry();
     host.Log().Clear();
 

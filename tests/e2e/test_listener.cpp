@@ -1,11 +1,13 @@
 // The listener's dispatch and the registered commands in process: the plug-in initialised
 // through its entry request with the fake host, then driven with host events and commands.
+#include "actions/ActionHooks.h"
 #include "actions/CCustomCmdCtrl.h"
+#include "core/EditorHooks.h"
+#include "core/Settings.h"
 #include "menudata/MenuFile.h"
 #include "platform/Guid.h"
 #include "shell/Lifecycle.h"
 #include "shell/Listener.h"
-#include "core/Settings.h"
 #include "tests/onscreen/OnScreenFixture.h"
 #include "zkv3d/message_codes.h"
 
@@ -225,6 +227,95 @@ TEST_F(ListenerTest, MenuReturnCommandSendsTheNextActionOfAWaitingRun) {
     EXPECT_EQ(Sent(code::kCommandText),
               (std::vector<std::string>{"XUI_ViewPoint,东门", "XUI_PathView,路线1",
                                         "XUI_AppCmdDone,XUI_PathView,路线1"}));
+}
+
+// What the registered editor hooks were asked, in order, and what the teardown found alive when
+// it asked for the editor's end.
+std::vector<std::string> editorCalls;
+bool listenerRegisteredAtEditorEnd = false;
+bool libraryAliveAtEditorEnd = false;
+
+void RegisterRecordingEditor(FakeHost* host) {
+    static FakeHost* recordingHost = nullptr;
+    recordingHost = host;
+    editorCalls.clear();
+    RegisterEditorHooks({
+        .showEditor = [](bool clear) { editorCalls.push_back(clear ? "show clear" : "show"); },
+        .saveEditorMenu = [] { editorCalls.push_back("save"); },
+        .editorSceneStarted = [] { editorCalls.push_back("scene started"); },
+        .editorMenusLoaded = [] { editorCalls.push_back("menus loaded"); },
+        .destroyEditor =
+            [] {
+                editorCalls.push_back("destroy");
+                listenerRegisteredAtEditorEnd = !recordingHost->Messages().Listeners().empty();
+                libraryAliveAtEditorEnd = GetMenuLibrary(false, true) != nullptr;
+            },
+    });
+}
+
+TEST_F(ListenerTest, EventsCommandsAndTeardownReachTheRegisteredEditorHooks) {
+    RegisterRecordingEditor(&host_);
+    struct Case {
+        const char* what;
+        std::function<void()> send;
+        std::vector<std::string> calls;
+    };
+    zkv3d::ProjectDataRecord stored;
+    ASSERT_TRUE(platform::ParseGuid(kMenuDataKindText, &stored.id));
+    const Case cases[] = {
+        {"command ZKMenuEditor", [&] { host_.RunCommand("ZKMenuEditor"); }, {"show clear"}},
+        {"command text MenuEditor",
+         [&] { host_.SendTextEvent(code::kCommandText, "menuEDITOR"); },
+         {"show clear"}},
+        {"event show editor", [&] { host_.SendEvent(code::kShowEditor); }, {"show"}},
+        {"event save editor menu", [&] { host_.SendEvent(code::kSaveEditorMenu); }, {"save"}},
+        {"scene start-up", [&] { host_.SendEvent(code::kSceneStarted); }, {"scene started"}},
+        {"project read", [&] { host_.SendEvent(code::kProjectLoad); }, {}},
+        {"project read that succeeds",
+         [&] {
+             host_.ProjectData().Store(stored);
+             host_.SendEvent(code::kProjectLoad);
+         },
+         {"menus loaded"}},
+        {"another command", [&] { host_.RunCommand("ZKCusMakeHole"); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editorCalls.clear();
+        c.send();
+        EXPECT_EQ(editorCalls, c.calls);
+    }
+    // The teardown asks for the editor's end after the listener left and before the library goes.
+    editorCalls.clear();
+    GetMenuLibrary();
+    ASSERT_TRUE(Request(zkv3d::kEntryTeardown, nullptr));
+    EXPECT_EQ(editorCalls, std::vector<std::string>{"destroy"});
+    EXPECT_FALSE(listenerRegisteredAtEditorEnd);
+    EXPECT_TRUE(libraryAliveAtEditorEnd);
+    EXPECT_EQ(GetMenuLibrary(false, true), nullptr);
+
+    // A table without entries asks nothing of anyone.
+    RegisterEditorHooks({});
+    ASSERT_TRUE(Request(zkv3d::kEntryInitialise, &record_));
+    editorCalls.clear();
+    host_.RunCommand("ZKMenuEditor");
+    host_.SendEvent(code::kSaveEditorMenu);
+    ASSERT_TRUE(Request(zkv3d::kEntryTeardown, nullptr));
+    EXPECT_TRUE(editorCalls.empty());
+}
+
+TEST_F(ListenerTest, InitialisationRegistersTheMenuReturnAndKeepsTheEditorsActionHooks) {
+    static int editorWindow = 0;
+    const auto owner = [] { return zkv3d::WindowHandle(&editorWindow); };
+    const auto dialog = [](zkv3d::WindowHandle, const std::string&, std::string*) { return true; };
+    RegisterActionHooks({.editorOwner = owner, .parameterDialog = dialog});
+    ASSERT_TRUE(Request(zkv3d::kEntryInitialise, &record_));
+    const ActionHooks hooks = RegisteredActionHooks();
+    EXPECT_EQ(hooks.editorOwner, +owner);
+    EXPECT_EQ(hooks.parameterDialog, +dialog);
+    ASSERT_NE(hooks.menuReturn, nullptr);
+    WithdrawActionHooks({.editorOwner = owner, .parameterDialog = dialog});
+    EXPECT_EQ(RegisteredActionHooks().menuReturn, hooks.menuReturn);
 }
 
 TEST_F(ListenerTest, TeardownClearsTheScreenAndAStartAfterItShowsAgain) {

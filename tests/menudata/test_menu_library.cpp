@@ -9,6 +9,12 @@
 namespace xui {
 namespace {
 
+void Add(CMenuItemData* parent, const std::string& name) {
+    auto item = std::make_unique<CMenuItemData>();
+    item->name = name;
+    parent->AddChild(std::move(item));
+}
+
 std::vector<std::string> Names(const CMenuDataListCtrl& library) {
     std::vector<std::string> names;
     for (int i = 0; i < library.MenuCount(); ++i)
@@ -48,6 +54,74 @@ TEST(MenuLibrary, SlotsStayUntilClearedAndIndexesCountMenusOnly) {
     EXPECT_EQ(Names(library), (std::vector<std::string>{"A", "C", "B"}));
     library.Clear();
     EXPECT_EQ(library.MenuCount(), 0);
+}
+
+// Holders of library menus that write down each notice they get as "<holder>:<menu name>".
+struct Holder {
+    const char* name;
+    std::vector<std::string>* told;
+    void Observe() {
+        AddMenuDestroyingObserver(this, [this](const CMenuData* dying) {
+            told->push_back(std::string(name) + ":" + dying->Name());
+        });
+    }
+};
+
+TEST(MenuLibrary, EveryObserverIsToldOfEachMenuBeforeItIsDestroyed) {
+    std::vector<std::string> told;
+    Holder shown{"shown", &told};
+    Holder editor{"editor", &told};
+    Holder gone{"gone", &told};
+    shown.Observe();
+    editor.Observe();
+    gone.Observe();
+    RemoveMenuDestroyingObserver(&gone);
+    // The menu is still whole while the observers are told.
+    AddMenuDestroyingObserver(&told, [&told](const CMenuData* dying) {
+        told.push_back("items:" + std::to_string(dying->root->children.size()));
+    });
+
+    CMenuDataListCtrl library;
+    Add(library.CreateMenu("甲")->root.get(), "项");
+    library.CreateMenu("乙");
+    EXPECT_FALSE(library.RemoveMenu("丙"));
+    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(library.RemoveMenu("甲"));
+    EXPECT_EQ(told, (std::vector<std::string>{"shown:甲", "editor:甲", "items:1"}));
+
+    // Adding again replaces the notice and keeps the place; Clear tells of every menu left.
+    told.clear();
+    AddMenuDestroyingObserver(&shown, [&told](const CMenuData* dying) {
+        told.push_back("shown again:" + dying->Name());
+    });
+    RemoveMenuDestroyingObserver(&told);
+    library.CreateMenu("丁");
+    library.Clear();
+    EXPECT_EQ(told, (std::vector<std::string>{"shown again:乙", "editor:乙", "shown again:丁",
+                                              "editor:丁"}));
+    RemoveMenuDestroyingObserver(&shown);
+    RemoveMenuDestroyingObserver(&editor);
+}
+
+TEST(MenuLibrary, AnObserverRemovedWhileOthersAreToldIsNotToldAgain) {
+    std::vector<std::string> told;
+    Holder last{"last", &told};
+    // The first observer ends its own notice and the last one's on the first menu it hears of;
+    // one added meanwhile hears of the next menu only.
+    Holder late{"late", &told};
+    AddMenuDestroyingObserver(&told, [&](const CMenuData* dying) {
+        told.push_back("first:" + dying->Name());
+        RemoveMenuDestroyingObserver(&told);
+        RemoveMenuDestroyingObserver(&last);
+        late.Observe();
+    });
+    last.Observe();
+    CMenuDataListCtrl library;
+    library.CreateMenu("一");
+    library.CreateMenu("二");
+    library.Clear();
+    EXPECT_EQ(told, (std::vector<std::string>{"first:一", "late:二"}));
+    RemoveMenuDestroyingObserver(&late);
 }
 
 TEST(MenuLibrary, AddMenuRefusesTakenNamesAndLeavesTheMenuWithTheCaller) {
