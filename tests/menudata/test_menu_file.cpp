@@ -167,6 +167,7 @@ TEST_F(MenuFileTest, AnExistingFolderIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(desktop_.Messages()[0].text, kAskReplaceFolder);
     EXPECT_EQ(desktop_.Messages()[0].buttons, platform::MessageButtons::kYesNo);
     EXPECT_EQ(desktop_.Messages()[0].icon, platform::MessageIcon::kQuestion);
+    EXPECT_EQ(desktop_.Messages()[0].defaultAnswer, platform::MessageAnswer::kNo);
 
     desktop_.QueueMessageAnswer(platform::MessageAnswer::kYes);
     ASSERT_TRUE(SaveToFolder(menu, Path("menus").string(), false)) << menu.errorText;

@@ -49,8 +49,8 @@ TEST(Text, ParseDoubleFollowsAtofAndStaysFinite) {
 // "." whatever that locale is. The test builds a locale with a decimal comma for itself.
 TEST(Text, ParseDoubleIgnoresTheProcessLocale) {
     xui::testing::TempFolder temp;
-    const std::string command = "localedef -i de_DE -f UTF-8 " + temp.path() +
-                                "/de_DE.UTF-8 >/dev/null 2>&1";
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 " + temp.path() + "/de_DE.UTF-8 >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         GTEST_SKIP() << "localedef cannot build de_DE.UTF-8 here";
     const char* oldPath = std::getenv("LOCPATH");

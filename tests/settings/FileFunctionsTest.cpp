@@ -145,6 +145,7 @@ TEST(FileFunctions, ChooseFolderAsksTheDesktop) {
     ASSERT_EQ(desktop.Questions().size(), 2u);
     EXPECT_EQ(desktop.Questions()[0].kind, xui::testing::ScriptedDesktop::QuestionKind::kFolder);
     EXPECT_EQ(desktop.Questions()[0].text, "请选择目录:");
+    EXPECT_EQ(desktop.Questions()[0].startPath, "");
     EXPECT_EQ(desktop.Questions()[0].owner, &owner);
 }
 
