@@ -173,17 +173,11 @@ bool CCustomCmdCtrl::SendCompletion(IScreenCustomCmdCfg* type, const std::string
 
 namespace xui {
 namespace {
-SingletonHolder<CCustomCmdCtrl>& RegistryHolder() {
-    // The settings state comes into being before the holder, so it is destroyed after it: a
-    // registry still alive when the process ends writes its setting into a live state.
-    SettingsFile();
-    static SingletonHolder<CCustomCmdCtrl> holder;
-    return holder;
-}
+constinit SingletonHolder<CCustomCmdCtrl> registryHolder;
 }  // namespace
 
 CCustomCmdCtrl* GetActionRegistry(bool destroy, bool peek) {
-    SingletonHolder<CCustomCmdCtrl>& holder = RegistryHolder();
+    SingletonHolder<CCustomCmdCtrl>& holder = registryHolder;
     const bool making = !destroy && !peek && holder.Access(false, true) == nullptr;
     CCustomCmdCtrl* registry = holder.Access(destroy, peek);
     if (making) {

@@ -13,15 +13,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/Files.h"
 #include "core/Settings.h"
 #include "core/Singleton.h"
+#include "platform/Files.h"
 
 namespace xui {
 
 namespace {
 
-SingletonHolder<CAutoWidthImage> composerHolder;
+constinit SingletonHolder<CAutoWidthImage> composerHolder;
 
 // Font keys and their defaults, in the order they are read and written.
 constexpr const char* kFamilyKey = "FontFamily";

@@ -13,7 +13,7 @@ namespace xui {
 
 namespace {
 
-SingletonHolder<CMenuDataListCtrl> libraryHolder;
+constinit SingletonHolder<CMenuDataListCtrl> libraryHolder;
 
 struct MenuDestroyingObserver {
     const void* owner;

@@ -18,7 +18,7 @@
 namespace xui {
 namespace {
 
-SingletonHolder<CVexaMenu> onScreenMenuHolder;
+constinit SingletonHolder<CVexaMenu> onScreenMenuHolder;
 
 // Layer and kind of the overlay group, and the opacity of every image element.
 constexpr int kGroupLayer = 1;
