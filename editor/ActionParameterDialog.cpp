@@ -1,0 +1,24 @@
+#include "editor/ActionParameterDialog.h"
+
+#include "editor/CDlgChooseAction.h"
+#include "editor/WidgetHandle.h"
+#include "platform/Desktop.h"
+
+namespace xui {
+
+bool RunActionParameterDialog(zkv3d::WindowHandle owner, const std::string& displayName,
+                              std::string* text, const std::vector<std::string>& pathNames) {
+    if (text == nullptr)
+        return false;
+    CDlgChooseAction dialog(WidgetOf(owner));
+    dialog.SetTypeName(displayName);
+    dialog.SetParameter(*text);
+    dialog.SetOpenedWithParameter(!text->empty());
+    dialog.SetFlyThroughPathNames(pathNames);
+    if (platform::Desktop().RunModal(HandleOf(&dialog)) != 1)
+        return false;
+    *text = dialog.Parameter();
+    return true;
+}
+
+}  // namespace xui

@@ -1,0 +1,203 @@
+#include "editor/CDlgChooseAction.h"
+
+#include <QKeyEvent>
+#include <QTextCursor>
+#include <algorithm>
+
+#include "actions/BuiltInTypes.h"
+#include "editor/WidgetHandle.h"
+#include "platform/Desktop.h"
+#include "platform/Text.h"
+
+namespace {
+constexpr const char* kMessageCaption = "ZKV3DAppXUI";
+constexpr const char* kParameterRefused = "动作参数中不能有分号(;)或换行!";
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+}  // namespace
+
+CDlgChooseAction::CDlgChooseAction(QWidget* owner)
+    : QDialog(owner), types_(xui::BuiltInParameterTypes()) {
+    ui_.setupUi(this);
+    ui_.parameterText->installEventFilter(this);
+    connect(ui_.confirmButton, &QPushButton::clicked, this, &CDlgChooseAction::Confirm);
+    connect(ui_.cancelButton, &QPushButton::clicked, this, &CDlgChooseAction::CancelButton);
+    connect(ui_.parameterText, &QPlainTextEdit::textChanged, this, &CDlgChooseAction::FieldChanged);
+}
+
+void CDlgChooseAction::showEvent(QShowEvent* event) {
+    if (!started_) {
+        started_ = true;
+        StartUp();
+    }
+    QDialog::showEvent(event);
+}
+
+bool CDlgChooseAction::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_.parameterText && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Confirm();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDlgChooseAction::StartUp() {
+    ShowValues();
+    if (const xui::ActionParameterType* type = xui::FindParameterType(types_, typeName_)) {
+        switch (type->form) {
+            case xui::ParameterForm::kText:
+                StartText(*type);
+                break;
+            case xui::ParameterForm::kPipeClasses:
+                StartChoices(xui::PipeClassNames());
+                break;
+            case xui::ParameterForm::kFlyThroughPaths:
+                StartChoices(pathNames_);
+                break;
+            case xui::ParameterForm::kLabelOptions:
+                StartLabelOptions();
+                break;
+        }
+    } else {
+        // A type the dialog does not know shows as the viewpoint type with an empty list, and
+        // its parameter goes back as it came.
+        typeName_ = xui::BuiltInTypes().viewPoint.GetDisplayName();
+        ui_.parameterChoices->clear();
+        ui_.parameterChoices->setEnabled(true);
+        ShowOnly(ui_.parameterChoices);
+    }
+    ShowValues();
+    if (!ui_.parameterText->isHidden()) {
+        // All of the text selected, so typing replaces the prompt.
+        ui_.parameterText->setFocus();
+        ui_.parameterText->selectAll();
+        ui_.parameterText->ensureCursorVisible();
+    }
+}
+
+void CDlgChooseAction::StartText(const xui::ActionParameterType& type) {
+    ShowOnly(ui_.parameterText);
+    if (parameter_.empty())
+        parameter_ = type.prompt;
+}
+
+void CDlgChooseAction::StartChoices(const std::vector<std::string>& entries) {
+    ui_.parameterChoices->setEnabled(true);
+    ShowOnly(ui_.parameterChoices);
+    ui_.parameterChoices->clear();
+    int selected = -1;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ui_.parameterChoices->addItem(Q(entries[i]));
+        // The last entry that names the parameter wins.
+        if (xui::platform::EqualsNoCase(entries[i], parameter_))
+            selected = static_cast<int>(i);
+    }
+    if (entries.empty())
+        return;
+    if (selected < 0)
+        selected = 0;
+    ui_.parameterChoices->setCurrentIndex(selected);
+    parameter_ = entries[static_cast<size_t>(selected)];
+}
+
+void CDlgChooseAction::StartLabelOptions() {
+    ShowOnly(ui_.labelOptions);
+    ui_.sweepLabels->setChecked(true);
+    if (Q(parameter_) == ui_.otherLabels->text())
+        ui_.otherLabels->setChecked(true);
+}
+
+void CDlgChooseAction::ShowOnly(QWidget* middle) {
+    for (QWidget* widget : {static_cast<QWidget*>(ui_.parameterText),
+                            static_cast<QWidget*>(ui_.parameterChoices), ui_.labelOptions})
+        widget->setVisible(widget == middle);
+}
+
+void CDlgChooseAction::ShowValues() {
+    ui_.typeName->setText(Q(typeName_));
+    SetFieldText(parameter_);
+}
+
+void CDlgChooseAction::SetFieldText(const std::string& text) {
+    settingField_ = true;
+    ui_.parameterText->setPlainText(Q(text));
+    settingField_ = false;
+    shownField_ = ui_.parameterText->toPlainText();
+}
+
+std::string CDlgChooseAction::FieldText() const {
+    return ui_.parameterText->toPlainText().toStdString();
+}
+
+// The first edit of a field that shows the prompt (the dialog was opened without a parameter)
+// clears the prompt and keeps only what that edit brought in: typed, pasted or committed by an
+// input method, wherever the caret was.
+void CDlgChooseAction::FieldChanged() {
+    if (settingField_ || openedWithParameter_ || !promptClearingArmed_)
+        return;
+    promptClearingArmed_ = false;
+    const QString edited = ui_.parameterText->toPlainText();
+    // What the edit brought in lies between the part before it and the part after it that the
+    // shown text and the edited one share.
+    const qsizetype shorter = std::min(edited.size(), shownField_.size());
+    qsizetype before = 0;
+    while (before < shorter && edited[before] == shownField_[before])
+        ++before;
+    qsizetype after = 0;
+    while (after < shorter - before &&
+           edited[edited.size() - 1 - after] == shownField_[shownField_.size() - 1 - after])
+        ++after;
+    SetFieldText(edited.mid(before, edited.size() - before - after).toStdString());
+    ui_.parameterText->moveCursor(QTextCursor::End);
+}
+
+void CDlgChooseAction::Confirm() {
+    const xui::ActionParameterType* type = xui::FindParameterType(types_, typeName_);
+    std::string prompt;
+    if (type != nullptr) {
+        switch (type->form) {
+            case xui::ParameterForm::kText:
+                prompt = type->prompt;
+                break;
+            case xui::ParameterForm::kPipeClasses:
+            case xui::ParameterForm::kFlyThroughPaths:
+                if (ui_.parameterChoices->currentIndex() >= 0)
+                    SetFieldText(ui_.parameterChoices->currentText().toStdString());
+                break;
+            case xui::ParameterForm::kLabelOptions:
+                if (ui_.parameterText->isHidden()) {
+                    const QRadioButton* chosen =
+                        ui_.otherLabels->isChecked() ? ui_.otherLabels : ui_.sweepLabels;
+                    SetFieldText(chosen->text().toStdString());
+                }
+                break;
+        }
+    }
+    const std::string parameter = xui::ConfirmedParameter(FieldText(), prompt);
+    if (xui::ParameterBreaksActionList(parameter)) {
+        // The dialog stays open so the user can mend the text.
+        xui::platform::Desktop().ShowMessage(xui::HandleOf(this), kParameterRefused,
+                                             kMessageCaption, xui::platform::MessageButtons::kOk,
+                                             xui::platform::MessageIcon::kWarning,
+                                             xui::platform::MessageAnswer::kOk);
+        if (!ui_.parameterText->isHidden()) {
+            ui_.parameterText->setFocus();
+            ui_.parameterText->selectAll();
+        }
+        return;
+    }
+    parameter_ = parameter;
+    accept();
+}
+
+// The cancel button, unlike Escape and the close box, forgets both texts.
+void CDlgChooseAction::CancelButton() {
+    parameter_.clear();
+    typeName_.clear();
+    reject();
+}

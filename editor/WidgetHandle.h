@@ -1,0 +1,18 @@
+#pragma once
+#include "zkv3d/view.h"
+
+class QWidget;
+
+// The one place where the editor turns window handles into widgets and back. Handles the
+// editor gives out are its widgets' addresses.
+namespace xui {
+
+// The live widget a handle names; null for no handle and for one that names no widget of this
+// application (a stale or foreign handle is never dereferenced).
+QWidget* WidgetOf(zkv3d::WindowHandle window);
+// The handle of a widget.
+inline zkv3d::WindowHandle HandleOf(QWidget* widget) {
+    return widget;
+}
+
+}  // namespace xui

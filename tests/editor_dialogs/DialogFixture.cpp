@@ -1,0 +1,68 @@
+#include "tests/editor_dialogs/DialogFixture.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace xui::testing {
+
+const char* EndingName(Ending ending) {
+    switch (ending) {
+        case Ending::kConfirmButton:
+            return "confirm button";
+        case Ending::kEnter:
+            return "Enter";
+        case Ending::kCancelButton:
+            return "cancel button";
+        case Ending::kEscape:
+            return "Escape";
+        case Ending::kCloseBox:
+            return "close box";
+    }
+    return "?";
+}
+
+void EndDialog(QDialog& dialog, Ending ending) {
+    QWidget* focus = dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog;
+    switch (ending) {
+        case Ending::kConfirmButton:
+            QTest::mouseClick(dialog.findChild<QPushButton*>("confirmButton"), Qt::LeftButton);
+            break;
+        case Ending::kEnter:
+            QTest::keyClick(focus, Qt::Key_Return);
+            break;
+        case Ending::kCancelButton:
+            QTest::mouseClick(dialog.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+            break;
+        case Ending::kEscape:
+            QTest::keyClick(focus, Qt::Key_Escape);
+            break;
+        case Ending::kCloseBox:
+            dialog.close();
+            break;
+    }
+}
+
+Outcome OutcomeOf(const QDialog& dialog) {
+    if (dialog.isVisible())
+        return Outcome::kOpen;
+    return dialog.result() == QDialog::Accepted ? Outcome::kAccepted : Outcome::kRejected;
+}
+
+ScriptedDesktop::ModalAnswer Operate(std::function<void(QDialog&)> act) {
+    return [act = std::move(act)](zkv3d::WindowHandle handle) {
+        auto* dialog = qobject_cast<QDialog*>(static_cast<QObject*>(static_cast<QWidget*>(handle)));
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "the modal window is no dialog";
+            return 0;
+        }
+        dialog->show();
+        act(*dialog);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog was left open";
+            dialog->reject();
+        }
+        return dialog->result() == QDialog::Accepted ? 1 : 0;
+    };
+}
+
+}  // namespace xui::testing
