@@ -19,6 +19,9 @@ file(MAKE_DIRECTORY ${XUI_TEST_WORK_DIR} ${CMAKE_BINARY_DIR}/tests/run/Data)
 function(xui_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  # A test reaches the helpers of other test folders ("tests/platform/TempFolder.h") besides
+  # the libraries it links.
+  xui_include_root(${name} PRIVATE tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
