@@ -8,12 +8,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "actions/ActionEvents.h"
 #include "actions/CCustomCmdCtrl.h"
+#include "bench/RatioReporter.h"
 #include "core/HostServices.h"
 #include "tests/support/FakeHost.h"
 
@@ -141,42 +141,22 @@ void BM_BareSends(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSends)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            // Kept in seconds, whatever unit the console shows.
-            times[run.benchmark_name()] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     BenchRoot root;
-    RatioReporter reporter;
+    xui::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    int status = 0;
     std::printf("\n");
     for (int count : {1000, 10000}) {
-        const double run = reporter.times["BM_RunActionList/" + std::to_string(count)];
-        const double bare = reporter.times["BM_BareSends/" + std::to_string(count)];
-        if (run <= 0 || bare <= 0) {
-            status = 1;
-            continue;
-        }
+        const std::string run = "BM_RunActionList/" + std::to_string(count);
         std::printf("%5d actions: %.3f us per action; run / bare sends of its messages: %.2f\n",
-                    count, run / count * 1e6, run / bare);
+                    count, reporter.Seconds(run) / count * 1e6,
+                    reporter.Ratio(run, "BM_BareSends/" + std::to_string(count)));
     }
-    const double small = reporter.times["BM_RunActionList/1000"] / 1000;
-    const double large = reporter.times["BM_RunActionList/10000"] / 10000;
-    if (small > 0 && large > 0)
-        std::printf("time per action, 10,000 / 1,000 actions: %.2f\n", large / small);
+    std::printf("time per action, 10,000 / 1,000 actions: %.2f\n",
+                reporter.Ratio("BM_RunActionList/10000", "BM_RunActionList/1000") / 10);
     benchmark::Shutdown();
-    return status;
+    return reporter.Complete() ? 0 : 1;
 }

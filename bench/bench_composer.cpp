@@ -10,10 +10,10 @@
 #include <QPainter>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "composer/CAutoWidthImage.h"
 #include "tests/support/TempUiRoot.h"
 
@@ -99,36 +99,22 @@ void BM_BarePainter(benchmark::State& state) {
 }
 BENCHMARK(BM_BarePainter)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    int status = 0;
+    bool complete = false;
     {
         testing::TempUiRoot root;
         WriteBlankPictures(root);
-        RatioReporter reporter;
+        xui::bench::RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        const double bare = reporter.times["BM_BarePainter"];
-        if (bare > 0) {
-            std::printf("\nComposeButton (3 states of an item) / 3 bare QPainter captions: %.2f\n",
-                        reporter.times["BM_ComposeButton"] / bare);
-        } else {
-            status = 1;
-        }
+        std::printf("\nComposeButton (3 states of an item) / 3 bare QPainter captions: %.2f\n",
+                    reporter.Ratio("BM_ComposeButton", "BM_BarePainter"));
+        complete = reporter.Complete();
         // Ends the composer (and the application object it made) while the root still exists.
         GetButtonComposer(true);
     }
     benchmark::Shutdown();
-    return status;
+    return complete ? 0 : 1;
 }

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 
+#include "bench/RatioReporter.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuDataListCtrl.h"
 #include "menudata/MenuFile.h"
@@ -194,31 +194,13 @@ void BM_LoadSameNames(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSameNames)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// Keeps every run's time per iteration by name, for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Ratio(const std::string& a, const std::string& b) const {
-        auto x = times.find(a);
-        auto y = times.find(b);
-        return x == times.end() || y == times.end() || y->second == 0 ? -1 : x->second / y->second;
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::printf("menu: %d items, %d levels below the root, file %zu bytes\n",
                 CountItems(*Data().menu.root) - 1, kLevels, Data().size);
-    RatioReporter reporter;
+    xui::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nLoadFile / bare tinyxml2 parse and visit:     %.2f (target <= 2.0)\n",
                 reporter.Ratio("BM_LoadFile", "BM_BareParse"));
@@ -231,5 +213,5 @@ int main(int argc, char** argv) {
     std::printf("project of 2,000 / 1,000 menus of one name:   %.2f (linear gives 2)\n",
                 reporter.Ratio("BM_LoadSameNames/2000", "BM_LoadSameNames/1000"));
     benchmark::Shutdown();
-    return 0;
+    return reporter.Complete() ? 0 : 1;
 }

@@ -14,14 +14,14 @@
 #include <QString>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "menudata/CMenuData.h"
+#include "bench/RatioReporter.h"
 #include "composer/CAutoWidthImage.h"
-#include "onscreen/CVexaMenu.h"
 #include "core/HostServices.h"
+#include "menudata/CMenuData.h"
+#include "onscreen/CVexaMenu.h"
 #include "tests/support/ScriptedDesktop.h"
 #include "tests/support/TempUiRoot.h"
 #include "zkv3d/overlay.h"
@@ -174,16 +174,6 @@ void BM_CursorMove1000(benchmark::State& state, testing::ScriptedDesktop* deskto
     GetOnScreenMenu(true);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,7 +181,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    int status = 0;
+    bool complete = false;
     {
         testing::TempUiRoot root;
         WriteBlankPictures(root);
@@ -207,22 +197,17 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_CursorMove1000", BM_CursorMove1000, &desktop)
             ->Unit(benchmark::kNanosecond);
 
-        RatioReporter reporter;
+        xui::bench::RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        const double compose = reporter.times["BM_BareComposeButton1000"];
-        const double scan = reporter.times["BM_BareRectScan1000"];
-        if (compose > 0 && scan > 0) {
-            std::printf("\nBuildScreen of 1,000 default buttons / 1,000 bare ComposeButton: %.2f\n",
-                        reporter.times["BM_BuildScreen1000"] / compose);
-            std::printf("OnCursorMove over 1,000 buttons / bare scan of 1,000 rectangles: %.2f\n",
-                        reporter.times["BM_CursorMove1000"] / scan);
-        } else {
-            status = 1;
-        }
+        std::printf("\nBuildScreen of 1,000 default buttons / 1,000 bare ComposeButton: %.2f\n",
+                    reporter.Ratio("BM_BuildScreen1000", "BM_BareComposeButton1000"));
+        std::printf("OnCursorMove over 1,000 buttons / bare scan of 1,000 rectangles: %.2f\n",
+                    reporter.Ratio("BM_CursorMove1000", "BM_BareRectScan1000"));
+        complete = reporter.Complete();
         GetOnScreenMenu(true);
         GetButtonComposer(true);
         KeepHostRecord({});
     }
     benchmark::Shutdown();
-    return status;
+    return complete ? 0 : 1;
 }

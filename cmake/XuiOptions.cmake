@@ -5,6 +5,8 @@ endif()
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 if(XUI_SANITIZE)
+  # The checked build is the one every change passes through: a warning there stops it.
+  add_compile_options(-Werror)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -343,7 +343,7 @@ TEST_F(BuiltIns, LabelSwitchFlipsTheHostSettingAndTellsTheHost) {
         EXPECT_EQ(FileText("bin/Config.ini"), s.config);
         EXPECT_EQ(host.Log().StartingWith("send 0x6000002a").size(), size_t(s.notices));
     }
-    EXPECT_EQ(SettingsFile(), kHostSettingsFile);
+    EXPECT_EQ(SettingsFile(), ".\\Config.ini");
     for (const MessageCopy& m : host.Messages().SentWithCode(zkv3d::code::kLabelSettingsChanged)) {
         EXPECT_NE(m.senderId, ListenerId());
         EXPECT_EQ(m.payload, nullptr);

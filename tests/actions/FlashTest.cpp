@@ -122,7 +122,7 @@ TEST_F(Flash, SceneStartUpReadsTheNamedFlashDefinitions) {
     host.SendEvent(zkv3d::code::kSceneStarted);
     EXPECT_TRUE(flash.Definitions().empty());
     EXPECT_EQ(FileText("bin/Config.ini"), "[Flash]\r\nItemList=\r\n");
-    EXPECT_EQ(SettingsFile(), kHostSettingsFile);
+    EXPECT_EQ(SettingsFile(), ".\\Config.ini");
 }
 
 }  // namespace

@@ -30,11 +30,11 @@ protected:
     // Settings written before the composer reads them.
     static void Preset(const char* key, const char* value) {
         SetSettingsFile(kPluginSettingsFile);
-        WriteSetting(kButtonFontSection, key, value);
+        WriteSetting("MenuBtnFontCfg", key, value);
     }
     static std::string Stored(const char* key) {
         SetSettingsFile(kPluginSettingsFile);
-        return ReadSetting(kButtonFontSection, key, "<none>", false);
+        return ReadSetting("MenuBtnFontCfg", key, "<none>", false);
     }
     static int Red(const QImage* image, int x, int y) { return qRed(image->pixel(x, y)); }
 

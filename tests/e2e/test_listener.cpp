@@ -139,7 +139,7 @@ TEST_F(ListenerTest, MenuFilesNamedByAMessageAreShownAndBadOnesChangeNothing) {
 
 TEST_F(ListenerTest, ProjectSaveAndLoadUseTheMenuDataKind) {
     zkv3d::Guid kind;
-    ASSERT_TRUE(platform::ParseGuid(kMenuDataKindText, &kind));
+    ASSERT_TRUE(platform::ParseGuid("{1D626B4F-9717-403B-9BE5-BC3D6BF41F3B}", &kind));
     // No library yet: nothing is written and no library is made.
     host_.SendEvent(code::kProjectSave);
     EXPECT_TRUE(host_.ProjectData().Written().empty());
@@ -174,7 +174,7 @@ TEST_F(ListenerTest, AFailedOrDamagedProjectReadAddsNothingBroken) {
 
     host_.ProjectData().SetReadFails(false);
     zkv3d::ProjectDataRecord stored;
-    ASSERT_TRUE(platform::ParseGuid(kMenuDataKindText, &stored.id));
+    ASSERT_TRUE(platform::ParseGuid("{1D626B4F-9717-403B-9BE5-BC3D6BF41F3B}", &stored.id));
     stored.children.resize(3);
     stored.children[0].buffers = {{'<', 'x'}};  // not a menu document
     stored.children[1].buffers = {};            // no buffer at all
@@ -261,7 +261,7 @@ TEST_F(ListenerTest, EventsCommandsAndTeardownReachTheRegisteredEditorHooks) {
         std::vector<std::string> calls;
     };
     zkv3d::ProjectDataRecord stored;
-    ASSERT_TRUE(platform::ParseGuid(kMenuDataKindText, &stored.id));
+    ASSERT_TRUE(platform::ParseGuid("{1D626B4F-9717-403B-9BE5-BC3D6BF41F3B}", &stored.id));
     const Case cases[] = {
         {"command ZKMenuEditor", [&] { host_.RunCommand("ZKMenuEditor"); }, {"show clear"}},
         {"command text MenuEditor",

@@ -18,13 +18,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "composer/CAutoWidthImage.h"
 #include "menudata/CMenuData.h"
 #include "menudata/MenuFile.h"
-#include "composer/CAutoWidthImage.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/PluginModule.h"
 #include "zkv3d/message_codes.h"
@@ -46,8 +45,21 @@ std::string BuildDir() {
 
 // A menu document without its item numbers, which the model rewrites and which identify nothing.
 std::string WithoutItemNumbers(const std::vector<uint8_t>& document) {
-    const std::regex number("<ID>[0-9]+</ID>");
-    return std::regex_replace(std::string(document.begin(), document.end()), number, "<ID/>");
+    const std::string text(document.begin(), document.end());
+    const std::string open = "<ID>";
+    const std::string close = "</ID>";
+    std::string out;
+    std::size_t done = 0;
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+        std::size_t end = at + open.size();
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        if (end > at + open.size() && text.compare(end, close.size(), close) == 0) {
+            out.append(text, done, at - done).append("<ID/>");
+            done = end + close.size();
+        }
+    }
+    return out.append(text, done);
 }
 
 std::unique_ptr<CMenuItemData> Item(const std::string& name, int x, int y, int hAlign, int vAlign) {

@@ -9,8 +9,8 @@
 #include "menudata/MenuFile.h"
 #include "menudata/MenuXml.h"
 #include "platform/Desktop.h"
-#include "tests/support/TempUiRoot.h"
 #include "tests/support/ScriptedDesktop.h"
+#include "tests/support/TempUiRoot.h"
 
 namespace xui {
 namespace {
@@ -104,7 +104,7 @@ TEST_F(MenuFileTest, LoadFileFailures) {
 
     root_.WriteFile("empty.mnu", "");
     EXPECT_FALSE(LoadFile(menu, Path("empty.mnu").string(), true));
-    EXPECT_EQ(menu.errorText, kErrParseFailed);
+    EXPECT_EQ(menu.errorText, "解析文件失败!");
 }
 
 TEST_F(MenuFileTest, SaveWritesTheFolderWithRelativePictures) {
@@ -161,10 +161,10 @@ TEST_F(MenuFileTest, AnExistingFolderIsReplacedOnlyWhenTheUserAgrees) {
 
     desktop_.QueueMessageAnswer(platform::MessageAnswer::kNo);
     EXPECT_FALSE(SaveToFolder(menu, Path("menus").string(), false));
-    EXPECT_EQ(menu.errorText, std::string(kErrFolderExists) + "A");
+    EXPECT_EQ(menu.errorText, "此路径下已经存在和菜单同名的文件夹:A");
     EXPECT_EQ(Entries(Path("menus/A")), (std::vector<std::string>{"old.txt"}));
     ASSERT_EQ(desktop_.Messages().size(), 1u);
-    EXPECT_EQ(desktop_.Messages()[0].text, kAskReplaceFolder);
+    EXPECT_EQ(desktop_.Messages()[0].text, "此路径下已经存在和菜单同名的文件夹,是否删除原文件夹?");
     EXPECT_EQ(desktop_.Messages()[0].buttons, platform::MessageButtons::kYesNo);
     EXPECT_EQ(desktop_.Messages()[0].icon, platform::MessageIcon::kQuestion);
     EXPECT_EQ(desktop_.Messages()[0].defaultAnswer, platform::MessageAnswer::kNo);
@@ -207,10 +207,14 @@ TEST_F(MenuFileTest, RefusedSavesTouchNothingOnDisk) {
         int depth;
         const char* error;  // the start of the error text
     } cases[] = {
-        {"", 1, kErrBadFolderName},    {".", 1, kErrBadFolderName},
-        {"..", 1, kErrBadFolderName},  {"..\\..", 1, kErrBadFolderName},
-        {"a/b", 1, kErrBadFolderName}, {"a\x01", 1, kErrBadFolderName},
-        {"keep", 0, kErrEmptyMenu},    {"keep", 60, kErrTooDeep},
+        {"", 1, "菜单名称不能用作文件夹名:"},
+        {".", 1, "菜单名称不能用作文件夹名:"},
+        {"..", 1, "菜单名称不能用作文件夹名:"},
+        {"..\\..", 1, "菜单名称不能用作文件夹名:"},
+        {"a/b", 1, "菜单名称不能用作文件夹名:"},
+        {"a\x01", 1, "菜单名称不能用作文件夹名:"},
+        {"keep", 0, "数据为空"},
+        {"keep", 60, "菜单层次太深,无法保存."},
     };
     for (const Case& c : cases) {
         CMenuData menu;
@@ -235,7 +239,7 @@ TEST_F(MenuFileTest, AFailedSaveLeavesTheOldFolderAsItWas) {
     Add(menu.root.get(), "B")->normalPic = Picture("src/p.png", "picture");
 
     EXPECT_FALSE(SaveToFolder(menu, Path("menus").string(), true));
-    EXPECT_EQ(menu.errorText, kErrWriteFailed);
+    EXPECT_EQ(menu.errorText, "写入过程中出现未知错误.");
     EXPECT_EQ(Entries(Path("menus")), (std::vector<std::string>{name}));
     EXPECT_EQ(Entries(Path("menus/" + name)), (std::vector<std::string>{"old.txt"}));
     EXPECT_EQ(Slurp(Path("menus/" + name + "/old.txt")), "old");

@@ -147,7 +147,7 @@ TEST(MenuLibrary, ProjectRoundTripGivesNewIdentifiersAndTheSameMenus) {
         CMenuData* menu = library.CreateMenu(name);
         auto item = std::make_unique<CMenuItemData>();
         item->name = std::string(name) + "项";
-        item->AddAction(kReturnActionType, kNoParameter);
+        item->AddAction("返回上级菜单", "无需参数");
         menu->root->AddChild(std::move(item));
     }
     library.RemoveMenu("三");

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "composer/CAutoWidthImage.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuItemData.h"
-#include "composer/CAutoWidthImage.h"
 #include "tests/support/TempUiRoot.h"
 
 namespace xui {
@@ -83,14 +83,13 @@ TEST_F(MenuTree, RenumberRewritesPreOrderAndLeavesTheCounterAlone) {
 }
 
 TEST_F(MenuTree, EnsureReturnChildAddsOnlyWhenNoChildReturns) {
-    a2->AddAction(kReturnActionType, kNoParameter);
+    a2->AddAction("返回上级菜单", "无需参数");
     EXPECT_FALSE(a->EnsureReturnChild());
     EXPECT_EQ(a->children.size(), 2u);
     EXPECT_TRUE(b->EnsureReturnChild());
     ASSERT_EQ(b->children.size(), 1u);
-    EXPECT_EQ(b->children[0]->name, kReturnItemName);
-    EXPECT_EQ(b->children[0]->actions,
-              (std::vector<ActionPair>{{kReturnActionType, kNoParameter}}));
+    EXPECT_EQ(b->children[0]->name, "返回上级");
+    EXPECT_EQ(b->children[0]->actions, (std::vector<ActionPair>{{"返回上级菜单", "无需参数"}}));
 }
 
 TEST_F(MenuTree, RemoveItemRefusesOutsidersAndCompacts) {

@@ -59,7 +59,7 @@ void FillSample(CMenuData* menu) {
     b->downPic = "/abs/按下.png";
     b->tipText = "提示 \xF0\x9F\x98\x80 <tip>";
     b->tipPos = kTipBelow;
-    b->AddAction(kReturnActionType, kNoParameter);
+    b->AddAction("返回上级菜单", "无需参数");
     b->AddAction("图层开关", "道路,建筑");
     CMenuItemData* c = Add(b, "  ");  // blanks only
     c->tipPos = kTipLeft;
@@ -98,7 +98,7 @@ TEST(MenuXml, RoundTripKeepsEveryFieldAndRenumbersBelowTheRoot) {
 TEST(MenuXml, DocumentIsGbkWithoutMarkAndReferencesWhatGbkCannotHold) {
     CMenuData menu;
     menu.root->name = "东门 \xF0\x9F\x98\x80";
-    Add(menu.root.get(), "视点")->AddAction(kReturnActionType, kNoParameter);
+    Add(menu.root.get(), "视点")->AddAction("返回上级菜单", "无需参数");
     const std::string bytes = Write(menu);
     EXPECT_FALSE(platform::HasUtf8Bom(bytes));
     EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"ANSI\" standalone=\"yes\"?>", 0), 0u);
@@ -153,7 +153,7 @@ TEST(MenuXml, HandWrittenGbkFileReads) {
     EXPECT_EQ(item.hoverPic, "");
     EXPECT_EQ(item.tipText, "东门");
     EXPECT_EQ(item.tipPos, kTipAbove);
-    EXPECT_EQ(item.actions, (std::vector<ActionPair>{{kReturnActionType, kNoParameter}}));
+    EXPECT_EQ(item.actions, (std::vector<ActionPair>{{"返回上级菜单", "无需参数"}}));
 
     // The same text as UTF-8 with the byte-order mark reads the same.
     CMenuData utf8;
@@ -173,17 +173,17 @@ TEST(MenuXml, DamagedDocumentsGiveTheirErrorTexts) {
         std::string bytes;
         const char* error;
     } cases[] = {
-        {"", kErrReadFailed},
-        {std::string(1, '\0'), kErrParseFailed},
-        {"<VexaMenu><Version>100</Version>", kErrParseFailed},
-        {"<?xml version=\"1.0\"?><!-- nothing -->", kErrNotMenuFile},
-        {Document("<Version>101</Version>", item), kErrNewerVersion},
-        {Document("<Version>99</Version>", item), kErrUnknownVersion},
-        {Document("<Version></Version>", item), kErrUnknownVersion},
-        {Document("", item), kErrUnknownVersion},
+        {"", "读取文件失败!"},
+        {std::string(1, '\0'), "解析文件失败!"},
+        {"<VexaMenu><Version>100</Version>", "解析文件失败!"},
+        {"<?xml version=\"1.0\"?><!-- nothing -->", "不是有效的菜单配置文件."},
+        {Document("<Version>101</Version>", item), "此文件是用更高版本的程序创建的,无法解析!"},
+        {Document("<Version>99</Version>", item), "未知的文件版本."},
+        {Document("<Version></Version>", item), "未知的文件版本."},
+        {Document("", item), "未知的文件版本."},
         {Document("<Version> +100xyz</Version>", "<MenuItem><ID>1</ID></MenuItem>"),
-         kErrNoMenuData},
-        {Document("<Version>100</Version>", ""), kErrNoMenuData},
+         "此文件中不存在菜单配置数据."},
+        {Document("<Version>100</Version>", ""), "此文件中不存在菜单配置数据."},
     };
     for (const Case& c : cases) {
         CMenuData menu;
@@ -246,7 +246,7 @@ TEST(MenuXml, WriterRefusesTreesTheReaderCouldNotReadBack) {
         MakeChain(&menu, levels);
         std::string bytes;
         if (!WriteXml(&bytes, menu, menu.root.get())) {
-            EXPECT_EQ(menu.errorText, kErrTooDeep);
+            EXPECT_EQ(menu.errorText, "菜单层次太深,无法保存.");
             break;
         }
         CMenuData read;

@@ -2,9 +2,9 @@
 // clearing, the start-up menu and the tooltip colours.
 #include <cmath>
 
+#include "core/Settings.h"
 #include "menudata/MenuFile.h"
 #include "onscreen/TipColors.h"
-#include "core/Settings.h"
 #include "tests/onscreen/OnScreenFixture.h"
 #include "zkv3d/message_codes.h"
 
@@ -48,10 +48,10 @@ protected:
 };
 
 TEST_F(ShownMenu, BuildsOneHiddenRecordPerItemAndShowsTheTopLevel) {
-    EXPECT_EQ(host_.Overlay().Groups(), std::set<std::string>{kOnScreenGroup});
+    EXPECT_EQ(host_.Overlay().Groups(), std::set<std::string>{"VexaMen"});
     EXPECT_TRUE(host_.Log().Contains("CreateGroup VexaMen 1 2"));
     // Six records (the root's own images included): 3 images each, one tooltip.
-    EXPECT_EQ(host_.Overlay().ElementsOf(kOnScreenGroup).size(), 6u * 3 + 1);
+    EXPECT_EQ(host_.Overlay().ElementsOf("VexaMen").size(), 6u * 3 + 1);
     EXPECT_EQ(Top(0).actionText, "移动到视点,东门;返回上级菜单,无需参数;");
     EXPECT_EQ(Top(1).actionText, "移动到视点,西门;");
     for (int i = 0; i < 3; ++i) {
@@ -309,8 +309,8 @@ TEST_F(ShownMenu, DestroyingTheMenuClearsTheScreenAndWritesTheTooltipColours) {
     EXPECT_EQ(GetOnScreenMenu(false, true), nullptr);
     EXPECT_TRUE(host_.Overlay().Elements().empty());
     SetSettingsFile(kPluginSettingsFile);
-    EXPECT_EQ(ReadSetting(kTipColorSection, kTipTextColorKey, "", false), "255,255,255,255");
-    EXPECT_EQ(ReadSetting(kTipColorSection, kTipBackgroundColorKey, "", false), "0,0,0,0");
+    EXPECT_EQ(ReadSetting("TextTipColorCfg", "TextColor", "", false), "255,255,255,255");
+    EXPECT_EQ(ReadSetting("TextTipColorCfg", "BackgroundColor", "", false), "0,0,0,0");
 }
 
 TEST_F(ShownMenu, RemovingTheShownMenuFromTheLibraryLeavesTheButtons) {

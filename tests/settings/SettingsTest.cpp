@@ -79,7 +79,7 @@ TEST_F(Settings, LongValueIsReadWhole) {
 
 TEST_F(Settings, StoredSentinelTextIsAValue) {
     PutFile(file, "[s]\nk=<UnexistFlag!>\n");
-    EXPECT_EQ(ReadSetting("s", "k", "dflt", true), kMissingKeySentinel);
+    EXPECT_EQ(ReadSetting("s", "k", "dflt", true), "<UnexistFlag!>");
     EXPECT_EQ(GetFile(file), "[s]\nk=<UnexistFlag!>\n");
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace xui::bench {
+
+// Shows the runs as the console reporter does and keeps the real time per iteration of every run
+// that succeeded, by name, for the ratios a benchmark prints at its end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            // Kept in seconds, whatever unit the console shows.
+            if (!run.error_occurred)
+                seconds_[run.benchmark_name()] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Seconds per iteration of the run `name`; not a number when it did not run or failed.
+    double Seconds(const std::string& name) {
+        auto found = seconds_.find(name);
+        if (found == seconds_.end() || found->second <= 0) {
+            complete_ = false;
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+        return found->second;
+    }
+
+    // Seconds(a) / Seconds(b): the figure of `a` against its baseline `b`.
+    double Ratio(const std::string& a, const std::string& b) { return Seconds(a) / Seconds(b); }
+
+    // False once a figure asked for had no run to compute it from (a filter left it out, or it
+    // failed): the program then exits non-zero.
+    bool Complete() const { return complete_; }
+
+private:
+    std::map<std::string, double> seconds_;
+    bool complete_ = true;
+};
+
+}  // namespace xui::bench
