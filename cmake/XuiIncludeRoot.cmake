@@ -18,3 +18,17 @@ function(xui_include_root target scope folder)
   endif()
   target_include_directories(${target} ${scope} ${root})
 endfunction()
+
+# xui_include_own_folder(<folder>): every library <folder>/CMakeLists.txt defines includes the
+# headers of <folder> (PUBLIC, so what links it does too).
+function(xui_include_own_folder folder)
+  get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR}/${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      xui_include_root(${target} INTERFACE ${folder})
+    elseif(type MATCHES "_LIBRARY$")
+      xui_include_root(${target} PUBLIC ${folder})
+    endif()
+  endforeach()
+endfunction()
