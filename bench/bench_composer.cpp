@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -103,6 +104,10 @@ BENCHMARK(BM_BarePainter)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Captions need a Qt GUI application, which the program runs as a Qt host does.
+    QGuiApplication app(argc, argv);
     bool complete = false;
     {
         testing::TempUiRoot root;
@@ -112,7 +117,7 @@ int main(int argc, char** argv) {
         std::printf("\nComposeButton (3 states of an item) / 3 bare QPainter captions: %.2f\n",
                     reporter.Ratio("BM_ComposeButton", "BM_BarePainter"));
         complete = reporter.Complete();
-        // Ends the composer (and the application object it made) while the root still exists.
+        // Ends the composer while the root still exists.
         GetButtonComposer(true);
     }
     benchmark::Shutdown();

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "composer/ImagingStartup.h"
 #include "core/Settings.h"
 #include "core/Singleton.h"
 #include "platform/Files.h"
@@ -110,11 +110,6 @@ std::unique_ptr<QImage> ReadImageFile(std::string_view path) {
     return std::make_unique<QImage>(std::move(image));
 }
 
-bool HasDisplay() {
-    return std::getenv("QT_QPA_PLATFORM") != nullptr || std::getenv("DISPLAY") != nullptr ||
-           std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
 }  // namespace
 
 int32_t ClampButtonWidth(int64_t requested) {
@@ -135,21 +130,13 @@ std::string BlankButtonPath(int state) {
 }
 
 CAutoWidthImage::CAutoWidthImage() {
-    // The imaging library's start-up: fonts and text drawing need a QGuiApplication. A host
-    // without Qt gets one made here; without any display it draws offscreen.
-    if (QCoreApplication::instance() == nullptr) {
-        if (!HasDisplay())
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        ownApp_ = std::make_unique<QGuiApplication>(appArgc_, appArgv_);
-    }
+    StartImaging();
     LoadFontSettings();
 }
 
 CAutoWidthImage::~CAutoWidthImage() {
     ClearCache();
-    // Fonts belong to the application's font database; they go before it does.
     captionFont_.reset();
-    ownApp_.reset();
     SaveFontSettings();
 }
 
@@ -244,6 +231,8 @@ const QImage* CAutoWidthImage::Blank(int state) {
 }
 
 const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state) {
+    if (!StartImaging())
+        return nullptr;
     const QImage* blank = Blank(state);
     if (blank == nullptr)
         return nullptr;
@@ -286,6 +275,8 @@ const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state) {
 }
 
 bool CAutoWidthImage::ComposedSize(std::string_view name, int32_t* width, int32_t* height) {
+    if (!StartImaging())
+        return false;
     const QImage* blank = Blank(kButtonNormal);
     if (blank == nullptr)
         return false;

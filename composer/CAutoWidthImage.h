@@ -11,7 +11,6 @@
 // sizes without seeing Qt.
 class QFont;
 class QImage;
-class QGuiApplication;
 
 namespace xui {
 
@@ -47,11 +46,11 @@ enum : int { kButtonNormal = 1, kButtonHover = 2, kButtonPressed = 3 };
 // turns images into the overlay's pixel lists. Owns every image it hands out until ClearCache.
 class CAutoWidthImage {
 public:
-    // Starts the imaging library (a QGuiApplication when none exists) and reads the font settings.
+    // Starts the imaging library (StartImaging) and reads the font settings.
     CAutoWidthImage();
     CAutoWidthImage(const CAutoWidthImage&) = delete;
     CAutoWidthImage& operator=(const CAutoWidthImage&) = delete;
-    // Frees the images, shuts down what the constructor started and writes the font settings.
+    // Frees the images and writes the font settings.
     virtual ~CAutoWidthImage();
 
     // The width of the next composed buttons (0 automatic); negative counts as automatic and
@@ -60,10 +59,11 @@ public:
     int32_t RequestedWidth() const { return requestedWidth_; }
 
     // The default button for `name` in `state`; null when the state's blank picture cannot be
-    // loaded. Owned by the composer until ClearCache.
+    // loaded or no Qt GUI application runs (StartImaging). Owned by the composer until ClearCache.
     const QImage* ComposeButton(std::string_view name, int state);
     // The width ComposeButton gives for `name` at automatic width and the height of the normal
-    // blank picture as stored; false when that picture cannot be loaded.
+    // blank picture as stored; false when that picture cannot be loaded or no Qt GUI application
+    // runs.
     bool ComposedSize(std::string_view name, int32_t* width, int32_t* height);
     // A picture file as an image, owned by the composer until ClearCache; null when the file
     // cannot be loaded as an image.
@@ -105,12 +105,6 @@ private:
     const QImage* Own(std::unique_ptr<QImage> image);
 
     int32_t requestedWidth_ = 0;
-    // The application object the composer had to make itself (a host without Qt), with the
-    // argument count and vector it must keep alive.
-    std::unique_ptr<QGuiApplication> ownApp_;
-    int appArgc_ = 1;
-    char appName_[16] = "ZKV3DAppXUI";
-    char* appArgv_[2] = {appName_, nullptr};
     std::vector<std::unique_ptr<QImage>> owned_;
     std::unique_ptr<QImage> blank_[3];
     ButtonFontSettings font_;

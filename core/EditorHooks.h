@@ -7,6 +7,8 @@ namespace xui {
 
 struct EditorHooks {  // every entry may be null
     // Shows the editor window, making it when absent; `clearFlag` clears its unsaved-preview flag.
+    // Where platform::QtWidgetsAvailable() is false (a host that runs only a QGuiApplication, in
+    // which a QWidget would abort the process) it makes no window and returns.
     void (*showEditor)(bool clearFlag) = nullptr;
     // Saves the menu the editor shows as the start-up menu; makes no editor.
     void (*saveEditorMenu)() = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/ResourceSwitch.h"
 #include "shell/Commands.h"
 #include "shell/Listener.h"
+#include "shell/PluginApplication.h"
 #include "zkv3d/command_manager.h"
 #include "zkv3d/message_system.h"
 
@@ -48,8 +49,9 @@ bool Initialise(const zkv3d::HostServiceRecord* record) {
     // Without a record nothing is kept, not even the main window.
     if (record == nullptr)
         return false;
-    // A Qt Widgets host gets the Qt desktop, unless its own desktop was installed before (tests
-    // install their scripted one).
+    // A host without Qt gets the plug-in's own QApplication. Then a Qt Widgets application gets
+    // the Qt desktop, unless a desktop was installed before (tests install their scripted one).
+    StartPluginApplication();
     if (!platform::DesktopInstalled() && platform::QtWidgetsAvailable())
         platform::SetDesktop(&platform::TheQtDesktop());
     KeepHostMainWindow(platform::Desktop().MainWindow());
@@ -63,7 +65,8 @@ bool Initialise(const zkv3d::HostServiceRecord* record) {
 // end here in this order:
 //   the editor window (through its hook; it clears its unsaved-preview flag first, so closing
 //   asks nothing), the menu library (its menus cleared first), the button image composer, the
-//   on-screen menu, the action registry.
+//   on-screen menu, the action registry;
+// last the QApplication the plug-in made in a host without Qt, once nothing of Qt is left.
 void Teardown() {
     if (zkv3d::IMessageSystem* messages = HostRecord().messages) {
         messages->RemoveListener(GetListener().Registration());
@@ -78,6 +81,12 @@ void Teardown() {
     GetOnScreenMenu(true);
     if (GetActionRegistry(false, true) != nullptr)
         GetActionRegistry(true);
+    if (PluginMadeApplication()) {
+        // The Qt desktop cannot serve without the application.
+        if (&platform::Desktop() == &platform::TheQtDesktop())
+            platform::SetDesktop(nullptr);
+        EndPluginApplication();
+    }
 }
 
 bool Handle(const zkv3d::EntryRequest& request) {

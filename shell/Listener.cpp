@@ -13,6 +13,7 @@
 #include "platform/Guid.h"
 #include "platform/ResourceSwitch.h"
 #include "platform/Text.h"
+#include "shell/PluginApplication.h"
 #include "zkv3d/project_data.h"
 
 namespace xui {
@@ -137,6 +138,7 @@ bool CListener::Dispatch(zkv3d::MessageRecord& message) {
             break;
         case code::kTick:
             xui::StepFlashes();
+            xui::PumpPluginApplication();
             break;
         case code::kSceneClosing:
         case code::kUiClosing:

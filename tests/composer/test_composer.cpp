@@ -283,18 +283,17 @@ TEST_F(ComposerTest, MissingOrDamagedPicturesGiveNothing) {
     EXPECT_FALSE(composer->ComposedSize("A", &width, &height));
 }
 
-TEST_F(ComposerTest, AccessorMakesPeeksAndDestroysTheComposerAndItsApplication) {
+TEST_F(ComposerTest, AccessorMakesPeeksAndDestroysTheComposerAndLeavesTheHostsApplication) {
+    QCoreApplication* hosts = QCoreApplication::instance();
+    ASSERT_NE(hosts, nullptr);
     EXPECT_EQ(GetButtonComposer(false, true), nullptr);
     EXPECT_EQ(GetButtonComposer(true), nullptr);
-    EXPECT_EQ(QCoreApplication::instance(), nullptr);
     CAutoWidthImage* composer = GetButtonComposer();
     ASSERT_NE(composer, nullptr);
     EXPECT_EQ(GetButtonComposer(false, true), composer);
-    // This program has no application object, so the composer made one and ends it again.
-    EXPECT_NE(QCoreApplication::instance(), nullptr);
     EXPECT_EQ(GetButtonComposer(true), nullptr);
     EXPECT_EQ(GetButtonComposer(false, true), nullptr);
-    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+    EXPECT_EQ(QCoreApplication::instance(), hosts);
 }
 
 }  // namespace

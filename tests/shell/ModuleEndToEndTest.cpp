@@ -2,6 +2,10 @@
 // exported entry point exactly as a host drives it.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -112,6 +116,33 @@ TEST_F(ModuleEndToEndTest, TeardownFirstThenALaterStartRegistersAgain) {
         EXPECT_EQ(host_.Messages().Listeners().size(), 1u);
         EXPECT_TRUE(module_.Teardown());
         EXPECT_TRUE(host_.Messages().Listeners().empty());
+    }
+}
+
+// This program runs no Qt application: the module's initialisation makes a QApplication, whose
+// events run only on the host's frame tick, and the teardown ends it.
+TEST_F(ModuleEndToEndTest, AHostWithoutQtGetsAQApplicationRunOnTicksAndEndedAtTeardown) {
+    ASSERT_TRUE(module_.Load(modulePath_)) << module_.Error();
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    zkv3d::HostServiceRecord record = host_.Record();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(module_.Initialise(&record));
+        QCoreApplication* made = QCoreApplication::instance();
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(made->inherits("QApplication"));
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            made, [&ran] { ran = true; }, Qt::QueuedConnection);
+        QPointer<QObject> later = new QObject;
+        later->deleteLater();
+        EXPECT_TRUE(host_.SendEvent(zkv3d::code::kViewChanged));
+        EXPECT_FALSE(ran);
+        EXPECT_TRUE(host_.SendEvent(zkv3d::code::kTick));
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(later.isNull());
+        EXPECT_TRUE(module_.Teardown());
+        EXPECT_EQ(QCoreApplication::instance(), nullptr);
     }
 }
 

@@ -1,5 +1,9 @@
 // zkv3d-testhost: loads a plug-in module into the fake host the way a host does and prints what
 // it registered. Usage: zkv3d-testhost [module path] (default: libZKV3DAppXUI.so beside itself).
+// The host runs no Qt of its own, so it also shows the Qt application the plug-in makes for its
+// windows, and that the application's events run on the host's frame ticks.
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <string>
 
@@ -10,6 +14,7 @@
 
 #include "tests/support/FakeHost.h"
 #include "tests/support/PluginModule.h"
+#include "zkv3d/message_codes.h"
 
 namespace {
 
@@ -76,8 +81,30 @@ int main(int argc, char** argv) {
         std::printf("  %zu. %s\n", i + 1, commands[i].c_str());
     }
 
+    QCoreApplication* app = QCoreApplication::instance();
+    std::printf("qt application: %s\n", app == nullptr ? "none"
+                                        : app->inherits("QApplication")
+                                            ? "QApplication"
+                                            : app->metaObject()->className());
+    if (app != nullptr) {
+        // A call queued on the application runs once the plug-in pumps its events.
+        int runs = 0;
+        QMetaObject::invokeMethod(
+            app, [&runs] { ++runs; }, Qt::QueuedConnection);
+        const int kTicks = 3;
+        for (int tick = 0; tick < kTicks; ++tick) {
+            host.SendEvent(zkv3d::code::kTick);
+            if (tick + 1 < kTicks)
+                QMetaObject::invokeMethod(
+                    app, [&runs] { ++runs; }, Qt::QueuedConnection);
+        }
+        std::printf("qt events run on ticks: %d of %d\n", runs, kTicks);
+    }
+
     const bool tornDown = module.Teardown();
     std::printf("teardown: %s\n", tornDown ? "true" : "false");
+    std::printf("qt application after teardown: %s\n",
+                QCoreApplication::instance() == nullptr ? "none" : "still there");
     if (!module.Unload()) {
         std::fprintf(stderr, "zkv3d-testhost: %s\n", module.Error().c_str());
         return 1;
