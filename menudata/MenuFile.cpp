@@ -8,6 +8,7 @@
 
 #include "core/FileFunctions.h"
 #include "core/HostServices.h"
+#include "core/StagedFolder.h"
 #include "menudata/MenuXml.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
@@ -143,6 +144,18 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
+// The folder holding the menu folder of a menu file ("UI" for "UI/A/A.mnu"); empty when the
+// path does not tell.
+std::string MenuFolderParent(std::string_view file) {
+    const auto hasSeparator = [](std::string_view path) {
+        return path.find_first_of("/\\") != std::string_view::npos;
+    };
+    if (!hasSeparator(file))
+        return {};
+    const std::string folder = FolderOf(file);
+    return hasSeparator(folder) ? FolderOf(folder) : std::string(".");
+}
+
 bool Fail(CMenuData& menu, std::string text) {
     menu.errorText = std::move(text);
     return false;
@@ -164,6 +177,8 @@ bool LoadFile(CMenuData& menu, std::string_view path, bool rebase) {
     } else {
         menu.root = std::make_unique<CMenuItemData>();
     }
+    // A save of this menu folder that ended half-way may have left its old folder aside.
+    ClearStagedFolders(MenuFolderParent(path));
     CDataFile file;
     if (!file.OpenRead(path))
         return false;
@@ -219,6 +234,9 @@ bool SaveToFolder(CMenuData& menu, std::string_view parentFolder, bool quiet) {
 
     const std::string parent = TrimmedParent(parentFolder);
     const std::string target = JoinPath(parent, name);
+    // What a save ended half-way left beside the target goes first; that may bring back the
+    // old folder too.
+    ClearStagedFolders(parent.empty() ? std::string(".") : parent);
     const bool exists = platform::PathExists(target);
     if (exists) {
         const bool replace =
@@ -234,44 +252,23 @@ bool SaveToFolder(CMenuData& menu, std::string_view parentFolder, bool quiet) {
             return Fail(menu, kErrCannotCreate);
     }
 
-    // The new folder is built beside the target and takes its place only when complete.
-    const std::string staging = platform::FreeSiblingName(target);
-    if (!platform::MakeFolder(staging))
+    // The new folder is built beside the target and takes its place in one step when complete.
+    CStagedFolder staging;
+    if (!staging.Begin(target))
         return Fail(menu, kErrCannotCreate);
     for (const PicturePlan::Copy& picture : plan.Copies()) {
-        if (!platform::CopyFileNoOverwrite(picture.source, JoinPath(staging, picture.fileName))) {
-            DeleteFolder(staging);
+        if (!platform::CopyFileNoOverwrite(picture.source,
+                                           JoinPath(staging.Path(), picture.fileName)))
             return Fail(menu, kErrPictureCopy + picture.source);
-        }
     }
-    if (!platform::WriteFileAtomic(JoinPath(staging, menuFileName), buffer)) {
-        DeleteFolder(staging);
+    if (!platform::WriteNewFileDurably(JoinPath(staging.Path(), menuFileName), buffer))
         return Fail(menu, kErrWriteFailed);
-    }
-    if (!exists) {
-        if (platform::RenamePath(staging, target))
-            return true;
-        DeleteFolder(staging);
+    if (staging.Commit())
+        return true;
+    if (!exists)
         return Fail(menu, kErrCannotCreate);
-    }
-    // The old folder is moved aside first, so that it can come back when the swap fails.
-    const std::string aside = platform::FreeSiblingName(target);
-    if (!platform::RenamePath(target, aside)) {
-        DeleteFolder(staging);
-        ShowError(quiet, kDeleteFailed);
-        return Fail(menu, kErrFolderExists + name);
-    }
-    if (!platform::RenamePath(staging, target)) {
-        platform::RenamePath(aside, target);
-        DeleteFolder(staging);
-        ShowError(quiet, kDeleteFailed);
-        return Fail(menu, kErrFolderExists + name);
-    }
-    // What lay there may have been a file or a link to a folder elsewhere: those go as
-    // themselves, so nothing outside the parent folder is deleted through a link.
-    if (!platform::RemoveFile(aside))
-        DeleteFolder(aside);
-    return true;
+    ShowError(quiet, kDeleteFailed);
+    return Fail(menu, kErrFolderExists + name);
 }
 
 }  // namespace xui

@@ -27,7 +27,8 @@ inline constexpr const char* kDeleteFailed = "删除失败";
 // Reads the menu file at `path` into the menu's root (cleared first, made when missing). On
 // success, with `rebase` every picture path is moved onto the file's folder, and the root is
 // named after the file's title. False with the reason in errorText (an unopenable file leaves
-// errorText unchanged).
+// errorText unchanged). What a save ended half-way left beside the file's folder is cleared
+// first, so that a menu folder whose save was killed reads as it was.
 bool LoadFile(CMenuData& menu, std::string_view path, bool rebase);
 
 // True when `name` can be used as the name of one folder: not empty, not "." or "..", and
@@ -35,10 +36,11 @@ bool LoadFile(CMenuData& menu, std::string_view path, bool rebase);
 bool IsFolderName(std::string_view name);
 
 // Writes the menu folder parentFolder/<name>: the menu file <name>.mnu and a copy of every
-// picture the menu uses, referred to as ".\<file name>". The folder is built beside the target
-// and replaces an existing one only when it is complete, so a failure leaves any old folder as
-// it was. An existing folder is replaced after the user agrees (always when `quiet`). False
-// with the reason in errorText.
+// picture the menu uses, referred to as ".\<file name>". The folder is built beside the target,
+// flushed to disk and exchanged with an existing one in one step, so a failure or a kill at any
+// moment leaves the old folder or the new one, complete. An existing folder is replaced after
+// the user agrees (always when `quiet`). What an earlier save ended half-way left beside the
+// target is cleared first. False with the reason in errorText.
 bool SaveToFolder(CMenuData& menu, std::string_view parentFolder, bool quiet);
 
 }  // namespace xui

@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/FileCalls.h"
+
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
 #endif
@@ -7,6 +9,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +27,7 @@ public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0)
-            ::close(fd_);
+            calls::Close(fd_);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -33,7 +36,7 @@ public:
     bool Close() {
         const int fd = fd_;
         fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
+        return fd < 0 || calls::Close(fd) == 0;
     }
 
 private:
@@ -43,7 +46,7 @@ private:
 bool WriteAllBytes(int fd, std::string_view content) {
     size_t done = 0;
     while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        const ssize_t n = calls::Write(fd, content.data() + done, content.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -103,8 +106,12 @@ bool IsReadableFile(std::string_view path) {
     struct stat st;
     if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    Descriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    return fd.get() >= 0;
+    // A question, not a step of reading or writing: not one of the counted calls.
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 bool IsFolder(std::string_view path) {
@@ -119,14 +126,20 @@ bool PathExists(std::string_view path) {
     return !native.empty() && ::lstat(native.c_str(), &st) == 0;
 }
 
+bool IsLink(std::string_view path) {
+    const std::string native = NativePath(path);
+    struct stat st;
+    return !native.empty() && ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool MakeFolder(std::string_view path) {
     const std::string native = NativePath(path);
-    return !native.empty() && ::mkdir(native.c_str(), 0777) == 0;
+    return !native.empty() && calls::Mkdir(native.c_str(), 0777) == 0;
 }
 
 bool RemoveEmptyFolder(std::string_view path) {
     const std::string native = NativePath(path);
-    return !native.empty() && ::rmdir(native.c_str()) == 0;
+    return !native.empty() && calls::Rmdir(native.c_str()) == 0;
 }
 
 bool RemoveFile(std::string_view path) {
@@ -134,13 +147,13 @@ bool RemoveFile(std::string_view path) {
     struct stat st;
     if (native.empty() || ::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
-    return ::unlink(native.c_str()) == 0;
+    return calls::Unlink(native.c_str()) == 0;
 }
 
 bool RenamePath(std::string_view from, std::string_view to) {
     const std::string a = NativePath(from);
     const std::string b = NativePath(to);
-    return !a.empty() && !b.empty() && ::rename(a.c_str(), b.c_str()) == 0;
+    return !a.empty() && !b.empty() && calls::Rename(a.c_str(), b.c_str()) == 0;
 }
 
 bool MakeWritable(std::string_view path) {
@@ -153,7 +166,7 @@ bool MakeWritable(std::string_view path) {
         return true;
     if (st.st_mode & S_IWUSR)
         return true;
-    return ::chmod(native.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+    return calls::Chmod(native.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
 bool CopyFileNoOverwrite(std::string_view from, std::string_view to) {
@@ -161,19 +174,19 @@ bool CopyFileNoOverwrite(std::string_view from, std::string_view to) {
     const std::string target = NativePath(to);
     if (source.empty() || target.empty())
         return false;
-    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));  // no pipe wait
+    Descriptor in(calls::Open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));  // no pipe wait
     struct stat st;
     if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     // O_EXCL: an existing target (or a link in its place) is never overwritten.
     Descriptor out(
-        ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
+        calls::Open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
     if (out.get() < 0)
         return false;
     char buffer[65536];
     bool ok = true;
     for (;;) {
-        const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+        const ssize_t n = calls::Read(in.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -185,10 +198,13 @@ bool CopyFileNoOverwrite(std::string_view from, std::string_view to) {
             break;
         }
     }
+    // The copy is on disk before anyone relies on it (a folder that holds it may take the
+    // place of an old one next).
+    ok = ok && calls::Fsync(out.get()) == 0;
     ok = out.Close() && ok;
     // A half-written copy is worse than none.
     if (!ok)
-        ::unlink(target.c_str());
+        calls::Unlink(target.c_str());
     return ok;
 }
 
@@ -197,7 +213,7 @@ bool ListFolder(std::string_view path, std::vector<std::string>* names) {
     const std::string native = NativePath(path);
     if (native.empty())
         return false;
-    DIR* dir = ::opendir(native.c_str());
+    DIR* dir = calls::OpenDir(native.c_str());
     if (dir == nullptr)
         return false;
     while (const dirent* entry = ::readdir(dir)) {
@@ -217,14 +233,14 @@ bool ReadWholeFile(std::string_view path, std::string* content) {
         return false;
     // O_NONBLOCK: opening a pipe nobody writes to would wait for ever; it changes nothing for
     // the regular files read here.
-    Descriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Descriptor fd(calls::Open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st;
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     content->reserve(size_t(st.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        const ssize_t n = calls::Read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -252,7 +268,7 @@ bool WriteFileAtomic(std::string_view path, std::string_view content) {
     }
     const std::string temp = FreeSiblingName(target);
     // Mode 0666 through the umask, as a new file would get; an old file's bits are kept below.
-    Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    Descriptor fd(calls::Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd.get() < 0)
         return false;
     bool ok = WriteAllBytes(fd.get(), content);
@@ -262,20 +278,85 @@ bool WriteFileAtomic(std::string_view path, std::string_view content) {
         if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
             (void)::fchown(fd.get(), uid_t(-1), old.st_gid);
         }
-        ok = ::fchmod(fd.get(), old.st_mode & 07777) == 0;
+        ok = calls::Fchmod(fd.get(), old.st_mode & 07777) == 0;
     }
-    ok = ok && ::fsync(fd.get()) == 0;
+    ok = ok && calls::Fsync(fd.get()) == 0;
     ok = fd.Close() && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    ok = ok && calls::Rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
-        ::unlink(temp.c_str());
+        calls::Unlink(temp.c_str());
         return false;
     }
     // Make the rename itself durable; the data is already safe, so a failure here is not one.
-    Descriptor folder(::open(FolderPart(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0)
-        ::fsync(folder.get());
+    SyncFolder(FolderPart(target));
     return true;
+}
+
+Exchange ExchangePaths(std::string_view a, std::string_view b) {
+    const std::string first = NativePath(a);
+    const std::string second = NativePath(b);
+    if (first.empty() || second.empty())
+        return Exchange::kFailed;
+    if (calls::Exchange(first.c_str(), second.c_str()) == 0)
+        return Exchange::kDone;
+    // Kernels and file systems without the exchange (FAT, some network file systems) say so
+    // with these; nothing has changed then.
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == ENOTSUP)
+        return Exchange::kUnsupported;
+    return Exchange::kFailed;
+}
+
+bool SyncFolder(std::string_view path) {
+    const std::string native = NativePath(path);
+    if (native.empty())
+        return false;
+    Descriptor folder(calls::Open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0)
+        return false;
+    const bool synced = calls::Fsync(folder.get()) == 0;
+    return folder.Close() && synced;
+}
+
+bool WriteNewFileDurably(std::string_view path, std::string_view content) {
+    const std::string native = NativePath(path);
+    if (native.empty())
+        return false;
+    Descriptor fd(calls::Open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        return false;
+    bool ok = WriteAllBytes(fd.get(), content) && calls::Fsync(fd.get()) == 0;
+    ok = fd.Close() && ok;
+    if (!ok)
+        calls::Unlink(native.c_str());
+    return ok;
+}
+
+FolderLock::~FolderLock() {
+    Unlock();
+}
+
+bool FolderLock::TryLock(std::string_view folder) {
+    Unlock();
+    const std::string native = NativePath(folder);
+    if (native.empty())
+        return false;
+    // O_NOFOLLOW: a link in the folder's place is not a folder of ours to lock.
+    const int fd = calls::Open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (calls::Flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        calls::Close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+void FolderLock::Unlock() {
+    // Closing the descriptor ends the lock.
+    if (fd_ >= 0)
+        calls::Close(fd_);
+    fd_ = -1;
 }
 
 std::string ModulePathOf(const void* address) {
@@ -312,17 +393,18 @@ std::string ModulePathOf(const void* address) {
     return result;
 }
 
-std::string FreeSiblingName(std::string_view path) {
+std::string FreeSiblingName(std::string_view path, std::string_view prefix) {
     // The name does not grow with the target's: a target whose name just fits the file system's
     // limit still gets a temporary beside it.
     std::string base = NativePath(path);
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
     const size_t slash = base.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : base.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : base.substr(0, slash + 1);
     for (;;) {
-        std::string candidate =
-            (slash == std::string::npos ? folder + "/" : folder) + ".tmp-" + RandomText();
+        std::string candidate = (slash == std::string::npos ? folder + "/" : folder) +
+                                std::string(prefix) + RandomText();
         if (!PathExists(candidate))
             return candidate;
     }

@@ -16,6 +16,8 @@ bool IsReadableFile(std::string_view path);
 bool IsFolder(std::string_view path);
 // True when anything (file, folder, link) exists at the path.
 bool PathExists(std::string_view path);
+// True for a symbolic link (whatever it points to).
+bool IsLink(std::string_view path);
 // Creates one folder (its parent must exist); true when it was created.
 bool MakeFolder(std::string_view path);
 // Removes an empty folder.
@@ -26,7 +28,7 @@ bool RemoveFile(std::string_view path);
 bool RenamePath(std::string_view from, std::string_view to);
 // Makes a file or folder writable for its owner (clears "read-only").
 bool MakeWritable(std::string_view path);
-// Copies a file; fails when `to` exists already.
+// Copies a file and flushes the copy to disk; fails when `to` exists already.
 bool CopyFileNoOverwrite(std::string_view from, std::string_view to);
 // Names of the entries of a folder ("." and ".." left out), in no particular order.
 bool ListFolder(std::string_view path, std::vector<std::string>* names);
@@ -39,7 +41,40 @@ bool WriteFileAtomic(std::string_view path, std::string_view content);
 // program); empty on failure.
 std::string ModulePathOf(const void* address);
 // A name that does not exist yet beside `path` (same parent folder), for building a
-// replacement: the parent + "/.tmp-" + random text, short whatever the length of `path`.
-std::string FreeSiblingName(std::string_view path);
+// replacement: the parent + "/" + prefix + ten random letters and digits, short whatever the
+// length of `path`.
+std::string FreeSiblingName(std::string_view path, std::string_view prefix = ".tmp-");
+
+// What ExchangePaths did.
+enum class Exchange {
+    kDone,         // each path now names what the other named
+    kUnsupported,  // the file system cannot exchange entries; nothing changed
+    kFailed,       // nothing changed
+};
+// Exchanges two existing entries (files, folders or links) of one file system in one step, so
+// that no moment exists at which either path names nothing.
+Exchange ExchangePaths(std::string_view a, std::string_view b);
+// Flushes a folder's entries (names made, renamed or removed in it) to disk.
+bool SyncFolder(std::string_view path);
+// Creates a file that must not exist yet, writes it and flushes it to disk (its folder's entry
+// is the caller's to flush); a failure removes what was made.
+bool WriteNewFileDurably(std::string_view path, std::string_view content);
+
+// An exclusive lock on a folder, held while the object lives or until the process ends
+// (advisory: it stops only those who ask for it too).
+class FolderLock {
+public:
+    FolderLock() = default;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+    // Takes the lock without waiting; false when another holder has it or `folder` is no
+    // folder (a link is not followed).
+    bool TryLock(std::string_view folder);
+    void Unlock();
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace xui::platform

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileCalls.h"
 #include "tests/platform/TempFolder.h"
 
 namespace xui::platform {
@@ -131,6 +132,69 @@ TEST_F(Files, SiblingNamesAreFree) {
     const std::string longest = FreeSiblingName(temp / std::string(255, 'n'));
     EXPECT_EQ(longest.rfind(temp / ".tmp-", 0), 0u) << longest;
     EXPECT_LT(longest.size() - temp.path().size(), 32u);
+}
+
+TEST_F(Files, ExchangeSwapsTwoEntriesOrSaysItCannot) {
+    const std::string file = temp / "file";
+    const std::string folder = temp / "folder";
+    PutFile(file, "file");
+    ASSERT_TRUE(MakeFolder(folder));
+    PutFile(folder + "/inside", "inside");
+    ASSERT_EQ(ExchangePaths(file, folder), Exchange::kDone);
+    EXPECT_EQ(GetFile(folder), "file");
+    EXPECT_EQ(GetFile(file + "/inside"), "inside");
+    EXPECT_EQ(ExchangePaths(file, temp / "none"), Exchange::kFailed);
+
+    // Where the file system cannot exchange, nothing changes.
+    testing::FileCallFaults faults;
+    faults.noExchange = true;
+    testing::SetFileCallFaults(faults);
+    const Exchange result = ExchangePaths(file, folder);
+    testing::ClearFileCallFaults();
+    EXPECT_EQ(result, Exchange::kUnsupported);
+    EXPECT_EQ(GetFile(folder), "file");
+}
+
+TEST_F(Files, DurableNewFilesAndFolderLocks) {
+    const std::string file = temp / "note";
+    ASSERT_TRUE(WriteNewFileDurably(file, "one"));
+    EXPECT_FALSE(WriteNewFileDurably(file, "two"));  // never over an existing file
+    EXPECT_EQ(GetFile(file), "one");
+    EXPECT_TRUE(SyncFolder(temp.path()));
+    EXPECT_FALSE(SyncFolder(temp / "none"));
+
+    FolderLock first;
+    FolderLock second;
+    ASSERT_TRUE(first.TryLock(temp.path()));
+    EXPECT_FALSE(second.TryLock(temp.path()));
+    first.Unlock();
+    EXPECT_TRUE(second.TryLock(temp.path()));
+    const std::string link = temp / "link";
+    ASSERT_EQ(::symlink(temp.path().c_str(), link.c_str()), 0);
+    EXPECT_FALSE(first.TryLock(link));  // a link is not followed
+    EXPECT_FALSE(first.TryLock(file));
+}
+
+// Each counted call can be made to fail; the caller sees the failure and nothing half-done.
+TEST_F(Files, AFailingCallFailsTheFunctionThatMadeIt) {
+    const std::string file = temp / "f";
+    PutFile(file, "old");
+    testing::SetFileCallFaults({});
+    ASSERT_TRUE(WriteFileAtomic(file, "new"));
+    const long calls = testing::FileCallsMade();
+    for (long at = 1; at <= calls; ++at) {
+        PutFile(file, "old");
+        testing::FileCallFaults faults;
+        faults.failAt = at;
+        faults.error = ENOSPC;
+        testing::SetFileCallFaults(faults);
+        const bool written = WriteFileAtomic(file, "new");
+        testing::ClearFileCallFaults();
+        EXPECT_EQ(GetFile(file), written ? "new" : "old") << "call " << at;
+        std::vector<std::string> names;
+        ASSERT_TRUE(ListFolder(temp.path(), &names));
+        EXPECT_EQ(names, std::vector<std::string>{"f"}) << "call " << at;
+    }
 }
 
 TEST(ModulePath, OfThisProgram) {
