@@ -11,8 +11,15 @@ namespace {
 
 enum class LineKind { kOther, kSection, kKey };
 
-// One line of a profile file: its bytes as stored (the byte-order mark of the first line
-// included), its ending ("\r\n", "\n" or none for a last line without one) and what it says.
+// How a file stores its text.
+enum class Encoding {
+    kCodePage,  // GBK, no byte-order mark
+    kUtf8,      // UTF-8 with its mark: read, and rewritten as UTF-16LE
+    kUtf16,     // UTF-16LE with its mark, the Unicode form of Windows' profile functions
+};
+
+// One line of a profile file: its text (GBK bytes as stored, or UTF-8 in a Unicode file), its
+// ending ("\r\n", "\n", "\r", or none for a last line without one) and what it says.
 struct Line {
     std::string_view raw;
     std::string_view ending;
@@ -21,8 +28,15 @@ struct Line {
     std::string value;  // key value, trimmed and unquoted
 };
 
+// The lines are views of the file content (GBK) or of `unicode` (UTF-8 without the mark), so
+// a Document is never copied or moved.
 struct Document {
-    bool utf8 = false;
+    Document() = default;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    Encoding encoding = Encoding::kCodePage;
+    std::string unicode;
     std::vector<Line> lines;
 };
 
@@ -53,68 +67,56 @@ void Classify(std::string_view text, Line* line) {
     line->value = Unquote(Trim(std::string_view(trimmed).substr(equals + 1)));
 }
 
-// Splits raw bytes into lines at every line feed.
-std::vector<Line> SplitLines(std::string_view content) {
+// Splits text into lines: a line ends at a line feed, a carriage return and line feed pair, or
+// a carriage return alone, as for Windows' profile functions. Neither byte is ever part of a
+// multi-byte character, in GBK or UTF-8.
+std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
     size_t pos = 0;
-    while (pos < content.size()) {
-        const size_t feed = content.find('\n', pos);
+    while (pos < text.size()) {
+        const size_t end = text.find_first_of("\r\n", pos);
         Line line;
-        if (feed == std::string_view::npos) {
-            line.raw = content.substr(pos);
-            pos = content.size();
+        if (end == std::string_view::npos) {
+            line.raw = text.substr(pos);
+            pos = text.size();
         } else {
-            size_t end = feed;
-            if (end > pos && content[end - 1] == '\r')
-                --end;
-            line.raw = content.substr(pos, end - pos);
-            line.ending = content.substr(end, feed + 1 - end);
-            pos = feed + 1;
+            const bool pair = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+            line.raw = text.substr(pos, end - pos);
+            line.ending = text.substr(end, pair ? 2 : 1);
+            pos = end + line.ending.size();
         }
         lines.push_back(line);
     }
     return lines;
 }
 
-Document Parse(std::string_view content) {
-    Document doc;
-    doc.utf8 = HasUtf8Bom(content);
-    doc.lines = SplitLines(content);
-    // Decoding the whole text at once is much faster than line by line. A line feed is never
-    // part of a multi-byte character and every undecodable byte gives its own replacement, so
-    // the decoded text has exactly the same lines.
-    const std::string decoded = DecodeLegacy(content);
-    std::vector<std::string_view> texts;
-    size_t pos = 0;
-    while (pos <= decoded.size()) {
-        const size_t feed = decoded.find('\n', pos);
-        if (feed == std::string::npos) {
-            texts.push_back(std::string_view(decoded).substr(pos));
-            break;
-        }
-        texts.push_back(std::string_view(decoded).substr(pos, feed - pos));
-        pos = feed + 1;
+void SplitAndClassify(std::string_view text, Document* doc) {
+    doc->lines = SplitLines(text);
+    for (Line& line : doc->lines)
+        Classify(doc->encoding == Encoding::kCodePage ? GbkToUtf8(line.raw) : line.raw, &line);
+}
+
+void Parse(std::string_view content, Document* doc) {
+    if (HasUtf16LeBom(content)) {
+        doc->encoding = Encoding::kUtf16;
+        doc->unicode = Utf16LeToUtf8(content.substr(kUtf16LeBom.size()));
+    } else if (HasUtf8Bom(content)) {
+        doc->encoding = Encoding::kUtf8;
+        doc->unicode = SanitizeUtf8(content.substr(kUtf8Bom.size()));
+    } else {
+        doc->encoding = Encoding::kCodePage;
+        SplitAndClassify(content, doc);
+        return;
     }
-    size_t feeds = 0;
-    for (char c : content)
-        feeds += c == '\n';
-    const bool aligned = texts.size() == feeds + 1;
-    for (size_t i = 0; i < doc.lines.size(); ++i) {
-        Line& line = doc.lines[i];
-        if (aligned) {
-            Classify(texts[i], &line);
-        } else {
-            std::string_view raw = line.raw;
-            if (i == 0 && doc.utf8) {
-                Classify(DecodeLegacy(raw), &line);
-            } else {
-                Classify(doc.utf8 ? DecodeLegacy(std::string(kUtf8Bom) + std::string(raw))
-                                  : GbkToUtf8(raw),
-                         &line);
-            }
-        }
-    }
-    return doc;
+    SplitAndClassify(doc->unicode, doc);
+}
+
+// A GBK document read again as Unicode text: the same lines, since a decoded line break is
+// always the byte it was.
+void MakeUnicode(std::string_view content, Document* doc) {
+    doc->encoding = Encoding::kUtf16;
+    doc->unicode = GbkToUtf8(content);
+    SplitAndClassify(doc->unicode, doc);
 }
 
 // Where a section's lines are: its header, and the line after its last non-blank line.
@@ -163,12 +165,6 @@ std::string StoredValue(std::string_view value) {
     return text;
 }
 
-// True when the text encodes to GBK and reads back as the same text: a character that GBK
-// would write but the reader decodes differently counts as not fitting.
-bool FitsGbk(const std::string& text, std::string* encoded) {
-    return Utf8ToGbk(text, encoded) && GbkToUtf8(*encoded) == text;
-}
-
 bool ValidName(std::string_view name) {
     const std::string trimmed = Trim(name);
     if (trimmed.empty())
@@ -180,7 +176,8 @@ bool ValidName(std::string_view name) {
 
 bool ReadProfileText(std::string_view content, std::string_view section, std::string_view key,
                      std::string* value) {
-    const Document doc = Parse(content);
+    Document doc;
+    Parse(content, &doc);
     const std::string wantedSection = Trim(section);
     const std::string wantedKey = Trim(key);
     const SectionSpan span = FindSection(doc, wantedSection);
@@ -209,30 +206,22 @@ bool TryEditProfileText(std::string_view content, std::string_view section, std:
     if (keyName.find('=') != std::string::npos || keyName.front() == '[')
         return false;
 
-    Document doc = Parse(content);
+    Document doc;
+    Parse(content, &doc);
     const std::string storedValue = StoredValue(value);
     const std::string keyLine = keyName + "=" + storedValue;
     const std::string sectionLine = "[" + sectionName + "]";
 
-    // GBK unless the file is UTF-8 already or the new text does not fit GBK: then the whole file
-    // becomes UTF-8 with the byte-order mark.
+    // GBK unless the file is Unicode already or the new text does not fit GBK: then the whole
+    // file is written as UTF-16LE with its byte-order mark.
     std::string encodedKeyLine, encodedSectionLine, encodedValue;
-    std::vector<std::string> converted;  // line bytes of a file turned into UTF-8
-    bool utf8 = doc.utf8;
-    if (!utf8 && !(FitsGbk(keyLine, &encodedKeyLine) && FitsGbk(sectionLine, &encodedSectionLine) &&
-                   FitsGbk(storedValue, &encodedValue))) {
-        utf8 = true;
-        converted.reserve(doc.lines.size());
-        for (size_t i = 0; i < doc.lines.size(); ++i) {
-            std::string text = GbkToUtf8(doc.lines[i].raw);
-            if (i == 0)
-                text.insert(0, kUtf8Bom);
-            converted.push_back(std::move(text));
-        }
-        for (size_t i = 0; i < doc.lines.size(); ++i)
-            doc.lines[i].raw = converted[i];
+    if (doc.encoding == Encoding::kCodePage &&
+        !(Utf8ToGbk(keyLine, &encodedKeyLine) && Utf8ToGbk(sectionLine, &encodedSectionLine) &&
+          Utf8ToGbk(storedValue, &encodedValue))) {
+        MakeUnicode(content, &doc);
     }
-    if (utf8) {
+    const bool unicode = doc.encoding != Encoding::kCodePage;
+    if (unicode) {
         encodedKeyLine = keyLine;
         encodedSectionLine = sectionLine;
         encodedValue = storedValue;
@@ -277,31 +266,32 @@ bool TryEditProfileText(std::string_view content, std::string_view section, std:
             encodedSectionLine + std::string(newline) + encodedKeyLine + std::string(newline);
     }
 
-    out->clear();
-    out->reserve(content.size() + insertion.size() + replacement.size() + 8);
-    if (utf8 && doc.lines.empty())
-        out->append(kUtf8Bom);
+    std::string text;
+    text.reserve(content.size() + insertion.size() + replacement.size() + 8);
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         if (i == insertAt)
-            out->append(insertion);
+            text.append(insertion);
         const Line& line = doc.lines[i];
         if (i == replaceAt) {
-            // The byte-order mark stays at the front when the first line is the one replaced.
-            out->append(replacement);
+            text.append(replacement);
         } else {
-            out->append(line.raw);
+            text.append(line.raw);
         }
         std::string_view ending = line.ending;
-        // A last line without an ending gets one when a line follows it (a line that is only
-        // the byte-order mark stays as it is, so no blank line appears).
+        // A last line without an ending gets one when a line follows it.
         if (ending.empty() && i + 1 == doc.lines.size() && insertAt == doc.lines.size() &&
-            !insertion.empty() && !(i == 0 && doc.utf8 && line.raw == kUtf8Bom)) {
+            !insertion.empty()) {
             ending = newline;
         }
-        out->append(ending);
+        text.append(ending);
     }
     if (insertAt == doc.lines.size())
-        out->append(insertion);
+        text.append(insertion);
+    if (unicode) {
+        *out = std::string(kUtf16LeBom) + Utf8ToUtf16Le(text);
+    } else {
+        *out = std::move(text);
+    }
     return true;
 }
 

@@ -14,6 +14,11 @@ using xui::testing::GetFile;
 using xui::testing::PutFile;
 using xui::testing::TempFolder;
 
+// A file of the UTF-16LE form: the byte-order mark and `utf8` as UTF-16LE.
+std::string Utf16File(std::string_view utf8) {
+    return std::string(kUtf16LeBom) + Utf8ToUtf16Le(utf8);
+}
+
 std::string Read(std::string_view content, std::string_view section, std::string_view key) {
     std::string value = "<missing>";
     ReadProfileText(content, section, key, &value);
@@ -47,12 +52,21 @@ TEST(Profile, ReadsWithWindowsRules) {
         {"last ] ends the name", "[a]b]\nk=1\n", "a]b", "k", "1"},
         {"[ without ] is a key line", "[s]\n[x=1\n", "s", "[x", "1"},
         {"no trailing newline", "[s]\nk=v", "s", "k", "v"},
-        {"lone CR stays in the line", "[s]\rk=1\n", "s", "k", "<missing>"},
-        {"byte-order mark", "\xEF\xBB\xBF[s]\nk=屏\n", "s", "k", "屏"},
+        {"lone CR ends a line", "[s]\rk=1\r", "s", "k", "1"},
+        {"lone CR ends a section", "[s]\ra=1\r[t]\rk=2\r", "s", "k", "<missing>"},
+        {"mixed line ends", "[s]\r\na=1\rk=2\nz=3", "s", "k", "2"},
+        {"CR before CRLF is a blank line", "[s]\r\r\nk=4\r\n", "s", "k", "4"},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF[s]\nk=屏\n", "s", "k", "屏"},
+        {"UTF-16LE", std::string_view("\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0\x4F\x5C", 18), "s",
+         "k", "屏"},
+        {"UTF-16LE, lone CR", std::string_view("\xFF\xFE[\0s\0]\0\r\0k\0=\0" "1\0", 16),
+         "s", "k", "1"},
         {"GBK", "[\xC6\xC1]\n\xC4\xBB=\xB2\xCB\n", "屏", "幕", "菜"},
         {"GBK trail byte ]", "[s]\nk=\x81]\n", "s", "k", "\xE4\xB9\x9A"},
-        {"invalid bytes", "[s]\n\xFF\xFE\x81\nk=\xFF\n", "s", "k", "\xEF\xBF\xBD"},
+        {"invalid bytes", "[s]\n\x81\x81\x81\nk=\x81\n", "s", "k", "\xEF\xBF\xBD"},
         {"euro", "[s]\nk=\x80\n", "s", "k", "€"},
+        {"user-defined area", "[s]\nk=\xAA\xA1\xFE\xFE\xA1\x40\xFF\n", "s", "k",
+         "\xEE\x80\x80\xEE\x93\x85\xEE\x93\x86\xEF\xA3\xB5"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Read(c.content, c.section, c.key), c.value) << c.name;
@@ -61,11 +75,11 @@ TEST(Profile, ReadsWithWindowsRules) {
 TEST(Profile, WritesOnlyTheKeysLine) {
     struct Case {
         const char* name;
-        std::string_view before;
+        std::string before;
         std::string_view section;
         std::string_view key;
         std::string_view value;
-        std::string_view after;
+        std::string after;
     };
     const Case cases[] = {
         {"new file", "", "UI", "k", "1", "[UI]\r\nk=1\r\n"},
@@ -86,21 +100,30 @@ TEST(Profile, WritesOnlyTheKeysLine) {
         {"value with blanks at its ends is quoted", "[s]\n", "s", "a", " x ", "[s]\na=\" x \"\n"},
         {"value in quotes gets another pair", "[s]\n", "s", "a", "'x'", "[s]\na=\"'x'\"\n"},
         {"GBK value stays GBK", "[s]\r\n", "s", "a", "屏", "[s]\r\na=\xC6\xC1\r\n"},
-        {"UTF-8 file stays UTF-8", "\xEF\xBB\xBF[s]\n", "s", "a", "屏", "\xEF\xBB\xBF[s]\na=屏\n"},
+        {"UTF-8 file of earlier versions becomes UTF-16LE", "\xEF\xBB\xBF[s]\n", "s", "a", "屏",
+         Utf16File("[s]\na=屏\n")},
         {"key before the first section is not the section's",
          "\xEF\xBB\xBF"
          "a=1\n[s]\n",
-         "s", "a", "2",
-         "\xEF\xBB\xBF"
-         "a=1\n[s]\na=2\n"},
-        {"file of only the byte-order mark", "\xEF\xBB\xBF", "s", "a", "1",
-         "\xEF\xBB\xBF[s]\r\na=1\r\n"},
-        {"character outside GBK turns the file to UTF-8", "[\xC6\xC1]\r\nb=\x80\r\n", "屏", "a",
-         "😀", "\xEF\xBB\xBF[屏]\r\nb=€\r\na=😀\r\n"},
+         "s", "a", "2", Utf16File("a=1\n[s]\na=2\n")},
+        {"file of only the UTF-8 byte-order mark", "\xEF\xBB\xBF", "s", "a", "1",
+         Utf16File("[s]\r\na=1\r\n")},
+        {"UTF-16LE file stays UTF-16LE", Utf16File("[s]\r\na=1\r\n"), "s", "a", "2",
+         Utf16File("[s]\r\na=2\r\n")},
+        {"file of only the UTF-16LE byte-order mark", "\xFF\xFE", "s", "a", "1",
+         Utf16File("[s]\r\na=1\r\n")},
+        {"character outside GBK turns the file to UTF-16LE",
+         "[\xC6\xC1]\r\nb=\x80\xAA\xA1\r\n", "屏", "a", "😀",
+         Utf16File("[屏]\r\nb=€\xEE\x80\x80\r\na=😀\r\n")},
+        {"user-defined area stays GBK", "[s]\r\n", "s", "a", "\xEE\x80\x80",
+         "[s]\r\na=\xAA\xA1\r\n"},
+        {"lone CR file gets lone CR lines", "[s]\ra=1\r", "s", "b", "2", "[s]\ra=1\rb=2\r"},
+        {"lone CR file, key of the first section", "[s]\ra=1\r[t]\r", "s", "a", "3",
+         "[s]\ra=3\r[t]\r"},
         {"mark bytes ending a GBK file get a newline", "[s]\n\xEF\xBB\xBF", "s", "b", "2",
          "[s]\n\xEF\xBB\xBF\nb=2\n"},
         {"last line ending in a lead byte", "[s]\na=\xC6", "s", "b", "2", "[s]\na=\xC6\nb=2\n"},
-        {"character outside GBK in a new file", "", "s", "a", "😀", "\xEF\xBB\xBF[s]\r\na=😀\r\n"},
+        {"character outside GBK in a new file", "", "s", "a", "😀", Utf16File("[s]\r\na=😀\r\n")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EditProfileText(c.before, c.section, c.key, c.value), c.after) << c.name;
@@ -186,6 +209,49 @@ TEST_F(ProfileFile, WriteAndReadBack) {
         c = c == '/' ? '\\' : c;
     ASSERT_TRUE(ReadProfileString(backslashed, "UI", "ShowSysUI", &value));
     EXPECT_EQ(value, "1");
+}
+
+// ASCII text as UTF-16LE bytes.
+std::string Wide(std::string_view ascii) {
+    std::string out;
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+// Settings files as Windows writes them load, and what is written back is what its profile
+// functions read: a GBK file stays GBK byte for byte until a value needs more, a UTF-16LE file
+// stays UTF-16LE.
+TEST_F(ProfileFile, FilesWrittenOnWindowsLoadAndKeepTheirForm) {
+    const std::string east = "\x1C\x4E\xE8\x95";  // 东门 in UTF-16LE
+    const std::string file = temp / "Config.ini";
+    PutFile(file, "\xFF\xFE" + Wide("[UI]\r\nShowSysUI=1\r\nDefaultUIMenuFolder=") + east +
+                      Wide("\r\n"));
+    std::string value;
+    ASSERT_TRUE(ReadProfileString(file, "UI", "DefaultUIMenuFolder", &value));
+    EXPECT_EQ(value, "东门");
+    ASSERT_TRUE(WriteProfileString(file, "UI", "ShowSysUI", "0"));
+    ASSERT_TRUE(WriteProfileString(file, "Flash", "Count", "3"));
+    EXPECT_EQ(GetFile(file), "\xFF\xFE" + Wide("[UI]\r\nShowSysUI=0\r\nDefaultUIMenuFolder=") +
+                                 east + Wide("\r\n[Flash]\r\nCount=3\r\n"));
+
+    // GBK with user-defined characters (AAA1 and A140) and CRLF lines.
+    const std::string gbk = "[UI]\r\nDefaultUIMenuFolder=\xAA\xA1\xB6\xAB\xC3\xC5\r\nName=\xA1\x40\r\n";
+    PutFile(file, gbk);
+    ASSERT_TRUE(ReadProfileString(file, "UI", "DefaultUIMenuFolder", &value));
+    EXPECT_EQ(value, "\xEE\x80\x80东门");
+    ASSERT_TRUE(WriteProfileString(file, "UI", "ShowSysUI", "1"));
+    EXPECT_EQ(GetFile(file), gbk + "ShowSysUI=1\r\n");
+    // A value beyond the code page: the whole file becomes UTF-16LE, every character kept.
+    ASSERT_TRUE(WriteProfileString(file, "UI", "Tip", "\xF0\x9F\x98\x80"));
+    EXPECT_EQ(GetFile(file), "\xFF\xFE" + Wide("[UI]\r\nDefaultUIMenuFolder=") + std::string("\x00\xE0", 2) +
+                                 east + Wide("\r\nName=") + "\xC6\xE4" +
+                                 Wide("\r\nShowSysUI=1\r\nTip=") + std::string("\x3D\xD8\x00\xDE", 4) +
+                                 Wide("\r\n"));
+    ASSERT_TRUE(ReadProfileString(file, "UI", "Name", &value));
+    EXPECT_EQ(value, "\xEE\x93\x86");
 }
 
 TEST_F(ProfileFile, KeepsPermissionBitsAndLeavesNoTemporaryFiles) {
