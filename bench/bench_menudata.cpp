@@ -1,7 +1,8 @@
 // Menu data figures, each a ratio against a baseline measured in the same run:
 //   LoadFile of a 10,000-item menu (5 levels, 2 actions each, Chinese names) / a bare tinyxml2
 //   load of the same file that visits every element and reads every text;
-//   WriteXml of that menu / tinyxml2 printing the same document;
+//   WriteXml of that menu / tinyxml2 printing the same document, and the code page 936
+//   encoding of the printed document alone / that print;
 //   SaveToProject + LoadFromProject of 2,000 menus / of 1,000 menus (linear growth gives 2);
 //   ReadXml of an item with 20,000 / 10,000 actions, and LoadFromProject of 2,000 / 1,000
 //   records holding menus of one name (linear growth gives 2).
@@ -19,6 +20,7 @@
 #include "menudata/CMenuDataListCtrl.h"
 #include "menudata/MenuFile.h"
 #include "menudata/MenuXml.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 
 namespace {
@@ -78,6 +80,11 @@ struct Fixture {
         platform::WriteFileAtomic(file, bytes);
         size = bytes.size();
         printed.LoadFile(file.c_str());
+        tinyxml2::XMLPrinter printer;
+        printed.Print(&printer);
+        // The file is GBK; what WriteXml prints before its conversion is the same text in UTF-8.
+        printedText = platform::GbkToUtf8(
+            std::string_view(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)));
     }
     ~Fixture() {
         std::error_code ignored;
@@ -88,6 +95,7 @@ struct Fixture {
     std::string file;
     size_t size = 0;
     tinyxml2::XMLDocument printed;
+    std::string printedText;  // the document as tinyxml2 prints it (UTF-8)
 };
 
 Fixture& Data() {
@@ -141,6 +149,16 @@ void BM_WriteXml(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteXml)->Unit(benchmark::kMillisecond);
+
+// The conversion WriteXml ends with: the printed UTF-8 document encoded as code page 936.
+void BM_CodePageEncode(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string bytes;
+        platform::Utf8ToGbk(Data().printedText, &bytes, platform::XmlCharReference);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_CodePageEncode)->Unit(benchmark::kMillisecond);
 
 // A library of `count` menus of 10 items each, saved to a project and loaded into a new one.
 void BM_ProjectRoundTrip(benchmark::State& state) {
@@ -204,8 +222,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nLoadFile / bare tinyxml2 parse and visit:     %.2f (target <= 2.0)\n",
                 reporter.Ratio("BM_LoadFile", "BM_BareParse"));
-    std::printf("WriteXml / bare tinyxml2 print:               %.2f\n",
+    std::printf("WriteXml / bare tinyxml2 print:               %.2f (target <= 1.5)\n",
                 reporter.Ratio("BM_WriteXml", "BM_BarePrint"));
+    std::printf("code page encoding / bare tinyxml2 print:     %.2f\n",
+                reporter.Ratio("BM_CodePageEncode", "BM_BarePrint"));
     std::printf("project round trip 2,000 / 1,000 menus:       %.2f (target <= 2.3)\n",
                 reporter.Ratio("BM_ProjectRoundTrip/2000", "BM_ProjectRoundTrip/1000"));
     std::printf("ReadXml of 20,000 / 10,000 actions:           %.2f (linear gives 2)\n",

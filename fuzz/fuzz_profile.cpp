@@ -1,5 +1,6 @@
 // The profile reader and writer on arbitrary file content: no crash, a written value reads
-// back, and every line but the written one keeps its bytes.
+// back, and every line but the written one keeps its bytes (its text, when the file is or
+// becomes UTF-16LE).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,23 +18,34 @@ using namespace xui::platform;
 
 struct Line {
     std::string_view text;    // without its ending
-    std::string_view ending;  // "\n", "\r\n" or empty
+    std::string_view ending;  // "\n", "\r\n", "\r" or empty
 };
 
+// Lines as the profile functions see them: ended by LF, CR LF or a lone CR.
 std::vector<Line> Lines(std::string_view content) {
     std::vector<Line> lines;
     size_t pos = 0;
     while (pos < content.size()) {
-        size_t feed = content.find('\n', pos);
-        if (feed == std::string_view::npos) {
+        const size_t end = content.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) {
             lines.push_back({content.substr(pos), {}});
             break;
         }
-        size_t end = feed > pos && content[feed - 1] == '\r' ? feed - 1 : feed;
-        lines.push_back({content.substr(pos, end - pos), content.substr(end, feed + 1 - end)});
-        pos = feed + 1;
+        const size_t length =
+            content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n' ? 2 : 1;
+        lines.push_back({content.substr(pos, end - pos), content.substr(end, length)});
+        pos = end + length;
     }
     return lines;
+}
+
+// The text of a file as UTF-8, whatever its form.
+std::string UnicodeText(std::string_view content) {
+    if (HasUtf16LeBom(content))
+        return Utf16LeToUtf8(content.substr(kUtf16LeBom.size()));
+    if (HasUtf8Bom(content))
+        return SanitizeUtf8(content.substr(kUtf8Bom.size()));
+    return GbkToUtf8(content);
 }
 
 void Check(bool condition) {
@@ -46,13 +58,11 @@ void Check(bool condition) {
 void CheckOtherLinesKept(std::string_view before, std::string_view after) {
     const std::vector<Line> a = Lines(before);
     const std::vector<Line> b = Lines(after);
-    // Bytes compared whole: a last line ending in "\r" reads as a CR LF line once it gains "\n".
     const auto same = [&](size_t i, size_t j) {
-        const std::string was = std::string(a[i].text) + std::string(a[i].ending);
-        const std::string is = std::string(b[j].text) + std::string(b[j].ending);
-        if (i + 1 == a.size() && a[i].ending.empty())
-            return is.compare(0, was.size(), was) == 0;
-        return was == is;
+        if (a[i].text != b[j].text)
+            return false;
+        // Only a last line without an ending may gain one.
+        return a[i].ending == b[j].ending || (i + 1 == a.size() && a[i].ending.empty());
     };
     if (a.size() == b.size()) {
         size_t differing = 0;
@@ -100,9 +110,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(ReadProfileText(after, section, key, &back));
         Check(back == value);
     }
-    // Only turning a GBK file into UTF-8 may change other lines.
-    // (A file of only the byte-order mark gets its first line joined to the mark.)
-    if (content != kUtf8Bom && (HasUtf8Bom(content) || !HasUtf8Bom(after))) {
+    // A Unicode file stays one; a GBK file stays GBK unless the entry needs more.
+    Check(!HasUtf8Bom(after));
+    if (HasUtf16LeBom(content) || HasUtf8Bom(content))
+        Check(HasUtf16LeBom(after));
+    if (HasUtf16LeBom(after)) {
+        // Every other line keeps its text; a GBK file's characters are all kept in UTF-16LE.
+        CheckOtherLinesKept(UnicodeText(content), UnicodeText(after));
+    } else {
+        // Every other line keeps its bytes.
         CheckOtherLinesKept(content, after);
     }
     return 0;

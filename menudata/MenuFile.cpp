@@ -261,8 +261,11 @@ bool SaveToFolder(CMenuData& menu, std::string_view parentFolder, bool quiet) {
                                            JoinPath(staging.Path(), picture.fileName)))
             return Fail(menu, kErrPictureCopy + picture.source);
     }
-    if (!platform::WriteNewFileDurably(JoinPath(staging.Path(), menuFileName), buffer))
-        return Fail(menu, kErrWriteFailed);
+    platform::WriteFailure failure = platform::WriteFailure::kNone;
+    if (!platform::WriteNewFileDurably(JoinPath(staging.Path(), menuFileName), buffer, &failure)) {
+        return Fail(menu, failure == platform::WriteFailure::kCannotCreate ? kErrCannotCreate
+                                                                           : kErrWriteFailed);
+    }
     if (staging.Commit())
         return true;
     if (!exists)

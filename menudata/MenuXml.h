@@ -6,9 +6,9 @@
 #include "menudata/CMenuItemData.h"
 
 // The menu document ("*.mnu" files and the menu buffers of project data): reader and writer.
-// Documents are GBK without a byte-order mark (a characters GBK cannot hold is written as an
-// XML character reference); a document that starts with the UTF-8 byte-order mark is read as
-// UTF-8.
+// Documents are GBK (code page 936) without a byte-order mark (a character GBK cannot hold is
+// written as an XML character reference); a document that starts with the UTF-8 byte-order
+// mark is read as UTF-8.
 namespace xui {
 
 // The format version this program writes and reads.

@@ -77,8 +77,7 @@ CodePageTables BuildTables() {
         return tables;
     // Stop at anything the code page does not map, instead of a substitute character.
     ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
+    ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_setFallback(converter, false);
     if (U_SUCCESS(status)) {
         for (int byte = 0x80; byte <= 0xFF; ++byte) {

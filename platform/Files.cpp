@@ -317,7 +317,10 @@ bool SyncFolder(std::string_view path) {
     return folder.Close() && synced;
 }
 
-bool WriteNewFileDurably(std::string_view path, std::string_view content) {
+bool WriteNewFileDurably(std::string_view path, std::string_view content, WriteFailure* failure) {
+    WriteFailure ignored;
+    WriteFailure& why = failure != nullptr ? *failure : ignored;
+    why = WriteFailure::kCannotCreate;
     const std::string native = NativePath(path);
     if (native.empty())
         return false;
@@ -326,9 +329,13 @@ bool WriteNewFileDurably(std::string_view path, std::string_view content) {
         return false;
     bool ok = WriteAllBytes(fd.get(), content) && calls::Fsync(fd.get()) == 0;
     ok = fd.Close() && ok;
-    if (!ok)
+    if (!ok) {
+        why = WriteFailure::kCannotWrite;
         calls::Unlink(native.c_str());
-    return ok;
+        return false;
+    }
+    why = WriteFailure::kNone;
+    return true;
 }
 
 FolderLock::~FolderLock() {

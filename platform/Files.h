@@ -56,9 +56,14 @@ enum class Exchange {
 Exchange ExchangePaths(std::string_view a, std::string_view b);
 // Flushes a folder's entries (names made, renamed or removed in it) to disk.
 bool SyncFolder(std::string_view path);
+// Why WriteNewFileDurably failed: the file could not be created (a file or folder in its place,
+// a missing folder, a name too long), or its bytes could not be written.
+enum class WriteFailure { kNone, kCannotCreate, kCannotWrite };
 // Creates a file that must not exist yet, writes it and flushes it to disk (its folder's entry
-// is the caller's to flush); a failure removes what was made.
-bool WriteNewFileDurably(std::string_view path, std::string_view content);
+// is the caller's to flush); a failure removes what was made and, when `failure` is given,
+// says why there.
+bool WriteNewFileDurably(std::string_view path, std::string_view content,
+                         WriteFailure* failure = nullptr);
 
 // An exclusive lock on a folder, held while the object lives or until the process ends
 // (advisory: it stops only those who ask for it too).

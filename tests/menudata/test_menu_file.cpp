@@ -94,6 +94,36 @@ TEST_F(MenuFileTest, LoadFileNamesTheMenuAfterTheFileAndRebasesPictures) {
     EXPECT_EQ(menu.root->children[0]->hoverPic, "C:\\elsewhere\\b.png");
 }
 
+// A menu folder written on Windows: a GBK menu file with CRLF lines whose texts hold
+// user-defined characters (AAA1, A140) and a vendor one (A6D9). It loads, and the folder saved
+// from it holds a menu file with the same bytes for those texts.
+TEST_F(MenuFileTest, AMenuFileWrittenOnWindowsLoadsAndSavesWithItsBytes) {
+    const std::string name = "\xAA\xA1\xA1\x40";         // U+E000 U+E4C6
+    const std::string tip = "\xB6\xAB\xC3\xC5\xA6\xD9";  // 东门 U+E78D
+    root_.WriteFile("win/m.mnu",
+                    "<?xml version=\"1.0\" encoding=\"ANSI\" standalone=\"yes\" ?>\r\n"
+                    "<VexaMenu>\r\n\t<Version>100</Version>\r\n\t<MenuItems>\r\n"
+                    "\t\t<MenuItem>\r\n\t\t\t<Name>m</Name>\r\n\t\t\t<MenuItems>\r\n"
+                    "\t\t\t\t<MenuItem>\r\n\t\t\t\t\t<Name>" +
+                        name +
+                        "</Name>\r\n"
+                        "\t\t\t\t\t<TextTip>" +
+                        tip +
+                        "</TextTip>\r\n"
+                        "\t\t\t\t</MenuItem>\r\n\t\t\t</MenuItems>\r\n\t\t</MenuItem>\r\n"
+                        "\t</MenuItems>\r\n</VexaMenu>\r\n");
+    CMenuData menu;
+    ASSERT_TRUE(LoadFile(menu, Path("win/m.mnu").string(), true)) << menu.errorText;
+    ASSERT_EQ(menu.root->children.size(), 1u);
+    EXPECT_EQ(menu.root->children[0]->name, "\xEE\x80\x80\xEE\x93\x86");
+    EXPECT_EQ(menu.root->children[0]->tipText, "东门\xEE\x9E\x8D");
+
+    ASSERT_TRUE(SaveToFolder(menu, Path("menus").string(), true)) << menu.errorText;
+    const std::string saved = Slurp(Path("menus/m/m.mnu"));
+    EXPECT_NE(saved.find("<Name>" + name + "</Name>"), std::string::npos);
+    EXPECT_NE(saved.find("<TextTip>" + tip + "</TextTip>"), std::string::npos);
+}
+
 TEST_F(MenuFileTest, LoadFileFailures) {
     CMenuData menu;
     Add(menu.root.get(), "old");
@@ -230,7 +260,8 @@ TEST_F(MenuFileTest, RefusedSavesTouchNothingOnDisk) {
 }
 
 // A save that fails after its pictures were copied: a name of 252 bytes fits as a folder name
-// but not as a file name once ".mnu" is added (the file system's limit is 255 bytes).
+// but not as a file name once ".mnu" is added (the file system's limit is 255 bytes), so the
+// menu file cannot be created.
 TEST_F(MenuFileTest, AFailedSaveLeavesTheOldFolderAsItWas) {
     const std::string name(252, 'n');
     root_.WriteFile("menus/" + name + "/old.txt", "old");
@@ -239,7 +270,7 @@ TEST_F(MenuFileTest, AFailedSaveLeavesTheOldFolderAsItWas) {
     Add(menu.root.get(), "B")->normalPic = Picture("src/p.png", "picture");
 
     EXPECT_FALSE(SaveToFolder(menu, Path("menus").string(), true));
-    EXPECT_EQ(menu.errorText, "写入过程中出现未知错误.");
+    EXPECT_EQ(menu.errorText, "无法创建文件.");
     EXPECT_EQ(Entries(Path("menus")), (std::vector<std::string>{name}));
     EXPECT_EQ(Entries(Path("menus/" + name)), (std::vector<std::string>{"old.txt"}));
     EXPECT_EQ(Slurp(Path("menus/" + name + "/old.txt")), "old");

@@ -162,6 +162,47 @@ TEST(MenuXml, HandWrittenGbkFileReads) {
     ExpectSameTree(*menu.root, *utf8.root);
 }
 
+// A menu file as Windows writes it with characters of the areas where code page 936 differs
+// from other GBK tables: user-defined (AAA1, F8A1, A140), vendor (A8BC, A8BF, A6D9, FE51,
+// FE59), the euro sign 0x80 and 0xFF; a character beyond the code page as a reference.
+const char kWindowsAreas[] =
+    "<?xml version=\"1.0\" encoding=\"ANSI\" standalone=\"yes\" ?>\r\n"
+    "<VexaMenu>\r\n\t<Version>100</Version>\r\n\t<MenuItems>\r\n\t\t<MenuItem>\r\n"
+    "\t\t\t<Name>\xAA\xA1\xB6\xAB\xC3\xC5</Name>\r\n"
+    "\t\t\t<MenuItems>\r\n\t\t\t\t<MenuItem>\r\n"
+    "\t\t\t\t\t<Name>\xF8\xA1\xA1\x40 &#x1F600;</Name>\r\n"
+    "\t\t\t\t\t<TextTip>\xA8\xBC\xA8\xBF\xA6\xD9\xFE\x51\xFE\x59\x80\xFF</TextTip>\r\n"
+    "\t\t\t\t\t<Actions>\r\n\t\t\t\t\t\t<Action>\xCA\xD3\xB5\xE3,\xA7\xA0\xAF\xFE</Action>\r\n"
+    "\t\t\t\t\t</Actions>\r\n"
+    "\t\t\t\t</MenuItem>\r\n\t\t\t</MenuItems>\r\n"
+    "\t\t</MenuItem>\r\n\t</MenuItems>\r\n</VexaMenu>\r\n";
+
+TEST(MenuXml, WindowsCodePageAreasReadAndWriteBackAsTheyWere) {
+    CMenuData menu;
+    ASSERT_TRUE(ReadXml(kWindowsAreas, menu, menu.root.get())) << menu.errorText;
+    // The code points Windows gives these bytes.
+    EXPECT_EQ(menu.root->name, "\xEE\x80\x80东门");  // U+E000
+    ASSERT_EQ(menu.root->children.size(), 1u);
+    const CMenuItemData& item = *menu.root->children[0];
+    EXPECT_EQ(item.name, "\xEE\x88\xB4\xEE\x93\x86 \xF0\x9F\x98\x80");  // U+E234 U+E4C6
+    // U+E7C7 U+E7C8 U+E78D U+E816 U+E81E, the euro sign, U+F8F5.
+    EXPECT_EQ(item.tipText,
+              "\xEE\x9F\x87\xEE\x9F\x88\xEE\x9E\x8D\xEE\xA0\x96\xEE\xA0\x9E€\xEF\xA3\xB5");
+    EXPECT_EQ(item.actions, (std::vector<ActionPair>{{"视点", "\xEE\x9D\xA5\xEE\x88\xB3"}}));
+
+    // Written back, every text has the bytes it had; the character beyond the code page is a
+    // reference again.
+    const std::string bytes = Write(menu);
+    for (const char* element : {
+             "<Name>\xAA\xA1\xB6\xAB\xC3\xC5</Name>",
+             "<Name>\xF8\xA1\xA1\x40 &#x1F600;</Name>",
+             "<TextTip>\xA8\xBC\xA8\xBF\xA6\xD9\xFE\x51\xFE\x59\x80\xFF</TextTip>",
+             "<Action>\xCA\xD3\xB5\xE3,\xA7\xA0\xAF\xFE</Action>",
+         }) {
+        EXPECT_NE(bytes.find(element), std::string::npos) << element;
+    }
+}
+
 std::string Document(const std::string& version, const std::string& items,
                      const std::string& top = "VexaMenu") {
     return "<" + top + ">" + version + "<MenuItems>" + items + "</MenuItems></" + top + ">";

@@ -50,21 +50,43 @@ TEST(CodePage, MapsAsWindowsCodePage936) {
     };
     const Case cases[] = {
         // User-defined area AAA1-AFFE.
-        {"\xAA\xA1", 0xE000}, {"\xAB\xA1", 0xE05E}, {"\xAF\xFE", 0xE233},
+        {"\xAA\xA1", 0xE000},
+        {"\xAB\xA1", 0xE05E},
+        {"\xAF\xFE", 0xE233},
         // User-defined area F8A1-FEFE.
-        {"\xF8\xA1", 0xE234}, {"\xFE\xA0", 0xE864}, {"\xFE\xFE", 0xE4C5},
+        {"\xF8\xA1", 0xE234},
+        {"\xFE\xA0", 0xE864},
+        {"\xFE\xFE", 0xE4C5},
         // User-defined area A140-A7A0.
-        {"\xA1\x40", 0xE4C6}, {"\xA7\xA0", 0xE765},
+        {"\xA1\x40", 0xE4C6},
+        {"\xA7\xA0", 0xE765},
         // Vendor and single characters that GB18030 maps elsewhere.
-        {"\xA8\xBC", 0xE7C7}, {"\xA8\xBF", 0xE7C8}, {"\xA6\xD9", 0xE78D}, {"\xFE\x51", 0xE816},
-        {"\xFE\x59", 0xE81E}, {"\xFE\x50", 0xE815}, {"\xA2\xE3", 0xE76C}, {"\xA2\xAB", 0xE766},
+        {"\xA8\xBC", 0xE7C7},
+        {"\xA8\xBF", 0xE7C8},
+        {"\xA6\xD9", 0xE78D},
+        {"\xFE\x51", 0xE816},
+        {"\xFE\x59", 0xE81E},
+        {"\xFE\x50", 0xE815},
+        {"\xA2\xE3", 0xE76C},
+        {"\xA2\xAB", 0xE766},
         // Characters that GBK converters disagree on.
-        {"\xA1\xA4", 0x00B7}, {"\xA1\xAA", 0x2014}, {"\xA8\x44", 0x2015}, {"\xA3\xA4", 0xFFE5},
-        {"\xA9\x5C", 0x2010}, {"\xA9\x80", 0xFE62}, {"\xFE\x4F", 0xFA29},
+        {"\xA1\xA4", 0x00B7},
+        {"\xA1\xAA", 0x2014},
+        {"\xA8\x44", 0x2015},
+        {"\xA3\xA4", 0xFFE5},
+        {"\xA9\x5C", 0x2010},
+        {"\xA9\x80", 0xFE62},
+        {"\xFE\x4F", 0xFA29},
         // Ordinary characters at the ends of the table.
-        {"\x81\x40", 0x4E02}, {"\xA1\xA1", 0x3000}, {"\xC6\xC1", 0x5C4F}, {"\xA9\x96", 0x3007},
+        {"\x81\x40", 0x4E02},
+        {"\xA1\xA1", 0x3000},
+        {"\xC6\xC1", 0x5C4F},
+        {"\xA9\x96", 0x3007},
         // Single bytes.
-        {"\x80", 0x20AC}, {"\xFF", 0xF8F5}, {"\x7F", 0x7F}, {std::string_view("\0", 1), 0},
+        {"\x80", 0x20AC},
+        {"\xFF", 0xF8F5},
+        {"\x7F", 0x7F},
+        {std::string_view("\0", 1), 0},
     };
     for (const Case& c : cases) {
         const std::string text = Utf8Of(c.codePoint);
@@ -214,7 +236,9 @@ TEST(CodePage, Utf16LittleEndian) {
     };
     const Case cases[] = {
         {"", ""},
-        {"A=1\r\n", std::string_view("A\0=\0" "1\0\r\0\n\0", 10)},
+        {"A=1\r\n", std::string_view("A\0=\0"
+                                     "1\0\r\0\n\0",
+                                     10)},
         {"屏\xEE\x80\x80", std::string_view("\x4F\x5C\x00\xE0", 4)},
         {"\xF0\x9F\x98\x80", std::string_view("\x3D\xD8\x00\xDE", 4)},
     };
@@ -223,9 +247,12 @@ TEST(CodePage, Utf16LittleEndian) {
         EXPECT_EQ(Utf16LeToUtf8(c.utf16), c.utf8) << c.utf8;
     }
     // Broken input: unpaired surrogates, half a unit at the end, invalid UTF-8.
-    EXPECT_EQ(Utf16LeToUtf8(std::string_view("\x00\xD8" "A\0", 4)), "\xEF\xBF\xBD" "A");
-    EXPECT_EQ(Utf16LeToUtf8(std::string_view("\x00\xDC\x00\xD8", 4)),
-              "\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(Utf16LeToUtf8(std::string_view("\x00\xD8"
+                                             "A\0",
+                                             4)),
+              "\xEF\xBF\xBD"
+              "A");
+    EXPECT_EQ(Utf16LeToUtf8(std::string_view("\x00\xDC\x00\xD8", 4)), "\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(Utf16LeToUtf8(std::string_view("A\0B", 3)), "A\xEF\xBF\xBD");
     EXPECT_EQ(Utf8ToUtf16Le("a\xFF"), std::string_view("a\0\xFD\xFF", 4));
     EXPECT_TRUE(HasUtf16LeBom("\xFF\xFE["));

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/FileCalls.h"
 #include "tests/platform/TempFolder.h"
 
@@ -95,6 +97,45 @@ TEST_F(Files, ReadAndAtomicWrite) {
     // A folder in the file's place is not replaced.
     EXPECT_FALSE(WriteFileAtomic(temp.path(), "y"));
     EXPECT_TRUE(IsFolder(temp.path()));
+}
+
+// A new file tells whether it could not be created or its bytes could not be written; either
+// way nothing of it is left.
+TEST_F(Files, NewFileTellsWhyItFailed) {
+    struct Case {
+        const char* name;
+        std::string path;
+        long failAt;  // the failing call: 1 creates, 2 writes, 3 flushes
+        WriteFailure failure;
+    };
+    PutFile(temp / "plain", "bytes");
+    const Case cases[] = {
+        {"written", temp / "new.bin", 0, WriteFailure::kNone},
+        {"an existing file", temp / "plain", 0, WriteFailure::kCannotCreate},
+        {"a folder in its place", temp.path(), 0, WriteFailure::kCannotCreate},
+        {"missing folder", temp / "missing/x.bin", 0, WriteFailure::kCannotCreate},
+        {"a file as its folder", temp / "plain/x.bin", 0, WriteFailure::kCannotCreate},
+        {"name too long", temp / std::string(256, 'n'), 0, WriteFailure::kCannotCreate},
+        {"creation fails", temp / "a.bin", 1, WriteFailure::kCannotCreate},
+        {"writing fails", temp / "b.bin", 2, WriteFailure::kCannotWrite},
+        {"flushing fails", temp / "c.bin", 3, WriteFailure::kCannotWrite},
+    };
+    for (const Case& c : cases) {
+        testing::FileCallFaults faults;
+        faults.failAt = c.failAt;
+        faults.error = ENOSPC;
+        testing::SetFileCallFaults(faults);
+        WriteFailure failure = WriteFailure::kCannotWrite;
+        const bool written = WriteNewFileDurably(c.path, "y", &failure);
+        testing::ClearFileCallFaults();
+        EXPECT_EQ(written, c.failure == WriteFailure::kNone) << c.name;
+        EXPECT_EQ(failure, c.failure) << c.name;
+    }
+    std::vector<std::string> names;
+    ASSERT_TRUE(ListFolder(temp.path(), &names));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"new.bin", "plain"}));
+    EXPECT_EQ(GetFile(temp / "plain"), "bytes");
 }
 
 // A pipe in a file's place (a settings or menu file nobody writes to) must not stop the reader:

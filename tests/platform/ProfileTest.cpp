@@ -57,9 +57,12 @@ TEST(Profile, ReadsWithWindowsRules) {
         {"mixed line ends", "[s]\r\na=1\rk=2\nz=3", "s", "k", "2"},
         {"CR before CRLF is a blank line", "[s]\r\r\nk=4\r\n", "s", "k", "4"},
         {"UTF-8 byte-order mark", "\xEF\xBB\xBF[s]\nk=屏\n", "s", "k", "屏"},
-        {"UTF-16LE", std::string_view("\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0\x4F\x5C", 18), "s",
-         "k", "屏"},
-        {"UTF-16LE, lone CR", std::string_view("\xFF\xFE[\0s\0]\0\r\0k\0=\0" "1\0", 16),
+        {"UTF-16LE", std::string_view("\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0\x4F\x5C", 18), "s", "k",
+         "屏"},
+        {"UTF-16LE, lone CR",
+         std::string_view("\xFF\xFE[\0s\0]\0\r\0k\0=\0"
+                          "1\0",
+                          16),
          "s", "k", "1"},
         {"GBK", "[\xC6\xC1]\n\xC4\xBB=\xB2\xCB\n", "屏", "幕", "菜"},
         {"GBK trail byte ]", "[s]\nk=\x81]\n", "s", "k", "\xE4\xB9\x9A"},
@@ -112,9 +115,8 @@ TEST(Profile, WritesOnlyTheKeysLine) {
          Utf16File("[s]\r\na=2\r\n")},
         {"file of only the UTF-16LE byte-order mark", "\xFF\xFE", "s", "a", "1",
          Utf16File("[s]\r\na=1\r\n")},
-        {"character outside GBK turns the file to UTF-16LE",
-         "[\xC6\xC1]\r\nb=\x80\xAA\xA1\r\n", "屏", "a", "😀",
-         Utf16File("[屏]\r\nb=€\xEE\x80\x80\r\na=😀\r\n")},
+        {"character outside GBK turns the file to UTF-16LE", "[\xC6\xC1]\r\nb=\x80\xAA\xA1\r\n",
+         "屏", "a", "😀", Utf16File("[屏]\r\nb=€\xEE\x80\x80\r\na=😀\r\n")},
         {"user-defined area stays GBK", "[s]\r\n", "s", "a", "\xEE\x80\x80",
          "[s]\r\na=\xAA\xA1\r\n"},
         {"lone CR file gets lone CR lines", "[s]\ra=1\r", "s", "b", "2", "[s]\ra=1\rb=2\r"},
@@ -227,8 +229,8 @@ std::string Wide(std::string_view ascii) {
 TEST_F(ProfileFile, FilesWrittenOnWindowsLoadAndKeepTheirForm) {
     const std::string east = "\x1C\x4E\xE8\x95";  // 东门 in UTF-16LE
     const std::string file = temp / "Config.ini";
-    PutFile(file, "\xFF\xFE" + Wide("[UI]\r\nShowSysUI=1\r\nDefaultUIMenuFolder=") + east +
-                      Wide("\r\n"));
+    PutFile(file,
+            "\xFF\xFE" + Wide("[UI]\r\nShowSysUI=1\r\nDefaultUIMenuFolder=") + east + Wide("\r\n"));
     std::string value;
     ASSERT_TRUE(ReadProfileString(file, "UI", "DefaultUIMenuFolder", &value));
     EXPECT_EQ(value, "东门");
@@ -238,7 +240,8 @@ TEST_F(ProfileFile, FilesWrittenOnWindowsLoadAndKeepTheirForm) {
                                  east + Wide("\r\n[Flash]\r\nCount=3\r\n"));
 
     // GBK with user-defined characters (AAA1 and A140) and CRLF lines.
-    const std::string gbk = "[UI]\r\nDefaultUIMenuFolder=\xAA\xA1\xB6\xAB\xC3\xC5\r\nName=\xA1\x40\r\n";
+    const std::string gbk =
+        "[UI]\r\nDefaultUIMenuFolder=\xAA\xA1\xB6\xAB\xC3\xC5\r\nName=\xA1\x40\r\n";
     PutFile(file, gbk);
     ASSERT_TRUE(ReadProfileString(file, "UI", "DefaultUIMenuFolder", &value));
     EXPECT_EQ(value, "\xEE\x80\x80东门");
@@ -246,10 +249,10 @@ TEST_F(ProfileFile, FilesWrittenOnWindowsLoadAndKeepTheirForm) {
     EXPECT_EQ(GetFile(file), gbk + "ShowSysUI=1\r\n");
     // A value beyond the code page: the whole file becomes UTF-16LE, every character kept.
     ASSERT_TRUE(WriteProfileString(file, "UI", "Tip", "\xF0\x9F\x98\x80"));
-    EXPECT_EQ(GetFile(file), "\xFF\xFE" + Wide("[UI]\r\nDefaultUIMenuFolder=") + std::string("\x00\xE0", 2) +
-                                 east + Wide("\r\nName=") + "\xC6\xE4" +
-                                 Wide("\r\nShowSysUI=1\r\nTip=") + std::string("\x3D\xD8\x00\xDE", 4) +
-                                 Wide("\r\n"));
+    EXPECT_EQ(GetFile(file), "\xFF\xFE" + Wide("[UI]\r\nDefaultUIMenuFolder=") +
+                                 std::string("\x00\xE0", 2) + east + Wide("\r\nName=") +
+                                 "\xC6\xE4" + Wide("\r\nShowSysUI=1\r\nTip=") +
+                                 std::string("\x3D\xD8\x00\xDE", 4) + Wide("\r\n"));
     ASSERT_TRUE(ReadProfileString(file, "UI", "Name", &value));
     EXPECT_EQ(value, "\xEE\x93\x86");
 }
