@@ -14,6 +14,11 @@ namespace {
 constexpr const char* kCompletionPrefix = "XUI_AppCmdDone,";
 constexpr const char* kSection = "CmdStyleCfg";
 constexpr const char* kUseCustomKey = "UseCustomCmd";
+
+// Where the calling code's stack lies: the frame of this function, one call below the caller.
+[[gnu::noinline]] uintptr_t StackPosition() {
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+}
 }  // namespace
 
 CCustomCmdCtrl::CCustomCmdCtrl() {
@@ -22,6 +27,7 @@ CCustomCmdCtrl::CCustomCmdCtrl() {
 }
 
 void CCustomCmdCtrl::CollectTypes() {
+    collecting = true;
     types.clear();
     if (useCustomTypes && xui::HostRecord().messages != nullptr) {
         // The other plug-ins append their types to the list during the send.
@@ -38,6 +44,15 @@ void CCustomCmdCtrl::CollectTypes() {
         }
     }
     running = false;
+    collecting = false;
+}
+
+void CCustomCmdCtrl::OfferHeldTexts() {
+    // Taken out first: an offer may send messages that reach the registry again.
+    std::vector<std::string> texts = std::move(held);
+    held.clear();
+    for (const std::string& text : texts)
+        OfferToBuiltIns(text);
 }
 
 CCustomCmdCtrl::~CCustomCmdCtrl() {
@@ -117,32 +132,53 @@ bool CCustomCmdCtrl::RunNext() {
     // `next` and `running` change before the send, so a completion arriving during the send
     // already sees the next position.
     running = true;
-    if (sending) {
-        // Called from inside this run's own send (a completion came back synchronously): the
-        // text goes out when that send has returned, so a long list never deepens the stack.
+    if (!MayNestAnotherSend()) {
+        // Deep inside a chain of sends: the text goes out once the deepest send has returned.
         deferred.push_back(std::move(commandText));
         return true;
     }
-    // Ended however the sends end: an exception unwinding through here (the listener catches
-    // it) must not leave every later run deferred for good.
-    struct SendingScope {
-        CCustomCmdCtrl& registry;
-        ~SendingScope() {
-            registry.sending = false;
-            registry.deferred.clear();
-        }
-    } scope{*this};
-    sending = true;
-    SendCommandText(commandText);
+    SendOfRun(commandText);
     while (!deferred.empty()) {
         commandText = std::move(deferred.front());
         deferred.pop_front();
-        SendCommandText(commandText);
+        SendOfRun(commandText);
     }
     return true;
 }
 
+bool CCustomCmdCtrl::MayNestAnotherSend() const {
+    if (sendDepth == 0)
+        return true;
+    if (sendDepth >= kMaxNestedSends)
+        return false;
+    // The stack grows downwards. A position above the outermost send's means the sends do not
+    // share one stack; nothing is nested then rather than guessing how much room is left.
+    const uintptr_t here = StackPosition();
+    return here <= outermostSend && outermostSend - here < kNestedStackBudget;
+}
+
+void CCustomCmdCtrl::SendOfRun(const std::string& commandText) {
+    if (sendDepth == 0)
+        outermostSend = StackPosition();
+    struct DepthScope {
+        int& depth;
+        ~DepthScope() { --depth; }
+    } scope{++sendDepth};
+    try {
+        SendCommandText(commandText);
+    } catch (...) {
+        // An exception unwinding through here (the listener catches it) ends what was waiting.
+        deferred.clear();
+        throw;
+    }
+}
+
 bool CCustomCmdCtrl::OfferToBuiltIns(const std::string& commandText) {
+    if (collecting) {
+        // The built-ins are not in yet: the text waits for them instead of being lost.
+        held.push_back(commandText);
+        return false;
+    }
     for (IScreenCustomCmdCfg* builtIn : builtIns) {
         if (builtIn != nullptr && builtIn->Execute(commandText))
             return true;
@@ -189,6 +225,7 @@ CCustomCmdCtrl* GetActionRegistry(bool destroy, bool peek) {
             holder.Access(true, false);
             throw;
         }
+        registry->OfferHeldTexts();
     }
     return registry;
 }

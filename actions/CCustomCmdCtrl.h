@@ -45,7 +45,9 @@ public:
     bool RunActionList(const std::string& actionList);
     // Sends the next action of the run; false when there is none or it cannot be sent.
     bool RunNext();
-    // Offers a command text to the built-in types in order; true when one took it.
+    // Offers a command text to the built-in types in order; true when one took it. A text that
+    // arrives while the registry asks for the contributed types is held (false) and offered
+    // once the built-ins are in.
     bool OfferToBuiltIns(const std::string& commandText);
     // Empties every slot that refers to `type` (a type going away); always true.
     bool RemoveType(IScreenCustomCmdCfg* type);
@@ -67,12 +69,30 @@ public:
     // Whether contributed types were asked for ("UseCustomCmd").
     bool UsesCustomTypes() const { return useCustomTypes; }
 
+    // Runs nest: an action that completes at once sends its completion from inside its own
+    // command text, and that completion sends the next action. Within a bound every listener
+    // sees the messages of a run in that nested order, and a completion or "ZKCusMenuReturn" has
+    // sent the next action when it returns; beyond the bound the next action waits until the
+    // deepest send in progress has returned, so a list of any length runs on a bounded stack.
+    // The bound is whichever comes first: kMaxNestedSends command texts on their way at once,
+    // or kNestedStackBudget bytes of stack used since the outermost of them (half of a 1 MB
+    // stack). Measured on the test host: an action takes about 2.9 KB of stack in a release
+    // build, so some 180 actions nest; with the address sanitizer 11 KB, so 47.
+    static constexpr int kMaxNestedSends = 256;
+    static constexpr size_t kNestedStackBudget = 512 * 1024;
+
 private:
     friend CCustomCmdCtrl* xui::GetActionRegistry(bool destroy, bool peek);
     // Asks the other plug-ins for their types and adds the built-ins they leave. Run by the
     // accessor after it holds the registry, so a message reaching the plug-in during the type
     // query finds this registry instead of making another one inside the first.
     void CollectTypes();
+    // Offers the command texts held during CollectTypes to the built-ins, in arrival order.
+    void OfferHeldTexts();
+    // Whether a command text of a run may go out from inside the sends now on their way.
+    bool MayNestAnotherSend() const;
+    // Sends a command text of a run, counting it in `sendDepth` while it is on its way.
+    void SendOfRun(const std::string& commandText);
 
     zkv3d::ActionTypeList types;                 // listed types; not owned; a slot may be null
     std::vector<std::string> queue;              // the action texts of the run
@@ -81,8 +101,14 @@ private:
     bool useCustomTypes = true;                  // "UseCustomCmd"
     std::vector<IScreenCustomCmdCfg*> builtIns;  // the built-ins; null where a contributed type won
 
-    // Long lists: a send of the run is in progress; command texts the run prepares meanwhile wait
-    // in `deferred` and go out, in order, once that send has returned.
-    bool sending = false;
+    // Command texts of runs on their way, each inside the one before, and the stack position of
+    // the outermost one. Beyond the bound the next text waits in `deferred` and goes out, in
+    // order, once the deepest send has returned.
+    int sendDepth = 0;
+    uintptr_t outermostSend = 0;
     std::deque<std::string> deferred;
+
+    // The type query is in progress; command texts reaching the built-ins meanwhile are held.
+    bool collecting = false;
+    std::vector<std::string> held;
 };

@@ -112,6 +112,34 @@ TEST_F(Registry, ACommandTextDuringTheTypeQueryMakesNoSecondRegistry) {
     EXPECT_FALSE(registry->Running());
 }
 
+TEST_F(Registry, BuiltInCommandTextsDuringTheTypeQueryRunOnceTheRegistryIsWhole) {
+    // Another plug-in sends actions of built-in types while it answers the query.
+    host.AddExtraListener([this](zkv3d::MessageRecord& m) {
+        if (m.code != zkv3d::code::kActionTypeQuery)
+            return true;
+        for (std::string text : {"XUI_OpenProperty,场景.泵站", "XUI_ViewPoint,东门"}) {
+            zkv3d::MessageRecord command =
+                MakeMessage(zkv3d::code::kCommandText, platform::NewGuid(), &text);
+            void* out = nullptr;
+            host.Messages().Send(&command, &out);
+        }
+        return true;
+    });
+    CCustomCmdCtrl* registry = GetActionRegistry();
+    // Each runs once, in arrival order, after the query has returned.
+    EXPECT_THAT(Sends(),
+                ElementsAre("send 0xb0000017 L", "send 0xb0000014 F XUI_OpenProperty,场景.泵站",
+                            "send 0xb0000014 F XUI_ViewPoint,东门",
+                            "send 0xb00003e7 L OpenProperty,场景.泵站",
+                            "send 0xb0000014 F XUI_AppCmdDone,XUI_OpenProperty,场景.泵站",
+                            "send 0xb0000009 L 东门"));
+    EXPECT_THAT(registry->Types(), ElementsAreArray(kBuiltInNames));
+    // Texts arriving later are not held.
+    host.Log().Clear();
+    EXPECT_TRUE(registry->OfferToBuiltIns("XUI_ViewPoint,西门"));
+    EXPECT_THAT(Sends(), ElementsAre("send 0xb0000009 L 西门"));
+}
+
 TEST_F(Registry, AQueryThatThrowsLeavesNoHalfMadeRegistry) {
     bool fail = true;
     host.AddExtraListener([&fail](zkv3d::MessageRecord& m) {
