@@ -1,9 +1,12 @@
 #include "core/FileFunctions.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "platform/Desktop.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 
 namespace xui {
 namespace {
@@ -19,6 +22,30 @@ ModuleFolderState& ModuleState() {
 
 size_t LastSeparator(std::string_view path) {
     return path.find_last_of("\\/");
+}
+
+// Windows opens a device, not a file, for these names, whatever follows them after a ".".
+bool IsReservedDeviceName(std::string_view name) {
+    std::string_view stem = name.substr(0, name.find('.'));
+    // "NUL .txt" is the device too: blanks before the extension are dropped.
+    while (!stem.empty() && stem.back() == ' ')
+        stem.remove_suffix(1);
+    static constexpr std::string_view kDevices[] = {"CON", "PRN",    "AUX",
+                                                    "NUL", "CONIN$", "CONOUT$"};
+    for (const std::string_view device : kDevices) {
+        if (platform::EqualsNoCase(stem, device))
+            return true;
+    }
+    if (stem.size() < 4)
+        return false;
+    const std::string_view prefix = stem.substr(0, 3);
+    if (!platform::EqualsNoCase(prefix, "COM") && !platform::EqualsNoCase(prefix, "LPT"))
+        return false;
+    const std::string_view number = stem.substr(3);
+    static constexpr std::string_view kSuperscripts[] = {"\u00B9", "\u00B2", "\u00B3"};
+    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') ||
+           std::find(std::begin(kSuperscripts), std::end(kSuperscripts), number) !=
+               std::end(kSuperscripts);
 }
 
 }  // namespace
@@ -104,6 +131,18 @@ void DeleteFolder(std::string_view path) {
 
 bool CopyIntoFolder(std::string_view file, std::string_view folder) {
     return platform::CopyFileNoOverwrite(file, std::string(folder) + "/" + FileName(file));
+}
+
+bool IsFolderName(std::string_view name) {
+    if (name.empty() || name.back() == '.' || name.back() == ' ')
+        return false;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F ||
+            std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+            return false;
+    }
+    return !IsReservedDeviceName(name);
 }
 
 std::string ChooseFolder(zkv3d::WindowHandle owner) {

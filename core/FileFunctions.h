@@ -31,6 +31,12 @@ void DeleteFolder(std::string_view path);
 // Copies `file` to folder + "/" + FileName(file); false when that file exists (it is not
 // overwritten) or the copy fails.
 bool CopyIntoFolder(std::string_view file, std::string_view folder);
+// True when `name` can name one folder here and on Windows alike, so a menu folder copies there:
+// not empty; no control character and none of \ / : * ? " < > |; not ending in "." or " "
+// (Windows drops those, so "." and ".." are refused too); and not a device name Windows
+// reserves (CON, PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9, COM or LPT with ¹ ² ³, CONIN$,
+// CONOUT$) in any letter case, alone or before an extension ("nul.txt").
+bool IsFolderName(std::string_view name);
 // The desktop's folder chooser with the prompt "请选择目录:"; empty when cancelled.
 std::string ChooseFolder(zkv3d::WindowHandle owner);
 

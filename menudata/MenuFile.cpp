@@ -199,17 +199,6 @@ bool LoadFile(CMenuData& menu, std::string_view path, bool rebase) {
     return true;
 }
 
-bool IsFolderName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (IsSeparator(c) || byte < 0x20 || byte == 0x7F)
-            return false;
-    }
-    return true;
-}
-
 bool SaveToFolder(CMenuData& menu, std::string_view parentFolder, bool quiet) {
     if (!menu.root || menu.root->children.empty())
         return Fail(menu, kErrEmptyMenu);

@@ -14,7 +14,7 @@ inline constexpr const char* kErrUnknown = "未知错误";
 inline constexpr const char* kErrNoData = "无数据.";
 inline constexpr const char* kErrCannotCreate = "无法创建文件.";
 inline constexpr const char* kErrWriteFailed = "写入过程中出现未知错误.";
-// A menu name that cannot be one folder name ("", ".", "..", separators, control characters).
+// A menu name that cannot name one folder here and on Windows (IsFolderName).
 inline constexpr const char* kErrBadFolderName = "菜单名称不能用作文件夹名:";
 // A picture of the menu that could not be copied into the new folder.
 inline constexpr const char* kErrPictureCopy = "复制图片文件失败:";
@@ -30,10 +30,6 @@ inline constexpr const char* kDeleteFailed = "删除失败";
 // errorText unchanged). What a save ended half-way left beside the file's folder is cleared
 // first, so that a menu folder whose save was killed reads as it was.
 bool LoadFile(CMenuData& menu, std::string_view path, bool rebase);
-
-// True when `name` can be used as the name of one folder: not empty, not "." or "..", and
-// without "/", "\" or control characters.
-bool IsFolderName(std::string_view name);
 
 // Writes the menu folder parentFolder/<name>: the menu file <name>.mnu and a copy of every
 // picture the menu uses, referred to as ".\<file name>". The folder is built beside the target,

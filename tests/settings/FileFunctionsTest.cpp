@@ -57,6 +57,40 @@ TEST(FileFunctions, JoinText) {
     EXPECT_EQ(JoinText({}, ','), "");
 }
 
+TEST(FileFunctions, FolderNamesAreThoseWindowsCanHoldToo) {
+    struct Case {
+        const char* what;
+        std::vector<std::string_view> names;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"ordinary names",
+         {"主菜单", "a.b", "  leading blanks", "a$", "名称 (2)", "#1 & 2", "\u00A0x"},
+         true},
+        {"near device names",
+         {"CONSOLE", "NULL", "COM10", "LPT", "COMX", "con-a", "nul_", "COM\u00B4"},
+         true},
+        {"nothing or only dots", {"", ".", "..", "..."}, false},
+        {"separators", {"a/b", "a\\b", "..\\..", "/"}, false},
+        {"characters Windows refuses", {"a:b", "C:", "a*", "a?", "\"a\"", "<a>", "a|b"}, false},
+        {"control characters", {"a\tb", "a\x01", "a\x7F", std::string_view("a\0b", 3)}, false},
+        {"endings Windows drops", {"a.", "a ", "a. ", "菜单."}, false},
+        {"device names in any case",
+         {"CON", "con", "Prn", "aux", "NUL", "CONIN$", "conout$"},
+         false},
+        {"numbered device names",
+         {"COM0", "com1", "COM9", "lpt1", "COM\u00B9", "lpt\u00B2"},
+         false},
+        {"device names before an extension",
+         {"nul.txt", "NUL .mnu", "nul.tar.gz", "LPT9.png", "LPT\u00B3.x"},
+         false},
+    };
+    for (const Case& c : cases) {
+        for (const std::string_view name : c.names)
+            EXPECT_EQ(IsFolderName(name), c.accepted) << c.what << ": " << name;
+    }
+}
+
 class FileFunctionsOnDisk : public ::testing::Test {
 protected:
     TempFolder temp;
