@@ -45,6 +45,12 @@ bool ReadSettingFlag(std::string_view section, std::string_view key, std::string
 }
 
 bool WriteSetting(std::string_view section, std::string_view key, std::string_view text) {
+    // A key that holds the text already is left alone: settings objects write all their values
+    // back when they end, and each write replaces the file and flushes it to disk. A missing
+    // key is written, with whatever text.
+    std::string stored;
+    if (platform::ReadProfileString(SettingsFile(), section, key, &stored) && stored == text)
+        return true;
     // Each write goes to the file at once, so there is no profile cache to flush afterwards.
     return platform::WriteProfileString(SettingsFile(), section, key, text);
 }

@@ -22,15 +22,17 @@ const std::string& SettingsFile();
 
 // The stored text of the key (whole, however long); when the key is missing: `defaultText`,
 // written into the file under the key when `writeIfMissing` is set.
-std::string ReadSetting(std::string_view section, std::string_view key, std::string_view defaultText,
-                        bool writeIfMissing);
+std::string ReadSetting(std::string_view section, std::string_view key,
+                        std::string_view defaultText, bool writeIfMissing);
 // ReadSetting (writing a missing key), then C's atoi of the text (clamped to 32 bits).
-int32_t ReadSettingInt(std::string_view section, std::string_view key, std::string_view defaultText);
+int32_t ReadSettingInt(std::string_view section, std::string_view key,
+                       std::string_view defaultText);
 // ReadSetting, then true unless the text is exactly "0" (so "" and "00" are true).
 bool ReadSettingFlag(std::string_view section, std::string_view key, std::string_view defaultText,
                      bool writeIfMissing);
 
-// Writes a text; false when the file could not be written (the old file stays as it was).
+// Writes a text; false when the file could not be written (the old file stays as it was). A key
+// that holds the text already leaves the file untouched (true).
 bool WriteSetting(std::string_view section, std::string_view key, std::string_view text);
 // Writes "%d" of the value.
 bool WriteSettingInt(std::string_view section, std::string_view key, int32_t value);

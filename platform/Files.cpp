@@ -90,6 +90,34 @@ std::string ResolveLinks(const std::string& native) {
     return result;
 }
 
+// Temporary files of WriteFileAtomic: the prefix and ten letters and digits.
+constexpr const char* kTemporaryPrefix = ".tmp-";
+constexpr size_t kTemporaryNameLength = 5 + 10;
+
+// Deletes the temporary files that writes killed before their rename left in `folder`: those
+// no running write holds locked.
+void ClearStaleTemporaries(const std::string& folder) {
+    DIR* dir = calls::OpenDir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() == kTemporaryNameLength && name.substr(0, 5) == kTemporaryPrefix)
+            stale.emplace_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale) {
+        const std::string path = folder + "/" + name;
+        Descriptor fd(calls::Open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st;
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (calls::Flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+            calls::Unlink(path.c_str());
+    }
+}
+
 }  // namespace
 
 std::string NativePath(std::string_view path) {
@@ -266,12 +294,16 @@ bool WriteFileAtomic(std::string_view path, std::string_view content) {
         if (::access(target.c_str(), W_OK) != 0)
             return false;
     }
-    const std::string temp = FreeSiblingName(target);
+    const std::string folder = FolderPart(target);
+    ClearStaleTemporaries(folder);
+    const std::string temp = FreeSiblingName(target, kTemporaryPrefix);
     // Mode 0666 through the umask, as a new file would get; an old file's bits are kept below.
     Descriptor fd(calls::Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd.get() < 0)
         return false;
-    bool ok = WriteAllBytes(fd.get(), content);
+    // Locked until it has its name, so that no clearing takes it for one a killed write left.
+    bool ok = calls::Flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
+    ok = ok && WriteAllBytes(fd.get(), content);
     if (ok && hadOld) {
         // Owner and group as before where we may set them (root, or a group of ours); then
         // the mode, some bits of which a change of owner clears.
@@ -281,14 +313,15 @@ bool WriteFileAtomic(std::string_view path, std::string_view content) {
         ok = calls::Fchmod(fd.get(), old.st_mode & 07777) == 0;
     }
     ok = ok && calls::Fsync(fd.get()) == 0;
-    ok = fd.Close() && ok;
     ok = ok && calls::Rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         calls::Unlink(temp.c_str());
         return false;
     }
+    // The data is on disk since the fsync, so what the close says changes nothing.
+    fd.Close();
     // Make the rename itself durable; the data is already safe, so a failure here is not one.
-    SyncFolder(FolderPart(target));
+    SyncFolder(folder);
     return true;
 }
 

@@ -35,7 +35,8 @@ bool ListFolder(std::string_view path, std::vector<std::string>* names);
 // Reads a whole file; false on any error or short read.
 bool ReadWholeFile(std::string_view path, std::string* content);
 // Writes a whole file atomically: a temporary file in the same folder, written, flushed to
-// disk and renamed over the target. A failure leaves the old file as it was.
+// disk and renamed over the target. A failure leaves the old file as it was. Temporary files
+// that writes killed half-way left in the folder are deleted first.
 bool WriteFileAtomic(std::string_view path, std::string_view content);
 // The absolute path of the file the function at `address` was loaded from (the module or the
 // program); empty on failure.

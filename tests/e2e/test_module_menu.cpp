@@ -7,6 +7,7 @@
 // window handle is a real QWidget of this program's QApplication, and the cursor is moved with
 // QCursor::setPos, which the offscreen platform keeps and QCursor::pos reports.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QColor>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -307,6 +309,44 @@ TEST_F(ModuleMenuTest, MenusGoThroughProjectDataIntoAFreshPlugInInstance) {
         EXPECT_EQ(WithoutItemNumbers(again.children[i].buffers[0]),
                   WithoutItemNumbers(saved.children[i].buffers[0]));
     }
+}
+
+// A first run writes the keys it misses with their defaults; a later run whose settings hold
+// every key leaves both settings files as they are: not rewritten, not flushed.
+TEST_F(ModuleMenuTest, ARunOverSettingsThatHoldEveryKeyWritesNoSettingsFile) {
+    const auto run = [this] {
+        ASSERT_TRUE(host_.SendEvent(code::kSceneStarted));
+        Click(58, 26);
+        ASSERT_TRUE(module_.Teardown());
+    };
+    const fs::path files[] = {root_ / "Data" / "ZKV3DAppXUI.ini", root_ / "bin" / "Config.ini"};
+    struct Seen {
+        ino_t inode;
+        std::string bytes;
+    };
+    const auto look = [](const fs::path& file) {
+        struct stat st {};
+        ::stat(file.c_str(), &st);
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return Seen{st.st_ino, bytes.str()};
+    };
+    const Seen hostBefore = look(files[1]);
+    run();
+    ASSERT_TRUE(fs::exists(files[0]));
+    EXPECT_NE(look(files[0]).bytes.find("[MenuBtnFontCfg]"), std::string::npos);
+    EXPECT_NE(look(files[1]).bytes, hostBefore.bytes);  // the keys it missed, with defaults
+
+    const Seen plugin = look(files[0]);
+    const Seen host = look(files[1]);
+    ASSERT_TRUE(module_.Initialise(&record_));
+    run();
+    EXPECT_EQ(look(files[0]).inode, plugin.inode);
+    EXPECT_EQ(look(files[0]).bytes, plugin.bytes);
+    EXPECT_EQ(look(files[1]).inode, host.inode);
+    EXPECT_EQ(look(files[1]).bytes, host.bytes);
+    ASSERT_TRUE(module_.Initialise(&record_));  // for the fixture's teardown
 }
 
 TEST_F(ModuleMenuTest, EventsInAnyOrderNeverCrash) {

@@ -1,10 +1,13 @@
 #include "platform/Files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "platform/FileCalls.h"
 #include "tests/platform/TempFolder.h"
@@ -236,6 +239,25 @@ TEST_F(Files, AFailingCallFailsTheFunctionThatMadeIt) {
         ASSERT_TRUE(ListFolder(temp.path(), &names));
         EXPECT_EQ(names, std::vector<std::string>{"f"}) << "call " << at;
     }
+}
+
+// A write killed before its rename leaves its temporary file; the next write beside it deletes
+// that, but not one a running write holds, nor anything else.
+TEST_F(Files, AtomicWritesClearTheTemporariesOfKilledWrites) {
+    // Made with plain writes: an atomic write would clear the first ones already.
+    for (const char* name : {".tmp-killed0001", ".tmp-running001", ".tmp-short"})
+        std::ofstream(temp / name) << "half";
+    ASSERT_TRUE(MakeFolder(temp / ".tmp-folder0001"));
+    const int running = ::open((temp / ".tmp-running001").c_str(), O_RDONLY);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+    ASSERT_TRUE(WriteFileAtomic(temp / "settings.ini", "new"));
+    ::close(running);
+    std::vector<std::string> names;
+    ASSERT_TRUE(ListFolder(temp.path(), &names));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".tmp-folder0001", ".tmp-running001", ".tmp-short",
+                                               "settings.ini"}));
 }
 
 TEST(ModulePath, OfThisProgram) {

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <csignal>
+#include <functional>
+#include <iostream>
 
 #include "platform/Files.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/support/PlatformCallSeam.h"
 
 namespace xui {
 namespace {
@@ -150,6 +154,85 @@ TEST_F(Settings, FailedWriteLeavesTheOldFile) {
     ASSERT_TRUE(platform::ListFolder(temp.path(), &names));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Data", "ZKV3DAppXUI.ini"}));
+}
+
+// A write that changes nothing leaves the file alone (no replacement, no flush); a change, and a
+// missing key written with its default, replace it.
+TEST_F(Settings, OnlyAChangeRewritesTheFile) {
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        bool rewritten;
+    } cases[] = {
+        {"the same text", [] { WriteSetting("s", "k", "1"); }, false},
+        {"the same flag", [] { WriteSettingBool("s", "k", true); }, false},
+        {"the same number", [] { WriteSettingInt("s", "n", 7); }, false},
+        {"a quoted value read back the same", [] { WriteSetting("s", "q", "a b"); }, false},
+        {"a present key read with its default", [] { ReadSetting("s", "k", "0", true); }, false},
+        {"a new text", [] { WriteSetting("s", "k", "2"); }, true},
+        {"a text with blanks at its ends", [] { WriteSetting("s", "q", " a b "); }, true},
+        {"a missing key read with its default", [] { ReadSetting("s", "x", "0", true); }, true},
+        {"a missing key written", [] { WriteSetting("t", "k", "1"); }, true},
+    };
+    const std::string bytes = "[s]\r\nk=1\r\nn=7\r\nq=\"a b\"\r\n";
+    for (const Case& c : cases) {
+        PutFile(file, bytes);
+        struct stat before;
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        c.write();
+        struct stat after;
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.rewritten) << c.what;
+        EXPECT_EQ(GetFile(file) != bytes, c.rewritten) << c.what;
+    }
+}
+
+// Every step of a settings write fails in turn, or the write is killed right before it: the file
+// holds the old or the new text, whole, and the next write succeeds.
+TEST_F(Settings, EveryStepOfAWriteLeavesTheOldOrTheNewFile) {
+    struct Case {
+        const char* label;
+        bool fileExists;
+        bool kill;
+    } cases[] = {
+        {"settings write, failing calls", true, false},
+        {"settings write, kills", true, true},
+        {"settings file made, failing calls", false, false},
+        {"settings file made, kills", false, true},
+    };
+    testing::SweepFigures total;
+    for (const Case& c : cases) {
+        testing::SaveUnderFaults subject;
+        subject.prepare = [this, &c] {
+            platform::RemoveFile(file);
+            if (c.fileExists)
+                PutFile(file, "; kept\r\n[s]\r\nk=old\r\n[t]\r\nother=1\r\n");
+        };
+        subject.save = [] { return WriteSetting("s", "k", "new"); };
+        subject.read = [this] {
+            return platform::PathExists(file) ? GetFile(file) : std::string("(none)");
+        };
+        subject.litter = [this] {
+            std::vector<std::string> names;
+            platform::ListFolder(temp.path(), &names);
+            std::string left;
+            for (const std::string& name : names) {
+                if (name != "ZKV3DAppXUI.ini")
+                    left += name + " ";
+            }
+            return left;
+        };
+        const testing::SweepFigures figures =
+            testing::SweepFaults(testing::PlatformCalls(), subject, c.kill, c.label);
+        std::cout << c.label << ": " << figures.points << " fault points, " << figures.lost
+                  << " lost, " << figures.litter << " left litter\n";
+        total.points += figures.points;
+        total.lost += figures.lost;
+        total.litter += figures.litter;
+    }
+    std::cout << "settings write: " << total.points << " fault points, " << total.lost << " lost\n";
+    EXPECT_EQ(total.lost, 0);
+    EXPECT_EQ(total.litter, 0);
 }
 
 TEST_F(Settings, ReadOnlyFileIsNotWritten) {

@@ -114,9 +114,9 @@ TEST(StagedFolder, ClearingRestoresOrDeletesWhatEndedSavesLeft) {
          {s + ".old", s + ".target"},
          ""},
         {"other names stay",
-         {{".tmp-abcdefghij", "x"}, {".staging-x", "x"}},
+         {{".tmp-abc", "x"}, {".staging-x", "x"}},
          false,
-         {".staging-x", ".tmp-abcdefghij"},
+         {".staging-x", ".tmp-abc"},
          ""},
     };
     for (const Case& c : cases) {
