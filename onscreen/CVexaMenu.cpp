@@ -127,6 +127,9 @@ bool CVexaMenu::BuildScreen(CMenuData* shown) {
     if (!root)
         root = std::make_unique<CVexaButton>();
     BuildTree(*root, *shown->root);
+    // The overlay draws a group's elements in the order they were made: tooltips made after
+    // every button lie above all of them, so a long tip never disappears behind a neighbour.
+    BuildTips(*root);
     showing = true;
     OnViewChanged();
     SetChildrenHidden(*root, false);
@@ -188,12 +191,20 @@ void CVexaMenu::BuildElements(CVexaButton& button, const CMenuItemData& item) {
         overlay->CreateImageElement(element.record, &element.id, kImageOpacity);
         HideElement(*overlay, element.id, true);
     }
+}
+
+void CVexaMenu::BuildTips(CVexaButton& button) {
+    zkv3d::IScreenOverlayService* overlay = Overlay();
+    if (overlay == nullptr)
+        return;
     if (!button.tipText.empty()) {
         button.tip.text = button.tipText;
         button.tip.color = TipColors().text;
         overlay->CreateTextElement(button.tip, TipColors().background, &button.tipId);
         HideElement(*overlay, button.tipId, true);
     }
+    for (const auto& child : button.children)
+        BuildTips(*child);
 }
 
 // --- placing --------------------------------------------------------------------------------

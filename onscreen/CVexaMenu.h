@@ -69,7 +69,10 @@ public:
 private:
     bool BuildScreen(CMenuData* shown);
     void BuildTree(CVexaButton& button, const CMenuItemData& item);
+    // The three image elements of one button.
     void BuildElements(CVexaButton& button, const CMenuItemData& item);
+    // The tooltip elements of a button and every button below it.
+    void BuildTips(CVexaButton& button);
     void Place(CVexaButton& button, int32_t width, int32_t height);
     void PlaceTree(CVexaButton& button, int32_t width, int32_t height);
     void SetHidden(CVexaButton& button, bool hide);

@@ -178,11 +178,13 @@ protected:
     zkv3d::HostServiceRecord record_;
 };
 
-// Element numbers of the menu above.
-constexpr int kA = 4;    // 甲: 4, 5, 6 images, 7 tooltip
-constexpr int kB = 8;    // 乙: 8, 9, 10
-constexpr int kB1 = 11;  // 乙1: 11, 12, 13
-constexpr int kB2 = 14;  // 乙2: 14, 15, 16
+// Element numbers of the menu above: the images of every button in tree order (the root's are
+// 1, 2, 3), then the tooltips, so that a tip lies above every button.
+constexpr int kA = 4;      // 甲: 4, 5, 6
+constexpr int kB = 7;      // 乙: 7, 8, 9
+constexpr int kB1 = 10;    // 乙1: 10, 11, 12
+constexpr int kB2 = 13;    // 乙2: 13, 14, 15
+constexpr int kATip = 16;  // 甲's tooltip
 
 TEST_F(ModuleMenuTest, SceneStartUpShowsTheStartupMenuPlacedOnTheView) {
     ASSERT_TRUE(host_.SendEvent(code::kSceneStarted));
@@ -203,7 +205,7 @@ TEST_F(ModuleMenuTest, SceneStartUpShowsTheStartupMenuPlacedOnTheView) {
         EXPECT_EQ(image.anchor, 0);
     }
     // Its tooltip below the button's centre (58, 26): (58, 46), top-centre anchored.
-    const FakeOverlay::Element* tip = elements[kA + 2];
+    const FakeOverlay::Element* tip = elements[kATip - 1];
     EXPECT_FALSE(tip->isImage);
     EXPECT_EQ(tip->text.text, "甲提示");
     EXPECT_DOUBLE_EQ(tip->text.x, 0.058);
@@ -226,12 +228,12 @@ TEST_F(ModuleMenuTest, TheCursorAndTheButtonDriveStatesLevelsAndWholeActionRuns)
     ASSERT_EQ(Elements().size(), 16u);
 
     Cursor(20, 20);
-    EXPECT_EQ(Shown(), (std::vector<int>{kA + 1, kA + 3, kB}));  // hover picture and tooltip
+    EXPECT_EQ(Shown(), (std::vector<int>{kA + 1, kB, kATip}));  // hover picture and tooltip
     host_.SendEvent(code::kLeftButtonDown);
-    EXPECT_EQ(Shown(), (std::vector<int>{kA + 2, kA + 3, kB}));  // pressed picture and tooltip
+    EXPECT_EQ(Shown(), (std::vector<int>{kA + 2, kB, kATip}));  // pressed picture and tooltip
     EXPECT_TRUE(Sent(code::kCommandText).empty());
     host_.SendEvent(code::kLeftButtonUp);
-    EXPECT_EQ(Shown(), (std::vector<int>{kA + 1, kA + 3, kB}));
+    EXPECT_EQ(Shown(), (std::vector<int>{kA + 1, kB, kATip}));
     // The flight waits for the host; its "ZKCusMenuReturn" sends the next action, which completes.
     EXPECT_EQ(Sent(code::kCommandText), std::vector<std::string>{"XUI_ViewPoint,东门"});
     EXPECT_EQ(Sent(code::kFlyToViewpoint), std::vector<std::string>{"东门"});
@@ -263,7 +265,7 @@ TEST_F(ModuleMenuTest, TheCursorAndTheButtonDriveStatesLevelsAndWholeActionRuns)
               (std::vector<std::string>{"XUI_MenuReturn,无需参数",
                                         "XUI_AppCmdDone,XUI_MenuReturn,无需参数"}));
     // Back on the top level, with 甲 under the cursor.
-    EXPECT_EQ(Shown(), (std::vector<int>{kA + 1, kA + 3, kB}));
+    EXPECT_EQ(Shown(), (std::vector<int>{kA + 1, kB, kATip}));
 
     // Outside the view nothing reacts.
     host_.Messages().ClearRecords();
@@ -282,7 +284,7 @@ TEST_F(ModuleMenuTest, AMovedViewWindowIsFollowed) {
     host_.SendEvent(code::kCursorMove);  // the old place of 甲
     EXPECT_EQ(Shown(), (std::vector<int>{kA, kB}));
     Cursor(20, 20);
-    EXPECT_EQ(Shown(), (std::vector<int>{kA + 1, kA + 3, kB}));
+    EXPECT_EQ(Shown(), (std::vector<int>{kA + 1, kB, kATip}));
 }
 
 TEST_F(ModuleMenuTest, MenusGoThroughProjectDataIntoAFreshPlugInInstance) {

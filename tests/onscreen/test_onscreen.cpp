@@ -1,5 +1,6 @@
 // The on-screen menu over the fake host: building, placing, hover, press and release, levels,
 // clearing, the start-up menu and the tooltip colours.
+#include <algorithm>
 #include <cmath>
 
 #include "core/Settings.h"
@@ -74,6 +75,26 @@ TEST_F(ShownMenu, BuildsOneHiddenRecordPerItemAndShowsTheTopLevel) {
     EXPECT_EQ(tip->text.color, 0xFFFFFFFFu);
     EXPECT_EQ(tip->text.anchor, 1);
     EXPECT_EQ(tip->background, 0u);
+}
+
+TEST_F(ShownMenu, TooltipsLieAboveEveryButtonMadeAfterThem) {
+    // A, the first button, has a tip; B, C and C's children are made after A. A tip for a
+    // button of the second level too.
+    c_->children[1]->tipText = "提示C2";
+    shown_->ShowOnScreen(menu_);
+    // The overlay draws a group's elements in the order they were made.
+    const std::vector<const FakeOverlay::Element*> elements =
+        host_.Overlay().ElementsOf(kOnScreenGroup);
+    const auto firstTip =
+        std::find_if(elements.begin(), elements.end(), [](const auto* e) { return !e->isImage; });
+    ASSERT_NE(firstTip, elements.end());
+    EXPECT_EQ(std::count_if(firstTip, elements.end(), [](const auto* e) { return e->isImage; }), 0);
+    std::vector<std::string> tips;
+    for (auto e = firstTip; e != elements.end(); ++e)
+        tips.push_back((*e)->text.text);
+    EXPECT_EQ(tips, (std::vector<std::string>{"提示A", "提示C2"}));
+    EXPECT_EQ(Element(Top(0).tipId)->text.text, "提示A");
+    EXPECT_EQ(Element(Top(2).children[1]->tipId)->text.text, "提示C2");
 }
 
 TEST_F(OnScreenTest, PlacesButtonsAndTooltipsOnA1000By800View) {
