@@ -68,7 +68,13 @@ ssize_t Read(int fd, void* buffer, size_t count) {
 
 ssize_t Write(int fd, const void* buffer, size_t count) {
     Note("write " + PathOf(fd));
-    return Faulted() ? -1 : ::write(fd, buffer, count);
+    if (Faulted())
+        return -1;
+    if (State().faults.writeError != 0) {
+        errno = State().faults.writeError;
+        return -1;
+    }
+    return ::write(fd, buffer, count);
 }
 
 int Fsync(int fd) {

@@ -38,6 +38,7 @@ struct FileCallFaults {
     int error = EIO;
     long endProcessAt = 0;    // the process ends right before this call, as if killed; 0: never
     bool noExchange = false;  // every exchange fails with EINVAL, as on file systems without it
+    int writeError = 0;       // every write fails with this error (ENOSPC: a full disk); 0: none
     bool log = false;         // FileCallLog records the calls
 };
 // The exit status of a process ended by `endProcessAt`.

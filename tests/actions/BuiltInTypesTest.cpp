@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "actions/ActionEvents.h"
 // The built-in types and the menu model together: neither may define a name the other does.
 #include "actions/CBuiltInCmd.h"
+#include "actions/CCmd_LabelSwitch.h"
 #include "menudata/CMenuItemData.h"
+#include "platform/FileCalls.h"
 #include "platform/ResourceSwitch.h"
 #include "tests/actions/ActionsFixture.h"
 
@@ -350,6 +354,54 @@ TEST_F(BuiltIns, LabelSwitchFlipsTheHostSettingAndTellsTheHost) {
     }
     EXPECT_EQ(CommandTexts().back(), "XUI_AppCmdDone,XUI_LabelSwitch,其它");
     EXPECT_EQ(CommandTexts().size(), 4u);
+}
+
+// A flag that cannot be written (a folder in the file's place, a full disk) is shown to the user;
+// the host is not told the labels changed, and the action list goes on.
+TEST_F(BuiltIns, LabelSwitchWhoseSettingCannotBeWrittenSaysSoAndTheListGoesOn) {
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
+    } cases[] = {
+        {"a folder in the file's place",
+         [this] { ASSERT_TRUE(platform::MakeFolder(root / "bin/Config.ini")); },
+         [this] { platform::RemoveEmptyFolder(root / "bin/Config.ini"); }},
+        {"a full disk",
+         [] {
+             platform::testing::FileCallFaults faults;
+             faults.writeError = ENOSPC;
+             platform::testing::SetFileCallFaults(faults);
+         },
+         [] { platform::testing::ClearFileCallFaults(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desktop.ClearQuestions();
+        const size_t sent = CommandTexts().size();
+        c.breakIt();
+        EXPECT_TRUE(GetActionRegistry()->RunActionList("标注开关,扫略标注;返回上级菜单,无需参数;"));
+        c.mendIt();
+        EXPECT_FALSE(GetFile(root / "bin/Config.ini").find("ShowSweepLabel=1") !=
+                     std::string::npos);
+        EXPECT_THAT(host.Log().StartingWith("send 0x6000002a"), IsEmpty());
+        const std::vector<std::string> all = CommandTexts();
+        const std::vector<std::string> texts(all.begin() + long(sent), all.end());
+        EXPECT_THAT(
+            texts,
+            ElementsAre("XUI_LabelSwitch,扫略标注", "XUI_AppCmdDone,XUI_LabelSwitch,扫略标注",
+                        "XUI_MenuReturn,无需参数", "XUI_AppCmdDone,XUI_MenuReturn,无需参数"));
+        ASSERT_EQ(desktop.Messages().size(), 1u);
+        EXPECT_EQ(desktop.Messages()[0].text, std::string(kLabelSettingNotSaved) + ".\\Config.ini");
+        EXPECT_EQ(desktop.Messages()[0].icon, platform::MessageIcon::kError);
+        EXPECT_EQ(desktop.Messages()[0].buttons, platform::MessageButtons::kOk);
+    }
+    // Once the file can be written again, the switch works and tells the host.
+    desktop.ClearQuestions();
+    EXPECT_TRUE(BuiltInTypes().labelSwitch.Execute("XUI_LabelSwitch,扫略标注"));
+    EXPECT_EQ(FileText("bin/Config.ini"), "[Options]\r\nShowSweepLabel=1\r\n");
+    EXPECT_EQ(host.Log().StartingWith("send 0x6000002a").size(), 1u);
+    EXPECT_THAT(desktop.Messages(), IsEmpty());
 }
 
 TEST_F(BuiltIns, MenuReturnReachesTheOnScreenMenuAndCompletesEvenWithoutOne) {
