@@ -1,8 +1,11 @@
 #include "viewer/ScriptParser.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
+
+#include "viewer/UiKey.h"
 
 namespace viewer {
 namespace {
@@ -82,7 +85,95 @@ const CommandForm kForms[] = {
     {"save", Kind::kSave, "save FILE"},
     {"screenshot", Kind::kScreenshot, "screenshot FILE"},
     {"quit", Kind::kQuit, "quit"},
+    {"ui", Kind::kUi, "ui click|set|select|rclick|key|close|dump|grab|answer ..."},
 };
+
+struct UiForm {
+    const char* name;
+    size_t least;
+    size_t most;
+    const char* usage;
+};
+const UiForm kUiForms[] = {
+    {"click", 1, 1, "ui click NAME"},
+    {"set", 2, 2, "ui set NAME TEXT"},
+    {"select", 2, 2, "ui select NAME PATH"},
+    {"rclick", 1, 2, "ui rclick NAME [PATH]"},
+    {"key", 2, 2, "ui key NAME KEY"},
+    {"close", 1, 1, "ui close NAME"},
+    {"dump", 1, 1, "ui dump NAME"},
+    {"grab", 2, 2, "ui grab NAME FILE"},
+    {"answer", 1, 6,
+     "ui answer BUTTON | button TEXT | file PATH | folder PATH | "
+     "font FAMILY SIZE [bold] [italic] [#RRGGBB] | color #RRGGBB | cancel"},
+};
+
+bool IsColour(const std::string& s) {
+    if (s.size() != 7 || s[0] != '#')
+        return false;
+    for (size_t i = 1; i < s.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(s[i])))
+            return false;
+    return true;
+}
+
+// The answer forms; a first word that names no kind is a button's caption.
+bool ParseAnswer(std::vector<std::string>* a) {
+    const std::string kind = (*a)[0];
+    const size_t n = a->size() - 1;
+    if (kind == "button" || kind == "file" || kind == "folder")
+        return n == 1;
+    if (kind == "cancel")
+        return n == 0;
+    if (kind == "color")
+        return n == 1 && IsColour((*a)[1]);
+    if (kind == "font") {
+        int size = 0;
+        if (n < 2 || !ParseInt((*a)[2], 1, 500, &size))
+            return false;
+        bool bold = false, italic = false, colour = false;
+        for (size_t i = 3; i < a->size(); ++i) {
+            const std::string& w = (*a)[i];
+            bool* seen = w == "bold"     ? &bold
+                         : w == "italic" ? &italic
+                         : IsColour(w)   ? &colour
+                                         : nullptr;
+            if (seen == nullptr || *seen)
+                return false;
+            *seen = true;
+        }
+        return true;
+    }
+    if (n != 0)
+        return false;
+    a->insert(a->begin(), "button");
+    return true;
+}
+
+bool ParseUi(const std::vector<Word>& w, ScriptCommand* c, std::string* error) {
+    if (w.size() < 2)
+        return *error = "usage: ui click|set|select|rclick|key|close|dump|grab|answer ...", false;
+    const UiForm* form = nullptr;
+    for (const UiForm& f : kUiForms)
+        if (w[1].text == f.name)
+            form = &f;
+    if (form == nullptr)
+        return *error = "unknown ui command \"" + w[1].text + "\"", false;
+    c->text = form->name;
+    for (size_t i = 2; i < w.size(); ++i)
+        c->args.push_back(w[i].text);
+    const size_t n = c->args.size();
+    bool ok = n >= form->least && n <= form->most;
+    if (ok && c->text == "key" && !ParseKeyName(c->args[1], &c->code))
+        return *error = "unknown key \"" + c->args[1] + "\"", false;
+    if (ok && c->text == "answer")
+        ok = ParseAnswer(&c->args);
+    if (ok && c->text != "answer" && c->args[0].empty())
+        ok = false;
+    if (!ok)
+        return *error = std::string("usage: ") + form->usage, false;
+    return true;
+}
 
 bool ParseLine(const std::string& raw, ScriptCommand* c, std::string* error) {
     std::vector<Word> w;
@@ -151,6 +242,8 @@ bool ParseLine(const std::string& raw, ScriptCommand* c, std::string* error) {
                 return usage();
             c->text = w[1].text;
             return true;
+        case Kind::kUi:
+            return ParseUi(w, c, error);
     }
     return usage();
 }

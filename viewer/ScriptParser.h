@@ -21,16 +21,18 @@ struct ScriptCommand {
         kSave,        // save FILE
         kScreenshot,  // screenshot FILE
         kQuit,        // quit
+        kUi,          // ui SUB ARG...: drives a window as a person would (see ParseUi)
     };
     Kind kind = Kind::kQuit;
     int line = 0;          // 1-based line number in the script
     int x = 0;             // size: width; move, click: x; wait: milliseconds
     int y = 0;             // size: height; move, click: y
-    uint32_t code = 0;     // send, event
+    uint32_t code = 0;     // send, event; ui key: the key with its modifiers (Qt's combined form)
     std::string text;      // send: the payload (may be empty); open, save, screenshot: the path;
-                           // command: the name
+                           // command: the name; ui: the sub-command ("click", "set", ...)
     bool hasText = false;  // send: a payload was given
-    std::vector<std::string> args;  // command: the arguments
+    std::vector<std::string> args;  // command: the arguments; ui: the sub-command's arguments
+                                    // (ui answer: the kind first, "button" for a bare caption)
 };
 
 // Parses a script: one command a line; blank lines and lines starting with "#" are skipped.

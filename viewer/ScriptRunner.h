@@ -1,34 +1,55 @@
 #pragma once
 #include <QDir>
+#include <QElapsedTimer>
+#include <QObject>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "viewer/MainWindow.h"
 #include "viewer/ScriptParser.h"
+#include "viewer/UiAnswers.h"
+#include "viewer/UiDriver.h"
+#include "viewer/UiFinder.h"
 
 namespace viewer {
 
-// Runs a parsed script against the window: mouse, waits, commands, messages, files.
+// Runs a parsed script against the window: mouse, waits, commands, messages, files, and the ui
+// lines that drive windows as a person would.
+//
+// Lines run one at a time from the event loop. A line that opens a modal dialog or a popup menu
+// (whose exec() runs an event loop of its own) leaves the following lines to run inside that
+// loop, where they drive the dialog; as far as the script is concerned the opening line is done.
+// No line runs while a message box or chooser waits for its answer.
 class ScriptRunner {
 public:
-    // Relative paths of "open", "save" and "screenshot" resolve against `outputDir`.
+    // Relative paths of "open", "save", "screenshot", "ui grab" and "ui answer" resolve against
+    // `outputDir`.
     ScriptRunner(MainWindow* window, ViewerSession* session, HostLog* log, QDir outputDir,
-                 QString scriptName)
-        : window_(window),
-          session_(session),
-          log_(log),
-          outputDir_(outputDir),
-          scriptName_(std::move(scriptName)) {}
+                 QString scriptName);
+    ~ScriptRunner();
 
-    // Runs every command; 0 when all succeeded, else 1 after printing "<script>:<line>: <why>".
-    int Run(const std::vector<ScriptCommand>& commands);
+    // Starts the script on the event loop. When it ends the application's event loops exit with
+    // 0 (every line succeeded) or 1 (after "<script>:<line>: <why>" on standard error).
+    void Start(std::vector<ScriptCommand> commands);
     // Where the screenshots of the run went.
     const QStringList& Screenshots() const { return screenshots_; }
 
 private:
-    bool Execute(const ScriptCommand& c, std::string* error);
+    enum class Outcome { kDone, kFailed, kRetry, kAgain };
+
+    // The next line runs from the event loop after `milliseconds`.
+    void Arm(int milliseconds);
+    void Advance();
+    void Finish(int code);
+    // Lets posted work of the program run; lines do not advance from inside it.
+    void Settle();
+    // A line that was held back (a question was up, or the runner was settling) goes now.
+    void Resume();
+    Outcome Execute(const ScriptCommand& c, std::string* error, int* delay);
+    Outcome ExecuteUi(const ScriptCommand& c, std::string* error);
     bool MoveCursor(int x, int y, std::string* error);
-    void Wait(int milliseconds);
+    QString Resolve(const std::string& path) const;
 
     MainWindow* window_;
     ViewerSession* session_;
@@ -36,6 +57,18 @@ private:
     QDir outputDir_;
     QString scriptName_;
     QStringList screenshots_;
+    std::vector<ScriptCommand> commands_;
+    QObject context_;  // owns the pending timers
+    UiFinder finder_;
+    std::unique_ptr<QuestionAnswerer> answerer_;
+    UiDriver driver_;
+    size_t next_ = 0;
+    unsigned armed_ = 0;  // the arming whose timer may advance; older ones are void
+    bool finished_ = false;
+    bool held_ = false;
+    std::vector<int> settling_;  // event loop levels at which Settle runs
+    size_t retryLine_ = size_t(-1);
+    QElapsedTimer retryClock_;
 };
 
 }  // namespace viewer

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -173,14 +172,12 @@ int main(int argc, char** argv) {
         return code;
     }
 
-    int code = 0;
+    // The script, not the last window closing, ends a scripted run.
+    QApplication::setQuitOnLastWindowClosed(false);
     viewer::ScriptRunner runner(window.get(), &session, &log, QDir(output),
                                 QFileInfo(scriptPath).fileName());
-    QTimer::singleShot(0, [&] {
-        code = runner.Run(commands);
-        QApplication::exit(code);
-    });
-    app.exec();
+    runner.Start(std::move(commands));
+    const int code = app.exec();
     session.Close();
     if (cli.isSet(demoOpt) && !runner.Screenshots().isEmpty()) {
         std::printf("Screenshots written to %s:\n", qPrintable(output));

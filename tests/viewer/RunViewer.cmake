@@ -8,7 +8,32 @@ cmake_policy(SET CMP0007 NEW)
 #                            starting with "~" is a regular expression for the whole line)
 #   -DSTDERR=regex           a pattern its standard error must match
 #   -DSAME=a|b               two files that must end up with equal content
+#   -DROOT=dir               runs the program from a throw-away copy of its host root made there:
+#                            dir/bin holds the program and the plug-in module (hard links) and a
+#                            copy of Config.ini, dir/Data a copy of the build tree's Data, and
+#                            arguments naming files below the build tree's Data name the copies;
+#                            so whatever the run writes into its root leaves the build tree alone
 string(REPLACE "|" ";" args "${ARGS}")
+if(DEFINED ROOT)
+  get_filename_component(bin "${VIEWER}" DIRECTORY)
+  get_filename_component(tree "${bin}" DIRECTORY)
+  file(REMOVE_RECURSE "${ROOT}")
+  file(MAKE_DIRECTORY "${ROOT}/bin")
+  if(EXISTS "${tree}/Data")
+    file(COPY "${tree}/Data" DESTINATION "${ROOT}")
+  endif()
+  get_filename_component(program "${VIEWER}" NAME)
+  foreach(f ${program} libZKV3DAppXUI.so)
+    if(EXISTS "${bin}/${f}")
+      file(CREATE_LINK "${bin}/${f}" "${ROOT}/bin/${f}" COPY_ON_ERROR)
+    endif()
+  endforeach()
+  if(EXISTS "${bin}/Config.ini")
+    file(COPY "${bin}/Config.ini" DESTINATION "${ROOT}/bin")
+  endif()
+  set(VIEWER "${ROOT}/bin/${program}")
+  string(REPLACE "${tree}/Data/" "${ROOT}/Data/" args "${args}")
+endif()
 execute_process(COMMAND ${VIEWER} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT DEFINED EXIT)
   set(EXIT 0)

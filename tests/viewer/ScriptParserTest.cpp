@@ -1,6 +1,8 @@
 // The script language: every command's form, and errors that name the line.
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
+
 #include "viewer/ScriptParser.h"
 
 using namespace viewer;
@@ -78,5 +80,79 @@ TEST(ScriptParser, ABadLineIsNamedAndNothingRuns) {
         EXPECT_FALSE(ParseScript(c.script, &commands, &error)) << c.script;
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(commands.size(), 1u);  // untouched
+    }
+}
+
+TEST(ScriptParser, UiLines) {
+    std::vector<ScriptCommand> c;
+    std::string error;
+    ASSERT_TRUE(
+        ParseScript("ui click 确定\n"
+                    "ui set 名称 \"新 名\"\n"
+                    "ui select menuTree \"\"\n"
+                    "ui rclick menuTree\n"
+                    "ui rclick menuTree 默认菜单/默认项目\n"
+                    "ui key menuEditor Ctrl+S\n"
+                    "ui grab menuEditor shots/editor.png\n"
+                    "ui answer 是\n"
+                    "ui answer button file\n"
+                    "ui answer font \"WenQuanYi Micro Hei\" 16 bold #ff0000\n"
+                    "ui answer cancel\n",
+                    &c, &error))
+        << error;
+    ASSERT_EQ(c.size(), 11u);
+    EXPECT_EQ(c[0].kind, Kind::kUi);
+    EXPECT_EQ(c[0].text, "click");
+    EXPECT_EQ(c[0].args, (std::vector<std::string>{"确定"}));
+    EXPECT_EQ(c[1].args, (std::vector<std::string>{"名称", "新 名"}));
+    EXPECT_EQ(c[2].args, (std::vector<std::string>{"menuTree", ""}));  // empty clears
+    EXPECT_EQ(c[3].args.size(), 1u);
+    EXPECT_EQ(c[4].args[1], "默认菜单/默认项目");
+    EXPECT_EQ(c[5].code, uint32_t((Qt::ControlModifier | Qt::Key_S).toCombined()));
+    EXPECT_EQ(c[6].text, "grab");
+    // A bare caption is a button; "button" names one whose caption is a kind's name.
+    EXPECT_EQ(c[7].args, (std::vector<std::string>{"button", "是"}));
+    EXPECT_EQ(c[8].args, (std::vector<std::string>{"button", "file"}));
+    EXPECT_EQ(c[9].args,
+              (std::vector<std::string>{"font", "WenQuanYi Micro Hei", "16", "bold", "#ff0000"}));
+    EXPECT_EQ(c[10].args, (std::vector<std::string>{"cancel"}));
+}
+
+TEST(ScriptParser, ABadUiLineIsNamed) {
+    struct Case {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"ui\n", "line 1: usage: ui click|set|select|rclick|key|close|dump|grab|answer ..."},
+        {"ui press 确定\n", "line 1: unknown ui command \"press\""},
+        {"ui click\n", "line 1: usage: ui click NAME"},
+        {"ui click a b\n", "line 1: usage: ui click NAME"},
+        {"ui click \"\"\n", "line 1: usage: ui click NAME"},
+        {"ui set 名称\n", "line 1: usage: ui set NAME TEXT"},
+        {"ui select menuTree\n", "line 1: usage: ui select NAME PATH"},
+        {"ui rclick a b c\n", "line 1: usage: ui rclick NAME [PATH]"},
+        {"ui key a NoSuchKey\n", "line 1: unknown key \"NoSuchKey\""},
+        {"ui key a Ctrl+S,Ctrl+Q\n", "line 1: unknown key \"Ctrl+S,Ctrl+Q\""},
+        {"ui grab a\n", "line 1: usage: ui grab NAME FILE"},
+        {"ui answer\n",
+         "line 1: usage: ui answer BUTTON | button TEXT | file PATH | folder PATH | "
+         "font FAMILY SIZE [bold] [italic] [#RRGGBB] | color #RRGGBB | cancel"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(ParseScript(c.line, &commands, &error)) << c.line;
+        EXPECT_EQ(error, c.error) << c.line;
+    }
+    // The answer forms, each refused for its own fault.
+    for (const char* line :
+         {"ui answer 是 否\n", "ui answer file\n", "ui answer folder a b\n",
+          "ui answer font 宋体\n", "ui answer font 宋体 0\n", "ui answer font 宋体 12 heavy\n",
+          "ui answer font 宋体 12 bold bold\n", "ui answer font 宋体 12 #ff0000 #00ff00\n",
+          "ui answer color red\n", "ui answer color #ff00\n", "ui answer cancel now\n"}) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(ParseScript(line, &commands, &error)) << line;
+        EXPECT_EQ(error.rfind("line 1: usage: ui answer", 0), 0u) << line << error;
     }
 }
