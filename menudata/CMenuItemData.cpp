@@ -1,6 +1,7 @@
 #include "menudata/CMenuItemData.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "composer/CAutoWidthImage.h"
@@ -31,7 +32,9 @@ bool CMenuItemData::AddChild(std::unique_ptr<CMenuItemData> child, const CMenuIt
     if (!child)
         return false;
     child->parent = this;
-    child->level = level + 1;
+    // Only the root keeps the level its file gave, whatever number that is; below the greatest
+    // level the children stay at it rather than overflowing.
+    child->level = level < INT32_MAX ? level + 1 : INT32_MAX;
     child->id = static_cast<int32_t>(++addChildCounter);
     auto position = children.end();
     if (after != nullptr) {

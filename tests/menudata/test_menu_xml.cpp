@@ -271,6 +271,36 @@ TEST(MenuXml, ValuesAreReadWithTheirRules) {
     EXPECT_EQ(b.tipPos, kTipLeft);
 }
 
+TEST(MenuXml, LevelsBelowTheRootFollowTheRootsLevelAsReadWithoutOverflow) {
+    struct Case {
+        const char* rootLevel;
+        int32_t child;
+        int32_t grandchild;
+    } cases[] = {
+        {"0", 1, 2},
+        {"7", 8, 9},
+        {"2147483646", 2147483647, 2147483647},
+        {"2147483647", 2147483647, 2147483647},
+        {"99999999999", 2147483647, 2147483647},
+        {"-2147483648", -2147483647, -2147483646},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = Document(
+            "<Version>100</Version>",
+            std::string("<MenuItem><Name>root</Name><OutlineLevel>") + c.rootLevel +
+                "</OutlineLevel><MenuItems><MenuItem><Name>a</Name><OutlineLevel>5</OutlineLevel>"
+                "<MenuItems><MenuItem><Name>a1</Name></MenuItem></MenuItems></MenuItem>"
+                "</MenuItems></MenuItem>");
+        CMenuData menu;
+        ASSERT_TRUE(ReadXml(bytes, menu, menu.root.get())) << menu.errorText;
+        ASSERT_EQ(menu.root->children.size(), 1u);
+        const CMenuItemData& child = *menu.root->children[0];
+        ASSERT_EQ(child.children.size(), 1u);
+        EXPECT_EQ(child.level, c.child) << c.rootLevel;
+        EXPECT_EQ(child.children[0]->level, c.grandchild) << c.rootLevel;
+    }
+}
+
 // A chain of `levels` items below the root, each with one action.
 void MakeChain(CMenuData* menu, int levels) {
     CMenuItemData* item = menu->root.get();
