@@ -1,8 +1,9 @@
 // A small plug-in module for the viewer's ui script lines: its command "UiProbe" shows a window
 // with one control of each kind a person drives (labelled fields, a drop-down, radio buttons, a
-// tree with a context menu, a list, a menu bar with a shortcut), buttons that ask a question, open
-// a modal dialog and the file, folder, font and colour choosers, and a close that asks first.
-// Everything it hears is told to the host as "probe ..." command texts, which the viewer logs.
+// tree with a context menu, a list, a table, a menu bar with a shortcut), buttons that ask a
+// question, open a modal dialog and the file, folder, font and colour choosers, and a close that
+// asks first. Everything it hears is told to the host as "probe ..." command texts, which the
+// viewer logs.
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,6 +27,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -152,7 +154,22 @@ public:
         list->installEventFilter(new DeleteKey(list));
         connect(list, &QListWidget::currentRowChanged, this,
                 [](int row) { Tell("row " + QString::number(row + 1)); });
-        grid->addWidget(list, 5, 0, 1, 2);
+        auto* rows = new QHBoxLayout;
+        rows->addWidget(list);
+        grid->addLayout(rows, 5, 0, 1, 2);
+
+        auto* table = new QTableWidget(2, 2, this);
+        table->setObjectName("probeTable");
+        table->setHorizontalHeaderLabels({"动作", "参数"});
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        const char* cells[2][2] = {{"视点", "东门"}, {"图层", "场景.建筑"}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c)
+                table->setItem(r, c, new QTableWidgetItem(cells[r][c]));
+        connect(table, &QTableWidget::currentCellChanged, this,
+                [](int row) { Tell("action " + QString::number(row + 1)); });
+        rows->addWidget(table);
 
         auto* buttons = new QHBoxLayout;
         outer->addLayout(buttons);
