@@ -128,13 +128,14 @@ void CMenuDataListCtrl::Clear() {
     for (const auto& menu : slots_)
         AnnounceDestroying(menu.get());
     slots_.clear();
+    unread_.clear();
 }
 
 bool CMenuDataListCtrl::SaveToProject(zkv3d::ProjectDataRecord* project) const {
     const int count = MenuCount();
-    if (count == 0)
+    if (count == 0 && unread_.empty())
         return true;
-    project->children.resize(static_cast<size_t>(count));
+    project->children.resize(static_cast<size_t>(count) + unread_.size());
     size_t index = 0;
     for (const auto& menu : slots_) {
         if (!menu)
@@ -152,6 +153,9 @@ bool CMenuDataListCtrl::SaveToProject(zkv3d::ProjectDataRecord* project) const {
             document.clear();
         record.buffers[0].assign(document.begin(), document.end());
     }
+    // What an older program cannot read goes back as it came: a newer program reads it again.
+    for (const zkv3d::ProjectDataRecord& record : unread_)
+        project->children[index++] = record;
     return true;
 }
 
@@ -166,13 +170,17 @@ bool CMenuDataListCtrl::LoadFromProject(const zkv3d::ProjectDataRecord& project)
     }
     std::unordered_map<std::string, int> lastNumber;
     for (const zkv3d::ProjectDataRecord& record : project.children) {
-        if (record.buffers.empty() || record.buffers[0].empty())
+        if (record.buffers.empty() || record.buffers[0].empty()) {
+            unread_.push_back(record);
             continue;
+        }
         auto menu = std::make_unique<CMenuData>();
         const auto& buffer = record.buffers[0];
         const std::string_view bytes(reinterpret_cast<const char*>(buffer.data()), buffer.size());
-        if (!ReadXml(bytes, *menu, menu->root.get()))
+        if (!ReadXml(bytes, *menu, menu->root.get())) {
+            unread_.push_back(record);
             continue;
+        }
         const std::string read = menu->Name();
         if (taken.count(read)) {
             int& number = lastNumber[read];

@@ -36,18 +36,24 @@ public:
     // Destroys the menu of that name; false when there is none. Callers drop their references
     // first.
     bool RemoveMenu(std::string_view name);
-    // Destroys every menu and empties the list.
+    // Destroys every menu and empties the list; the unread records go too.
     void Clear();
 
     // Stores every menu as one child record of `project` (a new identifier, the menu's name and
-    // its document as the one buffer). A library without menus leaves the record untouched.
+    // its document as the one buffer), then every unread record as it was read. A library
+    // without menus and unread records leaves the record untouched.
     bool SaveToProject(zkv3d::ProjectDataRecord* project) const;
-    // Adds the menus stored in the child records of `project`; a record that cannot be read is
-    // skipped, and a taken name gets the suffix "-从项目中加载<n>".
+    // Adds the menus stored in the child records of `project`, and a taken name gets the suffix
+    // "-从项目中加载<n>". A record that holds no menu this program can read (damaged, nested
+    // too deep, written by a newer version, without a document) is kept as it is, so that the
+    // next save writes it back unchanged.
     bool LoadFromProject(const zkv3d::ProjectDataRecord& project);
+    // The records LoadFromProject kept because it could not read them, in the order it met them.
+    const std::vector<zkv3d::ProjectDataRecord>& UnreadRecords() const { return unread_; }
 
 private:
     std::vector<std::unique_ptr<CMenuData>> slots_;
+    std::vector<zkv3d::ProjectDataRecord> unread_;
 };
 
 // Told of each menu right before a library destroys it (RemoveMenu, Clear), so that a holder of

@@ -183,6 +183,16 @@ TEST_F(ListenerTest, AFailedOrDamagedProjectReadAddsNothingBroken) {
     EXPECT_TRUE(host_.SendEvent(code::kProjectLoad));
     ASSERT_NE(GetMenuLibrary(false, true), nullptr);
     EXPECT_EQ(GetMenuLibrary()->MenuCount(), 0);
+
+    // The project saved again holds the records it could not read, unchanged.
+    EXPECT_TRUE(host_.SendEvent(code::kProjectSave));
+    ASSERT_EQ(host_.ProjectData().Written().size(), 1u);
+    const zkv3d::ProjectDataRecord& written = host_.ProjectData().Written()[0];
+    ASSERT_EQ(written.children.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(written.children[i].id, stored.children[i].id) << i;
+        EXPECT_EQ(written.children[i].buffers, stored.children[i].buffers) << i;
+    }
 }
 
 TEST_F(ListenerTest, DepartingActionTypesLeaveTheRegistryOnlyWhenItExists) {

@@ -5,6 +5,7 @@
 
 #include "menudata/CMenuDataListCtrl.h"
 #include "menudata/MenuXml.h"
+#include "platform/Guid.h"
 
 namespace xui {
 namespace {
@@ -202,6 +203,83 @@ TEST(MenuLibrary, LoadFromProjectRenamesTakenNamesAndSkipsDamagedRecords) {
     EXPECT_TRUE(library.LoadFromProject(project));
     EXPECT_EQ(Names(library), (std::vector<std::string>{"A", "A-从项目中加载1", "A-从项目中加载2",
                                                         "C", "A-从项目中加载3"}));
+}
+
+// Every field of a record, its children's too, as one text.
+std::string Dump(const zkv3d::ProjectDataRecord& record) {
+    std::string text = platform::GuidToText(record.id) + "|" + record.name + "|" + record.text +
+                       "|" + std::to_string(record.value) + "|";
+    for (const auto& buffer : record.buffers)
+        text += "[" + std::string(buffer.begin(), buffer.end()) + "]";
+    for (const auto& child : record.children)
+        text += "{" + Dump(child) + "}";
+    return text;
+}
+
+zkv3d::ProjectDataRecord DocumentRecord(const std::string& document) {
+    zkv3d::ProjectDataRecord record;
+    record.buffers.emplace_back(document.begin(), document.end());
+    return record;
+}
+
+// A project opened here and saved again loses nothing: what this program cannot read goes back
+// unchanged, after the menus it could.
+TEST(MenuLibrary, RecordsThatCannotBeReadAreWrittenBackUnchanged) {
+    std::string tooDeep = "<VexaMenu><Version>100</Version><MenuItems>";
+    for (int i = 0; i < 200; ++i)
+        tooDeep += "<MenuItem><Name>x</Name><MenuItems>";
+    std::vector<zkv3d::ProjectDataRecord> unreadable = {
+        DocumentRecord("<VexaMenu><Version>101</Version><MenuItems><MenuItem><Name>新</Name>"
+                       "<Future/></MenuItem></MenuItems></VexaMenu>"),
+        DocumentRecord(tooDeep),
+        DocumentRecord("<VexaMenu><Version>100</Version><MenuItems><MenuItem><Na"),
+        zkv3d::ProjectDataRecord{},  // no buffer
+        DocumentRecord(""),          // an empty first buffer
+    };
+    unreadable[4].buffers.emplace_back(3, uint8_t(0xFF));  // a second buffer of its own
+    for (size_t i = 0; i < unreadable.size(); ++i) {
+        zkv3d::ProjectDataRecord& record = unreadable[i];
+        ASSERT_TRUE(platform::ParseGuid(
+            "{1D626B4F-9717-403B-9BE5-BC3D6BF41F3" + std::to_string(i) + "}", &record.id));
+        record.name = "记录" + std::to_string(i);
+        record.text = "text";
+        record.value = uint32_t(7 + i);
+        record.children.push_back(DocumentRecord("child"));
+    }
+    zkv3d::ProjectDataRecord project;
+    project.children.push_back(unreadable[0]);
+    project.children.push_back(MenuRecord("A"));
+    for (size_t i = 1; i < unreadable.size(); ++i)
+        project.children.push_back(unreadable[i]);
+
+    CMenuDataListCtrl library;
+    ASSERT_TRUE(library.LoadFromProject(project));
+    EXPECT_EQ(Names(library), std::vector<std::string>{"A"});
+    ASSERT_EQ(library.UnreadRecords().size(), unreadable.size());
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        zkv3d::ProjectDataRecord saved;
+        ASSERT_TRUE(library.SaveToProject(&saved));
+        ASSERT_EQ(saved.children.size(), 1 + unreadable.size());
+        EXPECT_EQ(saved.children[0].name, "A");
+        for (size_t i = 0; i < unreadable.size(); ++i)
+            EXPECT_EQ(Dump(saved.children[1 + i]), Dump(unreadable[i])) << i;
+        // A program that reads them again gets them back as well.
+        CMenuDataListCtrl again;
+        ASSERT_TRUE(again.LoadFromProject(saved));
+        EXPECT_EQ(again.UnreadRecords().size(), unreadable.size());
+    }
+
+    // Without any menu the kept records are still written; a cleared library keeps none.
+    library.RemoveMenu("A");
+    zkv3d::ProjectDataRecord onlyUnread;
+    ASSERT_TRUE(library.SaveToProject(&onlyUnread));
+    EXPECT_EQ(onlyUnread.children.size(), unreadable.size());
+    library.Clear();
+    EXPECT_TRUE(library.UnreadRecords().empty());
+    zkv3d::ProjectDataRecord untouched;
+    ASSERT_TRUE(library.SaveToProject(&untouched));
+    EXPECT_TRUE(untouched.children.empty());
 }
 
 TEST(MenuLibrary, AccessorPeeksCreatesAndDestroys) {
