@@ -95,6 +95,14 @@ bool ModuleFolder(std::string* folder) {
     return true;
 }
 
+bool MenuFolder(std::string* folder) {
+    std::string moduleFolder;
+    if (!ModuleFolder(&moduleFolder))
+        return false;
+    *folder = FolderOf(moduleFolder) + "/Data/PublishData/UI";
+    return true;
+}
+
 int EnsureFolder(std::string_view path) {
     if (platform::IsFolder(path))
         return 1;

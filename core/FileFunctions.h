@@ -22,6 +22,9 @@ std::string FolderOf(std::string_view path);
 // The folder of the plug-in's module file (no length limit). Computed once and kept; a failure
 // returns false and keeps nothing, so the next call tries again.
 bool ModuleFolder(std::string* folder);
+// The menu folder: "Data/PublishData/UI" in the parent of the module's folder; false without a
+// module folder.
+bool MenuFolder(std::string* folder);
 // 1: the folder existed; 0: it was created (with its missing parents; also when the final
 // creation fails); 2: the path holds no separator and does not exist, or its parent gave 2.
 int EnsureFolder(std::string_view path);

@@ -8,6 +8,9 @@
 // every part of the plug-in builds and sends its messages.
 namespace xui {
 
+// The plug-in's application title: the caption of its message boxes.
+inline constexpr const char* kApplicationTitle = "ZKV3DAppXUI";
+
 // The listener's identifier, also the sender identifier of the plug-in's own command texts.
 inline constexpr const char* kListenerIdText = "{FEBF83C6-684D-429F-860B-93D917F4BD59}";
 const zkv3d::Guid& ListenerId();

@@ -18,8 +18,6 @@ namespace xui {
 
 namespace {
 
-// Message boxes of the plug-in carry its application title.
-constexpr const char* kMessageCaption = "ZKV3DAppXUI";
 // Picture paths in a saved menu file: ".\" and the file name, so a Windows reader resolves them.
 constexpr const char* kRelativePrefix = ".\\";
 
@@ -164,7 +162,7 @@ bool Fail(CMenuData& menu, std::string text) {
 void ShowError(bool quiet, const char* text) {
     if (quiet)
         return;
-    platform::Desktop().ShowMessage(HostMainWindow(), text, kMessageCaption,
+    platform::Desktop().ShowMessage(HostMainWindow(), text, kApplicationTitle,
                                     platform::MessageButtons::kOk, platform::MessageIcon::kError,
                                     platform::MessageAnswer::kOk);
 }
@@ -230,7 +228,7 @@ bool SaveToFolder(CMenuData& menu, std::string_view parentFolder, bool quiet) {
     if (exists) {
         const bool replace =
             quiet || platform::Desktop().ShowMessage(
-                         HostMainWindow(), kAskReplaceFolder, kMessageCaption,
+                         HostMainWindow(), kAskReplaceFolder, kApplicationTitle,
                          platform::MessageButtons::kYesNo, platform::MessageIcon::kQuestion,
                          platform::MessageAnswer::kNo) == platform::MessageAnswer::kYes;
         if (!replace)

@@ -84,10 +84,10 @@ bool CVexaMenu::LoadStartupMenu(const std::string& path) {
         SetSettingsFile(kHostSettingsFile);
         const std::string name =
             ReadSetting(kUiSection, kStartupMenuKey, kStartupMenuDefault, true);
-        std::string moduleFolder;
-        if (!ModuleFolder(&moduleFolder))
+        std::string menuFolder;
+        if (!MenuFolder(&menuFolder))
             return false;
-        file = FolderOf(moduleFolder) + "/Data/PublishData/UI/" + name + "/" + name + ".mnu";
+        file = menuFolder + "/" + name + "/" + name + ".mnu";
     }
     auto loaded = std::make_unique<CMenuData>();
     menu = loaded.get();
