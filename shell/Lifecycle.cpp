@@ -4,6 +4,7 @@
 #include "composer/CAutoWidthImage.h"
 #include "core/EditorHooks.h"
 #include "core/HostServices.h"
+#include "editor/MenuEditor.h"
 #include "menudata/CMenuDataListCtrl.h"
 #include "onscreen/CVexaMenu.h"
 #include "platform/Desktop.h"
@@ -57,6 +58,7 @@ bool Initialise(const zkv3d::HostServiceRecord* record) {
     KeepHostMainWindow(platform::Desktop().MainWindow());
     KeepHostRecord(*record);
     InstallOnScreenMenuHooks();
+    editor::RegisterMenuEditor();
     RegisterWithHost();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "actions/CCustomCmdCtrl.h"
 #include "core/EditorHooks.h"
 #include "core/Settings.h"
+#include "editor/MenuEditor.h"
 #include "menudata/MenuFile.h"
 #include "platform/Guid.h"
 #include "shell/Lifecycle.h"
@@ -314,18 +315,17 @@ TEST_F(ListenerTest, EventsCommandsAndTeardownReachTheRegisteredEditorHooks) {
     EXPECT_TRUE(editorCalls.empty());
 }
 
-TEST_F(ListenerTest, InitialisationRegistersTheMenuReturnAndKeepsTheEditorsActionHooks) {
-    static int editorWindow = 0;
-    const auto owner = [] { return zkv3d::WindowHandle(&editorWindow); };
-    const auto dialog = [](zkv3d::WindowHandle, const std::string&, std::string*) { return true; };
-    RegisterActionHooks({.editorOwner = owner, .parameterDialog = dialog});
+TEST_F(ListenerTest, InitialisationRegistersTheMenuReturnAndTheEditorsActionHooks) {
     ASSERT_TRUE(Request(zkv3d::kEntryInitialise, &record_));
     const ActionHooks hooks = RegisteredActionHooks();
-    EXPECT_EQ(hooks.editorOwner, +owner);
-    EXPECT_EQ(hooks.parameterDialog, +dialog);
+    EXPECT_EQ(hooks.editorOwner, &editor::EditorOwnerWindow);
+    EXPECT_EQ(hooks.parameterDialog, &editor::EditActionParameter);
     ASSERT_NE(hooks.menuReturn, nullptr);
-    WithdrawActionHooks({.editorOwner = owner, .parameterDialog = dialog});
+    // Each subsystem's entries stand apart: the editor's going leaves the menu return.
+    WithdrawActionHooks({.editorOwner = &editor::EditorOwnerWindow,
+                         .parameterDialog = &editor::EditActionParameter});
     EXPECT_EQ(RegisteredActionHooks().menuReturn, hooks.menuReturn);
+    EXPECT_EQ(RegisteredActionHooks().editorOwner, nullptr);
 }
 
 TEST_F(ListenerTest, TeardownClearsTheScreenAndAStartAfterItShowsAgain) {

@@ -1,0 +1,324 @@
+#include "editor/CDlgMenuEditor.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <vector>
+
+#include "core/FileFunctions.h"
+#include "core/HostServices.h"
+#include "core/Singleton.h"
+#include "editor/GuardedSelection.h"
+#include "editor/MenuTree.h"
+#include "editor/WidgetHandle.h"
+#include "menudata/CMenuData.h"
+#include "menudata/CMenuDataListCtrl.h"
+#include "onscreen/CVexaMenu.h"
+#include "platform/Desktop.h"
+#include "platform/QtDesktop.h"
+#include "platform/ResourceSwitch.h"
+
+namespace xui::editor {
+namespace {
+
+SingletonHolder<CDlgMenuEditor> editorHolder;
+
+// The window's size at 96 dots per inch: the client area below the menu bar.
+constexpr int kInitialWidth = 704;
+constexpr int kInitialHeight = 447;
+// The focus-following period.
+constexpr int kFocusPeriodMs = 100;
+// Opacity of the active and of the inactive window.
+constexpr double kActiveOpacity = 255.0 / 255.0;
+constexpr double kInactiveOpacity = 150.0 / 255.0;
+
+// The menu started when no library menu matches the on-screen menu.
+constexpr const char* kDefaultMenuName = "默认菜单";
+constexpr const char* kDefaultItemName = "默认项目";
+
+// The question asked when an unsaved preview would be left behind.
+constexpr const char* kAskSave = "是否保存？";
+constexpr const char* kAskSaveCaption = "Zorvik提示";
+
+bool Inside(const platform::ScreenRect& rect, const platform::ScreenPoint& point) {
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
+           point.y < rect.bottom;
+}
+
+}  // namespace
+
+CDlgMenuEditor::CDlgMenuEditor() {
+    ui.setupUi(this);
+    setWindowFlag(Qt::Tool, true);
+    resize(kInitialWidth, kInitialHeight + menuBar()->sizeHint().height());
+
+    commands = {
+        ui.actionNewMenu,        ui.actionImportMenu,  ui.actionSave,       ui.actionExport,
+        ui.actionChooseMenu,     ui.actionDeleteMenu,  ui.actionAddSubItem, ui.actionInsertItem,
+        ui.actionCopyItem,       ui.actionDeleteItem,  ui.actionMoveUp,     ui.actionMoveDown,
+        ui.actionMoveTop,        ui.actionMoveBottom,  ui.actionPreview,    ui.actionRestoreDefault,
+        ui.actionInsertExternal, ui.actionClearScreen, ui.actionButtonFont};
+    // The window has no status bar: the prompt texts show as tooltips of the menu entries.
+    for (QAction* command : commands)
+        command->setToolTip(command->statusTip());
+    for (QMenu* menu : {ui.menuFile, ui.menuEdit, ui.menuTools}) {
+        menu->setToolTipsVisible(true);
+        connect(menu, &QMenu::aboutToShow, this, &CDlgMenuEditor::ApplyCommandStates);
+    }
+
+    // The tree's selection asks the panel's checks before it moves. (A tree widget tells of
+    // changes of its own first selection model only, so the editor listens to this one.)
+    auto* selection =
+        new GuardedSelection(ui.menuTree->model(), ui.menuTree,
+                             [this](const QModelIndex& next) { return MayLeaveItem(next); });
+    ui.menuTree->setSelectionModel(selection);
+    connect(selection, &QItemSelectionModel::currentChanged, this,
+            &CDlgMenuEditor::SelectionChanged);
+    focusTimer.setInterval(kFocusPeriodMs);
+    connect(&focusTimer, &QTimer::timeout, this, &CDlgMenuEditor::FollowFocus);
+    connect(ui.menuTree, &QTreeWidget::customContextMenuRequested, this,
+            &CDlgMenuEditor::OpenTreeContextMenu);
+    ConnectControls();
+    WatchOwner();
+    // A library menu that ends while the editor shows it is let go first.
+    AddMenuDestroyingObserver(this, [this](const CMenuData* dying) { ForgetMenu(dying); });
+}
+
+CDlgMenuEditor::~CDlgMenuEditor() {
+    // Children die after this body: none of their signals or focus changes may reach the half
+    // destroyed editor, and no question is ever asked from here.
+    RemoveMenuDestroyingObserver(this);
+    focusTimer.stop();
+    if (owner != nullptr)
+        owner->removeEventFilter(this);
+    for (QObject* child : findChildren<QObject*>()) {
+        child->removeEventFilter(this);
+        QObject::disconnect(child, nullptr, this, nullptr);
+    }
+}
+
+zkv3d::WindowHandle CDlgMenuEditor::Handle() {
+    return HandleOf(this);
+}
+
+void CDlgMenuEditor::StartUp() {
+    SetUpActionControls();
+    // The menu the on-screen menu shows, so that the editor opens it.
+    onScreenMenuFile = GetOnScreenMenu()->MenuFile();
+    {
+        const bool saved = loadingPanel;
+        loadingPanel = true;
+        ui.tipPos->clear();
+        ui.tipPos->addItems({"左", "右", "上", "下"});
+        loadingPanel = saved;
+    }
+    previewed = false;
+    unsavedPreview = false;
+
+    CMenuDataListCtrl* library = GetMenuLibrary();
+    CMenuData* found = library->FindMenu(FileTitle(onScreenMenuFile));
+    if (found == nullptr) {
+        ClearPanel();
+        // A library that holds the default menu already keeps it: the editor opens that one,
+        // giving it its default item only when it has no item at all.
+        found = library->FindMenu(kDefaultMenuName);
+        if (found == nullptr)
+            found = library->CreateMenu(kDefaultMenuName);
+        if (found != nullptr && found->root != nullptr && found->root->children.empty()) {
+            auto item = std::make_unique<CMenuItemData>();
+            item->name = kDefaultItemName;
+            found->root->AddChild(std::move(item));
+        }
+    }
+    OpenMenu(found);
+
+    rowButtonsHeld = false;
+    focusTimer.start();
+    CentreOverOwner();
+    if (ui.menuTree->topLevelItemCount() > 0)
+        SelectNode(ui.menuTree->topLevelItem(0));
+    else
+        EnablePanel(false);
+}
+
+// --- the window ---------------------------------------------------------------------------
+
+void CDlgMenuEditor::WatchOwner() {
+    owner = WidgetOf(HostMainWindow());
+    if (owner == nullptr)
+        return;
+    // The host's window closing is the last moment to save an unsaved preview; once it is gone
+    // the editor only hides (the holder still owns it).
+    owner->installEventFilter(this);
+    connect(owner, &QObject::destroyed, this, [this] { hide(); });
+}
+
+void CDlgMenuEditor::CentreOverOwner() {
+    const zkv3d::WindowHandle main = HostMainWindow();
+    platform::ScreenRect area;
+    if (main == nullptr || !platform::Desktop().ClientRectOnScreen(main, &area))
+        return;
+    const QSize size = frameGeometry().size();
+    const int mainWidth = area.right - area.left;
+    move(area.left + (mainWidth - size.width()) / 2, area.bottom - size.height());
+}
+
+void CDlgMenuEditor::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Kept above the host's window like an owned window.
+    if (owner != nullptr && windowHandle() != nullptr && owner->windowHandle() != nullptr &&
+        windowHandle()->transientParent() != owner->windowHandle())
+        windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+bool CDlgMenuEditor::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        platform::Desktop().SetOpacity(Handle(), kActiveOpacity);
+    else if (event->type() == QEvent::WindowDeactivate)
+        platform::Desktop().SetOpacity(Handle(), kInactiveOpacity);
+    return QMainWindow::event(event);
+}
+
+void CDlgMenuEditor::AskToSave() {
+    if (!unsavedPreview)
+        return;
+    const platform::MessageAnswer answer = platform::Desktop().ShowMessage(
+        Handle(), kAskSave, kAskSaveCaption, platform::MessageButtons::kYesNo,
+        platform::MessageIcon::kQuestion, platform::MessageAnswer::kNo);
+    if (answer == platform::MessageAnswer::kYes) {
+        SaveAsStartupMenu();
+        unsavedPreview = false;
+    }
+}
+
+void CDlgMenuEditor::closeEvent(QCloseEvent* event) {
+    focusTimer.stop();
+    AskToSave();
+    // The window only hides; the editor and its state stay for the next show.
+    event->accept();
+}
+
+void CDlgMenuEditor::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Hidden as by the close box, but the timer runs on and nothing is asked.
+            hide();
+            event->accept();
+            return;
+        default:
+            QMainWindow::keyPressEvent(event);
+    }
+}
+
+bool CDlgMenuEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == owner && event->type() == QEvent::Close) {
+        AskToSave();
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A popup (a drop-down list, a context menu) takes no focus from the field for good.
+        if (reason != Qt::PopupFocusReason)
+            FieldLeft(watched);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CDlgMenuEditor::FollowFocus() {
+    const zkv3d::WindowHandle main = HostMainWindow();
+    if (main == nullptr)
+        return;
+    platform::IDesktop& desktop = platform::Desktop();
+    zkv3d::WindowHandle view = nullptr;
+    if (HostRecord().view == nullptr || !HostRecord().view->ViewWindow(&view))
+        view = nullptr;
+    // The view of a Qt host lies inside a top-level window, which is the one that is active.
+    zkv3d::WindowHandle viewWindow = view;
+    if (QWidget* viewWidget = WidgetOf(view))
+        viewWindow = HandleOf(viewWidget->window());
+
+    const zkv3d::WindowHandle self = Handle();
+    const zkv3d::WindowHandle under = desktop.WindowUnderCursor();
+    const zkv3d::WindowHandle active = desktop.ActiveWindow();
+    platform::ScreenRect viewArea;
+    const bool overView = view != nullptr && under != self &&
+                          desktop.ClientRectOnScreen(view, &viewArea) &&
+                          Inside(viewArea, desktop.CursorPos());
+    if (overView && active == self)
+        desktop.Activate(main);
+    else if (under == self && view != nullptr && (active == view || active == viewWindow))
+        desktop.Activate(self);
+}
+
+void CDlgMenuEditor::PrepareDestroy() {
+    focusTimer.stop();
+    if (owner != nullptr)
+        owner->removeEventFilter(this);
+    hide();
+}
+
+void CDlgMenuEditor::ForgetMenu(const CMenuData* dying) {
+    if (dying == nullptr || dying != currentMenu)
+        return;
+    currentMenu = nullptr;
+    ShowMenu();
+    EnablePanel(false);
+}
+
+// --- commands -------------------------------------------------------------------------------
+
+QAction* CDlgMenuEditor::CommandAction(EditorCommand command) const {
+    return commands[static_cast<std::size_t>(command)];
+}
+
+void CDlgMenuEditor::ApplyCommandStates() {
+    const CMenuDataListCtrl* library = GetMenuLibrary(false, true);
+    const CommandContext context = ContextOf(
+        currentMenu, FindCurrentItem(), library != nullptr ? library->MenuCount() : 0, previewed);
+    const auto states = CommandStates(context);
+    for (std::size_t i = 0; i < kEditorCommandCount; ++i)
+        commands[i]->setEnabled(states[i]);
+}
+
+void CDlgMenuEditor::OpenTreeContextMenu(const QPoint& at) {
+    SelectNode(ui.menuTree->itemAt(at));
+    ApplyCommandStates();
+    // The menu opens through the desktop, which answers the entry chosen.
+    const QList<QAction*> actions = ui.menuEdit->actions();
+    std::vector<platform::MenuEntry> entries;
+    entries.reserve(std::size_t(actions.size()));
+    for (QAction* action : actions)
+        entries.push_back(
+            {action->text().toStdString(), action->isEnabled(), action->isSeparator()});
+    platform::IDesktop& desktop = platform::Desktop();
+    const int chosen = desktop.PopupMenu(Handle(), entries, desktop.CursorPos());
+    if (chosen < 0 || chosen >= actions.size())
+        return;
+    QAction* action = actions[chosen];
+    if (!action->isSeparator() && action->isEnabled())
+        action->trigger();
+}
+
+// --- the one editor -------------------------------------------------------------------------
+
+CDlgMenuEditor* GetMenuEditor(bool destroy, bool peek) {
+    if (peek)
+        return editorHolder.Access(false, true);
+    // A window needs a Qt Widgets application; in a host without one there is no editor.
+    if (!destroy && !platform::QtWidgetsAvailable())
+        return nullptr;
+    CResourceSwitch resources;
+    const bool absent = editorHolder.Access(false, true) == nullptr;
+    CDlgMenuEditor* editor =
+        editorHolder.Access(destroy, false, [](CDlgMenuEditor& dying) { dying.PrepareDestroy(); });
+    // Started once the holder holds it, so what the start-up reaches finds this editor.
+    if (!destroy && absent && editor != nullptr)
+        editor->StartUp();
+    return editor;
+}
+
+}  // namespace xui::editor

@@ -1,0 +1,81 @@
+#include "editor/MenuEditor.h"
+
+#include <vector>
+
+#include "actions/ActionHooks.h"
+#include "core/EditorHooks.h"
+#include "editor/ActionParameterDialog.h"
+#include "editor/CDlgMenuEditor.h"
+#include "menudata/CMenuDataListCtrl.h"
+#include "platform/ResourceSwitch.h"
+
+namespace xui::editor {
+
+void RegisterMenuEditor() {
+    EditorHooks hooks;
+    hooks.showEditor = &ShowEditor;
+    hooks.saveEditorMenu = &SaveEditorMenu;
+    hooks.editorSceneStarted = &EditorSceneStarted;
+    hooks.editorMenusLoaded = &EditorMenusLoaded;
+    hooks.destroyEditor = &DestroyEditor;
+    RegisterEditorHooks(hooks);
+    ActionHooks actionHooks;
+    actionHooks.editorOwner = &EditorOwnerWindow;
+    actionHooks.parameterDialog = &EditActionParameter;
+    RegisterActionHooks(actionHooks);
+}
+
+void ShowEditor(bool clearFlag) {
+    CResourceSwitch resources;
+    CDlgMenuEditor* editor = GetMenuEditor(false, true);
+    if (editor != nullptr && clearFlag)
+        editor->SetUnsavedPreview(false);
+    if (editor == nullptr)
+        editor = GetMenuEditor();
+    if (editor == nullptr)
+        return;
+    editor->show();
+    editor->raise();
+}
+
+void SaveEditorMenu() {
+    if (CDlgMenuEditor* editor = GetMenuEditor(false, true))
+        editor->SaveAsStartupMenu();
+}
+
+void EditorSceneStarted() {
+    if (CDlgMenuEditor* editor = GetMenuEditor(false, true))
+        editor->OpenFirstMenuIfNone();
+}
+
+void EditorMenusLoaded() {
+    if (CDlgMenuEditor* editor = GetMenuEditor(false, true))
+        editor->OpenMenu(GetMenuLibrary()->MenuAt(0));
+}
+
+void DestroyEditor() {
+    CDlgMenuEditor* editor = GetMenuEditor(false, true);
+    if (editor == nullptr)
+        return;
+    // Shutdown asks nothing: the flag goes first.
+    editor->SetUnsavedPreview(false);
+    GetMenuEditor(true);
+}
+
+zkv3d::WindowHandle EditorOwnerWindow() {
+    CDlgMenuEditor* editor = GetMenuEditor();
+    return editor != nullptr ? editor->Handle() : nullptr;
+}
+
+bool EditActionParameter(zkv3d::WindowHandle owner, const std::string& displayName,
+                         std::string* text) {
+    std::vector<std::string> pathNames;
+    if (const CDlgMenuEditor* editor = GetMenuEditor(false, true)) {
+        for (const zkv3d::FlyThroughPathRecord& path : editor->HostPaths())
+            pathNames.push_back(path.name);
+    }
+    CResourceSwitch resources;
+    return RunActionParameterDialog(owner, displayName, text, pathNames);
+}
+
+}  // namespace xui::editor

@@ -1,0 +1,393 @@
+// The menu tree: filling, the item each node holds, selecting, the refused selection change, the
+// right-click menu and the rules that enable the commands.
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "editor/MenuTree.h"
+#include "tests/editor/EditorFixture.h"
+
+namespace xui::testing {
+namespace {
+
+using platform::MessageButtons;
+using platform::MessageIcon;
+
+// Menu entry captions of the last popup menu, and those of them that were enabled.
+struct Popup {
+    std::vector<std::string> texts;
+    std::vector<std::string> enabled;
+};
+Popup LastPopup(const ScriptedDesktop& desktop) {
+    Popup popup;
+    for (const ScriptedDesktop::Question& q : desktop.Questions()) {
+        if (q.kind != ScriptedDesktop::QuestionKind::kPopup)
+            continue;
+        popup = {};
+        for (const platform::MenuEntry& entry : q.entries) {
+            popup.texts.push_back(entry.separator ? "-" : entry.text);
+            if (entry.enabled && !entry.separator)
+                popup.enabled.push_back(entry.text);
+        }
+    }
+    return popup;
+}
+
+class TreeTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        menu_ = MakeMenu("演示",
+                         {"甲", "甲/甲一", "甲/甲二", "甲/甲二/深", "乙", "丙", "丁", "丁/唯一"});
+        Editor().OpenMenu(menu_);
+        Editor().show();
+        desktop_.ClearQuestions();
+    }
+    QTreeWidgetItem* Node(const std::string& path) {
+        return editor::FindNode(&Tree(), menu_->root.get(), ItemAt(menu_, path));
+    }
+    // Right-clicks the node at that path (empty: below every node).
+    void RightClick(const std::string& path) {
+        QApplication::processEvents();
+        const QPoint at = path.empty() ? QPoint(5, Tree().viewport()->height() - 3)
+                                       : Tree().visualItemRect(Node(path)).center();
+        Editor().OpenTreeContextMenu(at);
+    }
+
+    CMenuData* menu_ = nullptr;
+};
+
+TEST_F(TreeTest, ShowingAMenuFillsTheWholeTreeExpandedWithNothingSelected) {
+    EXPECT_EQ(TreePaths(), (std::vector<std::string>{"甲", "甲/甲一", "甲/甲二", "甲/甲二/深", "乙",
+                                                     "丙", "丁", "丁/唯一"}));
+    for (const char* parent : {"甲", "甲/甲二", "丁"})
+        EXPECT_TRUE(Node(parent)->isExpanded()) << parent;
+    EXPECT_EQ(Tree().currentItem(), nullptr);
+    EXPECT_EQ(Editor().FindCurrentItem(), nullptr);
+    EXPECT_EQ(Form().menuName->text(), "演示");
+    EXPECT_FALSE(Form().menuName->isReadOnly());
+
+    Editor().OpenMenu(nullptr);
+    EXPECT_EQ(Tree().topLevelItemCount(), 0);
+    EXPECT_EQ(Form().menuName->text(), "");
+    EXPECT_TRUE(Form().menuName->isReadOnly());
+}
+
+TEST_F(TreeTest, SelectItemFindsTheNodeAlongTheItemsNames) {
+    struct Case {
+        const char* path;
+    };
+    for (const char* path : {"甲/甲二/深", "丁/唯一", "乙"}) {
+        SCOPED_TRACE(path);
+        CMenuItemData* item = ItemAt(menu_, path);
+        QTreeWidgetItem* node = Editor().SelectItem(item);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(Tree().currentItem(), node);
+        EXPECT_EQ(Editor().FindCurrentItem(), item);
+        std::vector<std::string> names = editor::PathOfNode(node);
+        EXPECT_EQ(CMenuData::FindByPath(menu_->root.get(), names), item);
+    }
+    // None, and an item of another menu, select nothing.
+    QTreeWidgetItem* before = Tree().currentItem();
+    EXPECT_EQ(Editor().SelectItem(nullptr), nullptr);
+    CMenuData* other = MakeMenu("其他", {"甲"});
+    EXPECT_EQ(Editor().SelectItem(ItemAt(other, "甲")), nullptr);
+    EXPECT_EQ(Tree().currentItem(), before);
+}
+
+TEST_F(TreeTest, NodesHoldTheirItemsSoSiblingsOfOneNameAreEditedApart) {
+    // Two top-level items named "乙" (a file can hold them) and, below "丁", a user item named
+    // "返回上级" beside the return child.
+    auto twin = std::make_unique<CMenuItemData>();
+    twin->name = "乙";
+    CMenuItemData* second = twin.get();
+    menu_->root->AddChild(std::move(twin));
+    CMenuItemData* ding = ItemAt(menu_, "丁");
+    auto user = std::make_unique<CMenuItemData>();
+    user->name = "返回上级";
+    ding->AddChild(std::move(user));
+    ASSERT_TRUE(ding->EnsureReturnChild());
+    CMenuItemData* returnChild = ding->children.back().get();
+    Editor().ShowMenu();
+
+    struct Case {
+        const char* what;
+        QTreeWidgetItem* node;
+        CMenuItemData* item;
+        CMenuItemData* twinItem;
+    };
+    const Case cases[] = {
+        {"second 乙", Tree().topLevelItem(Tree().topLevelItemCount() - 1), second,
+         ItemAt(menu_, "乙")},
+        {"the return child", Node("丁")->child(2), returnChild, ding->children[1].get()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string twinName = c.twinItem->name;
+        ASSERT_TRUE(Editor().SelectNode(c.node));
+        EXPECT_EQ(Editor().FindCurrentItem(), c.item);
+        Form().tipText->setText("这一个");
+        EXPECT_EQ(c.item->tipText, "这一个");
+        EXPECT_EQ(c.twinItem->tipText, "");
+        EXPECT_EQ(Editor().SelectItem(c.item), c.node);
+        // Its name is a sibling's, so leaving it takes a new one, which reaches this item only.
+        EXPECT_FALSE(Editor().SelectNode(Node("丙")));
+        Form().itemName->setText("改名");
+        ASSERT_TRUE(Editor().SelectNode(Node("丙")));
+        EXPECT_EQ(c.item->name, "改名");
+        EXPECT_EQ(c.node->text(0), "改名");
+        EXPECT_EQ(c.twinItem->name, twinName);
+    }
+}
+
+TEST_F(TreeTest, ASelectionChangeIsRefusedWhileACheckFails) {
+    MakeMenu("其他", {});
+    struct Case {
+        const char* what;
+        QLineEdit* (*field)(Ui::CDlgMenuEditor&);
+        const char* typed;
+        const char* message;
+    };
+    const auto itemName = [](Ui::CDlgMenuEditor& f) { return f.itemName; };
+    const auto menuName = [](Ui::CDlgMenuEditor& f) { return f.menuName; };
+    const Case cases[] = {
+        {"empty item name", itemName, "  ", "名称不能为空!"},
+        {"a sibling's name", itemName, "乙", "名称\"乙\"已经存在,请更改名称!"},
+        {"empty menu name", menuName, "", "菜单名称不能为空!"},
+        {"another menu's name", menuName, " 其他 ", "菜单\"其他\"已经存在,请更改名称!"},
+    };
+    for (bool byMouse : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (byMouse ? " (mouse)" : ""));
+            ASSERT_TRUE(Editor().SelectNode(Node("甲")));
+            desktop_.ClearQuestions();
+            c.field(Form())->setText(QString::fromUtf8(c.typed));
+            if (byMouse) {
+                QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {},
+                                  Tree().visualItemRect(Node("丙")).center());
+            } else {
+                EXPECT_FALSE(Editor().SelectNode(Node("丙")));
+            }
+            EXPECT_EQ(Tree().currentItem(), Node("甲"));
+            EXPECT_EQ(Tree().selectedItems(), QList<QTreeWidgetItem*>{Node("甲")});
+            const auto messages = desktop_.Messages();
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].text, c.message);
+            EXPECT_EQ(messages[0].caption, "ZKV3DAppXUI");
+            EXPECT_EQ(messages[0].buttons, MessageButtons::kOk);
+            EXPECT_EQ(messages[0].icon, MessageIcon::kError);
+            EXPECT_EQ(ItemAt(menu_, "甲")->name, "甲");
+            EXPECT_EQ(menu_->Name(), "演示");
+            // Put right, the change goes through.
+            Form().itemName->setText("甲");
+            Form().menuName->setText("演示");
+            EXPECT_TRUE(Editor().SelectNode(Node("丙")));
+        }
+    }
+}
+
+TEST_F(TreeTest, ASelectionChangeAppliesThePanelToTheItemLeftAndShowsTheNewOne) {
+    ASSERT_TRUE(Editor().SelectNode(Node("甲/甲一")));
+    Form().itemName->setText(" 甲壹 ");
+    Form().offsetX->setText("12abc");
+    Form().offsetY->setText("-3");
+    Form().hAlignRight->setChecked(true);
+    Form().menuName->setText("演示二");
+    ASSERT_TRUE(Editor().SelectNode(Node("乙")));
+    const CMenuItemData* left = ItemAt(menu_, "甲/甲壹");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->x, 12);
+    EXPECT_EQ(left->y, -3);
+    EXPECT_EQ(left->hAlign, kAlignRight);
+    EXPECT_EQ(menu_->Name(), "演示二");
+    EXPECT_EQ(Node("甲/甲壹")->text(0), "甲壹");
+    EXPECT_EQ(Form().itemName->text(), "乙");
+    EXPECT_EQ(Form().offsetX->text(), "0");
+    EXPECT_TRUE(Form().hAlignLeft->isChecked());
+    EXPECT_TRUE(Editor().RowButtonsHeld() || !Form().modifyAction->isEnabled());
+}
+
+TEST_F(TreeTest, AnEmptySelectionKeepsThePanelAndLaterEditsReachNoItem) {
+    ASSERT_TRUE(Editor().SelectNode(Node("乙")));
+    ASSERT_TRUE(Editor().SelectNode(nullptr));
+    EXPECT_EQ(Editor().FindCurrentItem(), nullptr);
+    EXPECT_EQ(Form().itemName->text(), "乙");
+    Form().tipText->setText("无处");
+    Form().normalPic->setText("");
+    EXPECT_EQ(ItemAt(menu_, "乙")->tipText, "");
+    EXPECT_EQ(Form().normalPic->text(), "默认");
+}
+
+TEST_F(TreeTest, RightClickOnEmptySpaceClearsTheSelectionAndOffersOnlyAddAndInsert) {
+    ASSERT_TRUE(Editor().SelectNode(Node("乙")));
+    desktop_.SetCursor(321, 654);
+    RightClick("");
+    EXPECT_EQ(Tree().currentItem(), nullptr);
+    const Popup popup = LastPopup(desktop_);
+    EXPECT_EQ(popup.texts,
+              (std::vector<std::string>{"添加子菜单项(&A)", "插入菜单项(&I)", "复制菜单项(&C)",
+                                        "删除菜单项(&D)", "-", "上移(&U)", "下移(&L)", "置顶(&T)",
+                                        "置底(&B)"}));
+    EXPECT_EQ(popup.enabled, (std::vector<std::string>{"添加子菜单项(&A)", "插入菜单项(&I)"}));
+    const ScriptedDesktop::Question& asked = desktop_.Questions().back();
+    EXPECT_EQ(asked.owner, Editor().Handle());
+    EXPECT_EQ(asked.at.x, 321);
+    EXPECT_EQ(asked.at.y, 654);
+}
+
+TEST_F(TreeTest, RightClickOnANodeSelectsItAndRunsTheChosenEntry) {
+    int added = 0;
+    int copied = 0;
+    QObject::connect(Form().actionAddSubItem, &QAction::triggered, [&] { ++added; });
+    QObject::connect(Form().actionCopyItem, &QAction::triggered, [&] { ++copied; });
+    desktop_.QueuePopupChoice(0);
+    RightClick("丙");
+    EXPECT_EQ(Editor().FindCurrentItem(), ItemAt(menu_, "丙"));
+    EXPECT_EQ(added, 1);
+    // Nothing chosen, or a refused change of node: the menu still opens and runs what is chosen.
+    RightClick("乙");
+    EXPECT_EQ(added, 1);
+    Form().itemName->setText("");
+    desktop_.QueuePopupChoice(2);
+    RightClick("甲");
+    EXPECT_EQ(Editor().FindCurrentItem(), ItemAt(menu_, "乙"));
+    EXPECT_EQ(copied, 1);
+}
+
+TEST_F(TreeTest, MoveCommandsFollowThePlaceAmongSiblings) {
+    struct Case {
+        const char* path;
+        std::vector<std::string> moves;  // the enabled ones of 上移 下移 置顶 置底
+    };
+    const Case cases[] = {
+        {"甲", {"下移(&L)", "置底(&B)"}},
+        {"乙", {"上移(&U)", "下移(&L)", "置顶(&T)", "置底(&B)"}},
+        {"丁", {"上移(&U)", "置顶(&T)"}},
+        {"丁/唯一", {}},
+        {"甲/甲二/深", {}},
+        {"甲/甲一", {"下移(&L)", "置底(&B)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        RightClick(c.path);
+        std::vector<std::string> expected = {"添加子菜单项(&A)", "插入菜单项(&I)", "复制菜单项(&C)",
+                                             "删除菜单项(&D)"};
+        expected.insert(expected.end(), c.moves.begin(), c.moves.end());
+        EXPECT_EQ(LastPopup(desktop_).enabled, expected);
+    }
+}
+
+TEST_F(TreeTest, OpeningAMenuOfTheMenuBarAppliesTheRules) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        QMenu* (*menu)(Ui::CDlgMenuEditor&);
+        QAction* (*entry)(Ui::CDlgMenuEditor&);
+        bool enabled;
+    };
+    const auto tools = [](Ui::CDlgMenuEditor& f) { return f.menuTools; };
+    const auto file = [](Ui::CDlgMenuEditor& f) { return f.menuFile; };
+    const auto preview = [](Ui::CDlgMenuEditor& f) { return f.actionPreview; };
+    const auto restore = [](Ui::CDlgMenuEditor& f) { return f.actionRestoreDefault; };
+    const auto deleteMenu = [](Ui::CDlgMenuEditor& f) { return f.actionDeleteMenu; };
+    const auto choose = [](Ui::CDlgMenuEditor& f) { return f.actionChooseMenu; };
+    CMenuData* empty = MakeMenu("空", {});
+    const Case cases[] = {
+        {"preview of a menu with items", [&] { Editor().OpenMenu(menu_); }, tools, preview, true},
+        {"preview of a menu without items", [&] { Editor().OpenMenu(empty); }, tools, preview,
+         false},
+        {"preview without a menu", [&] { Editor().OpenMenu(nullptr); }, tools, preview, false},
+        {"restore before a preview", [&] { Editor().SetPreviewed(false); }, tools, restore, false},
+        {"restore after a preview", [&] { Editor().SetPreviewed(true); }, tools, restore, true},
+        {"delete without a menu", [&] { Editor().OpenMenu(nullptr); }, file, deleteMenu, false},
+        {"delete with a menu", [&] { Editor().OpenMenu(empty); }, file, deleteMenu, true},
+        {"choose with menus in the library", [] {}, file, choose, true},
+        {"choose with an empty library",
+         [&] {
+             Editor().OpenMenu(nullptr);
+             GetMenuLibrary()->Clear();
+         },
+         file, choose, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        QAction* entry = c.entry(Form());
+        entry->setEnabled(!c.enabled);
+        emit c.menu(Form())->aboutToShow();
+        EXPECT_EQ(entry->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(TreeTest, TheMenuBarHoldsEveryCommandWithItsPromptText) {
+    struct Entry {
+        const char* objectName;
+        const char* caption;
+        const char* prompt;
+    };
+    const std::vector<Entry> file = {
+        {"actionNewMenu", "新建菜单(&N)", "新建一套屏幕菜单"},
+        {"actionImportMenu", "打开菜单文件(&O)...", "将外部菜单配置文件导入系统"},
+        {"actionSave", "保存(&S)", ""},
+        {"actionExport", "导出(&E)...", "将指定菜单配置导出为外部文件"},
+        {"", "-", ""},
+        {"actionChooseMenu", "选择菜单(&C)...", "加载已有的屏幕菜单"},
+        {"actionDeleteMenu", "删除当前(&D)", "删除当期正在编辑的屏幕菜单"},
+    };
+    const std::vector<Entry> edit = {
+        {"actionAddSubItem", "添加子菜单项(&A)", "添加子菜单"},
+        {"actionInsertItem", "插入菜单项(&I)", "在当前位置后面插入一个同级菜单项目"},
+        {"actionCopyItem", "复制菜单项(&C)", "复制当前选中的菜单项,并插入到之后的位置"},
+        {"actionDeleteItem", "删除菜单项(&D)", "删除当前选择菜单项目"},
+        {"", "-", ""},
+        {"actionMoveUp", "上移(&U)", "将当前选择的菜单项上移一个位置"},
+        {"actionMoveDown", "下移(&L)", "将当前选择的菜单项下移一个位置"},
+        {"actionMoveTop", "置顶(&T)", "将当前选择的菜单项移动到所在目录的第一个位置"},
+        {"actionMoveBottom", "置底(&B)", "将当前选择的菜单项移动到所在目录的最后一个位置"},
+    };
+    const std::vector<Entry> tools = {
+        {"actionPreview", "预览(&P)", "将当前的菜单配置应用到三维漫游中"},
+        {"actionRestoreDefault", "恢复默认菜单(&R)", "恢复原来的默认菜单"},
+        {"", "-", ""},
+        {"actionInsertExternal", "插入外部菜单(&I)...",
+         "复用现有的菜单配置，作为一部分插入当前编辑的菜单层次"},
+        {"actionClearScreen", "清除屏幕菜单(&C)", ""},
+        {"", "-", ""},
+        {"actionButtonFont", "按钮字体配置(&F)...", "配置默认生成的按钮字体样式"},
+    };
+    struct Menu {
+        QMenu* menu;
+        const char* objectName;
+        const char* title;
+        const std::vector<Entry>* entries;
+    };
+    const Menu menus[] = {{Form().menuFile, "menuFile", "文件(&F)", &file},
+                          {Form().menuEdit, "menuEdit", "编辑(&E)", &edit},
+                          {Form().menuTools, "menuTools", "工具(&T)", &tools}};
+    QList<QAction*> bar = Editor().menuBar()->actions();
+    ASSERT_EQ(bar.size(), 3);
+    for (int m = 0; m < 3; ++m) {
+        const Menu& menu = menus[m];
+        SCOPED_TRACE(menu.title);
+        EXPECT_EQ(bar[m]->menu(), menu.menu);
+        EXPECT_EQ(menu.menu->objectName(), menu.objectName);
+        EXPECT_EQ(menu.menu->title(), menu.title);
+        const QList<QAction*> actions = menu.menu->actions();
+        ASSERT_EQ(actions.size(), qsizetype(menu.entries->size()));
+        for (int i = 0; i < actions.size(); ++i) {
+            const Entry& e = (*menu.entries)[i];
+            SCOPED_TRACE(e.caption);
+            EXPECT_EQ(actions[i]->isSeparator(), std::string(e.caption) == "-");
+            if (actions[i]->isSeparator())
+                continue;
+            EXPECT_EQ(actions[i]->objectName(), e.objectName);
+            EXPECT_EQ(actions[i]->text(), e.caption);
+            EXPECT_EQ(actions[i]->statusTip(), e.prompt);
+            EXPECT_EQ(actions[i]->toolTip(),
+                      *e.prompt ? QString(e.prompt) : actions[i]->text().remove("&"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace xui::testing

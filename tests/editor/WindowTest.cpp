@@ -1,0 +1,195 @@
+// The editor window itself: closing and its question, the keys that hide it, its translucency,
+// the focus following and the host's window it belongs to.
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "core/Settings.h"
+#include "tests/editor/EditorFixture.h"
+
+namespace xui::testing {
+namespace {
+
+using platform::MessageAnswer;
+
+TEST_F(EditorTest, ClosingAsksToSaveOnlyWhileAPreviewIsUnsaved) {
+    struct Case {
+        const char* what;
+        bool unsaved;
+        std::optional<MessageAnswer> answer;
+        bool asked;
+        bool saved;
+        bool unsavedAfter;
+    };
+    const Case cases[] = {
+        {"no preview", false, std::nullopt, false, false, false},
+        {"unsaved, answered no", true, MessageAnswer::kNo, true, false, true},
+        {"unsaved, nothing answered", true, std::nullopt, true, false, true},
+        {"unsaved, answered yes", true, MessageAnswer::kYes, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor().show();
+        Editor().SetUnsavedPreview(c.unsaved);
+        desktop_.ClearQuestions();
+        if (c.answer)
+            desktop_.QueueMessageAnswer(*c.answer);
+        EXPECT_TRUE(Editor().close());
+
+        const auto messages = desktop_.Messages();
+        ASSERT_EQ(messages.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(messages[0].text, "是否保存？");
+            EXPECT_EQ(messages[0].caption, "Zorvik提示");
+            EXPECT_EQ(messages[0].buttons, platform::MessageButtons::kYesNo);
+            EXPECT_EQ(messages[0].icon, platform::MessageIcon::kQuestion);
+            EXPECT_EQ(messages[0].defaultAnswer, MessageAnswer::kNo);
+            EXPECT_EQ(messages[0].owner, Editor().Handle());
+        }
+        EXPECT_EQ(std::filesystem::exists(UiFolder() / "默认菜单" / "默认菜单.mnu"), c.saved);
+        if (c.saved) {
+            SetSettingsFile(kHostSettingsFile);
+            EXPECT_EQ(ReadSetting("UI", "ShowSysUI", "", false), "1");
+            EXPECT_EQ(ReadSetting("UI", "DefaultUIMenuFolder", "", false), "默认菜单");
+        }
+        EXPECT_EQ(Editor().UnsavedPreview(), c.unsavedAfter);
+        // Closed means hidden: the editor and its menu stay, the focus timer stops for good.
+        EXPECT_FALSE(Editor().isVisible());
+        EXPECT_NE(editor::GetMenuEditor(false, true), nullptr);
+        EXPECT_FALSE(Editor().FocusTimerRunning());
+        Editor().show();
+        EXPECT_FALSE(Editor().FocusTimerRunning());
+        editor::DestroyEditor();
+        std::filesystem::remove_all(UiFolder() / "默认菜单");
+    }
+}
+
+TEST_F(EditorTest, EscapeAndEnterHideTheWindowWithoutAQuestionAndPressNoButton) {
+    int applied = 0;
+    struct Case {
+        const char* what;
+        int key;
+        bool inField;
+    };
+    const Case cases[] = {
+        {"Escape", Qt::Key_Escape, false},
+        {"Return", Qt::Key_Return, false},
+        {"Enter", Qt::Key_Enter, false},
+        {"Return in the item name field", Qt::Key_Return, true},
+        {"Escape in the offset field", Qt::Key_Escape, true},
+    };
+    QObject::connect(Form().applyToScreen, &QPushButton::clicked, [&] { ++applied; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor().show();
+        Editor().SetUnsavedPreview(true);
+        QWidget* target = c.inField ? static_cast<QWidget*>(Form().itemName) : &Editor();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        EXPECT_FALSE(Editor().isVisible());
+        EXPECT_TRUE(Editor().FocusTimerRunning());
+        EXPECT_TRUE(Editor().UnsavedPreview());
+    }
+    EXPECT_TRUE(desktop_.Questions().empty());
+    EXPECT_EQ(applied, 0);
+    // No push button presses itself on Enter.
+    for (QPushButton* button : Editor().findChildren<QPushButton*>()) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_FALSE(button->isDefault());
+        EXPECT_FALSE(button->autoDefault());
+    }
+}
+
+TEST_F(EditorTest, TheWindowIsOpaqueWhileActiveAndTranslucentOtherwise) {
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&Editor(), &activate);
+    EXPECT_EQ(desktop_.OpacityOf(Editor().Handle()), 1.0);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&Editor(), &deactivate);
+    EXPECT_EQ(desktop_.OpacityOf(Editor().Handle()), 150.0 / 255.0);
+    QApplication::sendEvent(&Editor(), &activate);
+    EXPECT_EQ(desktop_.OpacityOf(Editor().Handle()), 1.0);
+}
+
+TEST_F(EditorTest, TheFocusFollowsTheCursorBetweenTheViewAndTheEditor) {
+    enum class Where { kView, kEditor, kElsewhere };
+    enum class Active { kEditor, kView, kMain, kNone };
+    struct Case {
+        const char* what;
+        Where cursor;
+        Active active;
+        bool mainKnown;
+        std::vector<const char*> activated;  // "main", "editor"
+    };
+    const Case cases[] = {
+        {"over the view, editor active", Where::kView, Active::kEditor, true, {"main"}},
+        {"over the editor, view active", Where::kEditor, Active::kView, true, {"editor"}},
+        {"over the view, view active", Where::kView, Active::kView, true, {}},
+        {"over the editor, editor active", Where::kEditor, Active::kEditor, true, {}},
+        {"elsewhere, editor active", Where::kElsewhere, Active::kEditor, true, {}},
+        {"over the editor, nothing active", Where::kEditor, Active::kNone, true, {}},
+        {"no main window", Where::kView, Active::kEditor, false, {}},
+    };
+    const zkv3d::WindowHandle editorWindow = Editor().Handle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeepHostMainWindow(c.mainKnown ? MainHandle() : nullptr);
+        switch (c.cursor) {
+            case Where::kView:
+                desktop_.SetCursor(kViewOnScreen.left + 10, kViewOnScreen.top + 10);
+                desktop_.SetWindowUnderCursor(MainHandle());
+                break;
+            case Where::kEditor:
+                desktop_.SetCursor(kViewOnScreen.left + 10, kViewOnScreen.top + 10);
+                desktop_.SetWindowUnderCursor(editorWindow);
+                break;
+            case Where::kElsewhere:
+                desktop_.SetCursor(kViewOnScreen.right + 10, kViewOnScreen.top);
+                desktop_.SetWindowUnderCursor(nullptr);
+                break;
+        }
+        const zkv3d::WindowHandle active[] = {editorWindow, kViewWindow, MainHandle(), nullptr};
+        desktop_.SetActiveWindow(active[int(c.active)]);
+        const std::size_t before = desktop_.Activations().size();
+        Editor().FollowFocus();
+        std::vector<zkv3d::WindowHandle> expected;
+        for (const char* which : c.activated)
+            expected.push_back(std::string(which) == "main" ? MainHandle() : editorWindow);
+        EXPECT_EQ(std::vector<zkv3d::WindowHandle>(desktop_.Activations().begin() + before,
+                                                   desktop_.Activations().end()),
+                  expected);
+    }
+}
+
+TEST_F(EditorTest, TheHostsWindowClosingAsksAboutAnUnsavedPreviewAndItsEndOnlyHidesTheEditor) {
+    main_->show();
+    Editor().show();
+    Editor().SetUnsavedPreview(true);
+    desktop_.QueueMessageAnswer(MessageAnswer::kYes);
+    main_->close();
+    ASSERT_EQ(MessageTexts(), std::vector<std::string>{"Zorvik提示: 是否保存？"});
+    EXPECT_FALSE(Editor().UnsavedPreview());
+    EXPECT_TRUE(std::filesystem::exists(UiFolder() / "默认菜单" / "默认菜单.mnu"));
+
+    // The host's window goes; the editor stays with the holder, hidden, and asks nothing more.
+    Editor().SetUnsavedPreview(true);
+    main_.reset();
+    ASSERT_NE(editor::GetMenuEditor(false, true), nullptr);
+    EXPECT_FALSE(Editor().isVisible());
+    editor::DestroyEditor();
+    EXPECT_EQ(editor::GetMenuEditor(false, true), nullptr);
+    EXPECT_EQ(desktop_.Messages().size(), 1u);
+}
+
+TEST_F(EditorTest, DestroyingTheEditorAsksNothingAndLeavesNoWindow) {
+    Editor().show();
+    Editor().SetUnsavedPreview(true);
+    editor::GetMenuEditor(true);
+    EXPECT_EQ(editor::GetMenuEditor(false, true), nullptr);
+    EXPECT_TRUE(desktop_.Questions().empty());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<editor::CDlgMenuEditor*>(window), nullptr);
+}
+
+}  // namespace
+}  // namespace xui::testing
