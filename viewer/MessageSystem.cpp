@@ -42,13 +42,22 @@ bool MessageSystem::Send(zkv3d::MessageRecord* message, void** out) {
         *out = nullptr;
     if (message == nullptr)
         return false;
-    const std::string* text =
-        HasTextPayload(message->code) ? zkv3d::PayloadText(*message) : nullptr;
-    log_->Write("send " + CodeText(message->code) + " " + (text != nullptr ? *text : "-"));
+    // Only codes known to carry a text may be read as one; other payloads are shown as "-".
+    SendLogged(message, HasTextPayload(message->code) ? zkv3d::PayloadText(*message) : nullptr);
+    return true;
+}
+
+void MessageSystem::SendText(uint32_t code, std::string* text) {
+    zkv3d::MessageRecord m = MakeMessage(code, text);
+    SendLogged(&m, text);
+}
+
+void MessageSystem::SendLogged(zkv3d::MessageRecord* message, const std::string* shownText) {
+    log_->Write("send " + CodeText(message->code) + " " +
+                (shownText != nullptr ? *shownText : "-"));
     Deliver(message);
     if (hostHandler_)
         hostHandler_(message);
-    return true;
 }
 
 void MessageSystem::DeliverEvent(uint32_t code, void* payload) {

@@ -17,6 +17,8 @@ public:
     explicit MessageSystem(HostLog* log) : log_(log) {}
 
     bool Send(zkv3d::MessageRecord* message, void** out) override;
+    // Sends a message whose payload is `text` (null: none) whatever its code, logging the text.
+    void SendText(uint32_t code, std::string* text);
     void AddListener(zkv3d::ListenerRegistration* registration) override;
     void RemoveListener(zkv3d::ListenerRegistration* registration) override;
 
@@ -31,6 +33,7 @@ public:
 
 private:
     void Deliver(zkv3d::MessageRecord* message);
+    void SendLogged(zkv3d::MessageRecord* message, const std::string* shownText);
 
     HostLog* log_;
     HostHandler hostHandler_;

@@ -14,7 +14,10 @@ std::string Num(double v) {
     return QString::number(v, 'g', 6).toStdString();
 }
 std::string Name(const OverlayElement& e) {
-    return "e" + std::to_string(e.serial);
+    // Appended rather than "e" + ...: g++ 12 warns wrongly (-Wrestrict) on that form.
+    std::string name = "e";
+    name += std::to_string(e.serial);
+    return name;
 }
 }  // namespace
 

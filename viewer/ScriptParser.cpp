@@ -266,7 +266,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>* commands,
         c.line = number;
         std::string why;
         if (!ParseLine(line.substr(b), &c, &why)) {
-            *error = "line " + std::to_string(number) + ": " + why;
+            *error = std::to_string(number) + ": " + why;
             return false;
         }
         parsed.push_back(std::move(c));

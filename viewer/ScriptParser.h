@@ -37,7 +37,7 @@ struct ScriptCommand {
 
 // Parses a script: one command a line; blank lines and lines starting with "#" are skipped.
 // Arguments are separated by blanks; "double quotes" keep blanks inside one argument. False with
-// `error` = "line N: <what>" at the first bad line.
+// `error` = "N: <what>" at the first bad line (the caller puts the script's name in front).
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>* commands, std::string* error);
 
 // Splits a line into blank-separated arguments, "double quotes" keeping blanks; false with

@@ -265,9 +265,7 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
         }
         case Kind::kSend: {
             std::string payload = c.text;
-            zkv3d::MessageRecord m =
-                MessageSystem::MakeMessage(c.code, c.hasText ? &payload : nullptr);
-            messages.Send(&m, nullptr);
+            messages.SendText(c.code, c.hasText ? &payload : nullptr);
             return Outcome::kDone;
         }
         case Kind::kEvent:

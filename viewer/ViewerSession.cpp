@@ -78,9 +78,15 @@ void ViewerSession::OpenEmpty() {
 }
 
 bool ViewerSession::SaveProject(const QString& path, std::string* error) {
+    QString absolute = QFileInfo(path).absoluteFilePath();
+    // The folder comes first: a save that cannot happen must not tell the plug-ins to save.
+    QString folder = QFileInfo(absolute).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        *error = (folder + ": the folder cannot be made").toStdString();
+        return false;
+    }
     host_.messages().DeliverEvent(zkv3d::code::kProjectSave);
     Project project;
-    QString absolute = QFileInfo(path).absoluteFilePath();
     if (!scenePath_.isEmpty())
         project.scenePath = QFileInfo(absolute).absoluteDir().relativeFilePath(scenePath_);
     project.records = host_.projectData().Records();

@@ -34,8 +34,9 @@ public:
     bool OpenProject(const QString& path, std::string* error);
     // Opens an empty scene without a project file; the scene still starts.
     void OpenEmpty();
-    // Asks the plug-ins for their data (0x60000026) and writes the project atomically; the
-    // scene path is stored relative to the project file's folder.
+    // Makes the file's folder when it is missing, asks the plug-ins for their data (0x60000026)
+    // and writes the project atomically; the scene path is stored relative to the project
+    // file's folder. A folder that cannot be made fails before the plug-ins hear of the save.
     bool SaveProject(const QString& path, std::string* error);
     const QString& ProjectPath() const { return projectPath_; }
     const QString& ScenePath() const { return scenePath_; }

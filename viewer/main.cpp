@@ -15,31 +15,58 @@
 
 namespace {
 
-bool HasArgument(int argc, char** argv, const char* name) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return true;
-    return false;
-}
-
 void PrintError(const QString& text) {
     std::fprintf(stderr, "zkv3d-viewer: %s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
 }
 
+constexpr int kMaxViewSide = 8192;
+
+// The viewer's options. Declared once: they are read before the application exists (to choose
+// the platform and to report a bad command line without a display) and again by Qt afterwards.
+struct Options {
+    QCommandLineParser cli;
+    QCommandLineOption script{"script", "Runs the script FILE, then exits.", "FILE"};
+    QCommandLineOption offscreen{"offscreen", "Uses Qt's offscreen platform (no display needed)."};
+    QCommandLineOption size{
+        "size", QStringLiteral("Sets the 3D view's size (each side 1 to %1).").arg(kMaxViewSide),
+        "WxH"};
+    QCommandLineOption plugin{"plugin", "Loads the plug-in module PATH.", "PATH"};
+    QCommandLineOption noPlugin{"no-plugin", "Runs without a plug-in."};
+    QCommandLineOption demo{"demo", "Opens the demo project and runs its demo script."};
+    QCommandLineOption output{"output", "Folder for screenshots and saves of a script.", "DIR"};
+    QCommandLineOption version{"version", "Prints the viewer's and the plug-in's versions."};
+
+    Options() {
+        cli.setApplicationDescription("A 3D scene viewer hosting the ZKV3DAppXUI plug-in.");
+        cli.addHelpOption();
+        cli.addPositionalArgument("project", "The project file (*.zkproj) to open.", "[PROJECT]");
+        cli.addOptions({script, offscreen, size, plugin, noPlugin, demo, output, version});
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The platform must be chosen before the application object exists. Headless runs (script,
-    // demo, version, help) take the offscreen platform when there is no display.
-    bool headless = HasArgument(argc, argv, "--script") || HasArgument(argc, argv, "--demo") ||
-                    HasArgument(argc, argv, "--version") || HasArgument(argc, argv, "--help") ||
-                    HasArgument(argc, argv, "-h");
-    bool noDisplay =
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (HasArgument(argc, argv, "--offscreen") ||
-        (headless && noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // demo, version, help) take the offscreen platform when there is no display; so does a
+    // command line the viewer cannot read, so that its fault is reported rather than the
+    // missing display.
+    {
+        Options early;
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        const bool readable = early.cli.parse(arguments);
+        const bool headless = !readable || early.cli.isSet(early.script) ||
+                              early.cli.isSet(early.demo) || early.cli.isSet(early.version) ||
+                              early.cli.isSet("help") || early.cli.isSet("help-all");
+        const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") &&
+                               qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        if ((readable && early.cli.isSet(early.offscreen)) ||
+            (headless && noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
 
     // Qt takes "-plugin" for itself: the viewer's --plugin is taken out before Qt sees it.
     QString pluginArg;
@@ -57,21 +84,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("zkv3d-viewer");
     QApplication::setApplicationVersion("1.16");
 
-    QCommandLineParser cli;
-    cli.setApplicationDescription("A 3D scene viewer hosting the ZKV3DAppXUI plug-in.");
-    cli.addHelpOption();
-    cli.addPositionalArgument("project", "The project file (*.zkproj) to open.", "[PROJECT]");
-    QCommandLineOption scriptOpt("script", "Runs the script FILE, then exits.", "FILE");
-    QCommandLineOption offscreenOpt("offscreen",
-                                    "Uses Qt's offscreen platform (no display needed).");
-    QCommandLineOption sizeOpt("size", "Sets the 3D view's size before the scene starts.", "WxH");
-    QCommandLineOption pluginOpt("plugin", "Loads the plug-in module PATH.", "PATH");
-    QCommandLineOption noPluginOpt("no-plugin", "Runs without a plug-in.");
-    QCommandLineOption demoOpt("demo", "Opens the demo project and runs its demo script.");
-    QCommandLineOption outputOpt("output", "Folder for screenshots and saves of a script.", "DIR");
-    QCommandLineOption versionOpt("version", "Prints the viewer's and the plug-in's versions.");
-    cli.addOptions(
-        {scriptOpt, offscreenOpt, sizeOpt, pluginOpt, noPluginOpt, demoOpt, outputOpt, versionOpt});
+    Options options;
+    QCommandLineParser& cli = options.cli;
+    const QCommandLineOption &scriptOpt = options.script, &sizeOpt = options.size,
+                             &noPluginOpt = options.noPlugin, &demoOpt = options.demo,
+                             &outputOpt = options.output, &versionOpt = options.version;
     cli.process(app);
 
     // Paths of the command line are resolved before the working folder changes.
@@ -105,8 +122,10 @@ int main(int argc, char** argv) {
         QStringList wh = cli.value(sizeOpt).split('x');
         width = wh.value(0).toInt();
         height = wh.value(1).toInt();
-        if (wh.size() != 2 || width <= 0 || height <= 0 || width > 8192 || height > 8192) {
-            PrintError(QStringLiteral("--size wants WxH, such as 1024x768"));
+        if (wh.size() != 2 || width <= 0 || height <= 0 || width > kMaxViewSide ||
+            height > kMaxViewSide) {
+            PrintError(QStringLiteral("--size wants WxH, each from 1 to %1, such as 1024x768")
+                           .arg(kMaxViewSide));
             return 2;
         }
     }
@@ -121,7 +140,9 @@ int main(int argc, char** argv) {
         }
         std::string error;
         if (!viewer::ParseScript(f.readAll().toStdString(), &commands, &error)) {
-            PrintError(scriptPath + ": " + QString::fromStdString(error));
+            // The same form as a line that fails while it runs: "<script>:N: ...".
+            std::fprintf(stderr, "%s:%s\n",
+                         QFileInfo(scriptPath).fileName().toLocal8Bit().constData(), error.c_str());
             return 2;
         }
     }

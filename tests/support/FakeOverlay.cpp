@@ -60,7 +60,10 @@ std::vector<const FakeOverlay::Element*> FakeOverlay::ElementsOf(const std::stri
 
 std::string FakeOverlay::Name(const zkv3d::Guid& id) const {
     const Element* e = Find(id);
-    return e == nullptr ? std::string("#?") : "#" + std::to_string(e->number);
+    // Appended rather than "#" + ...: g++ 12 warns wrongly (-Wrestrict) on that form.
+    std::string name = "#";
+    name += e == nullptr ? std::string("?") : std::to_string(e->number);
+    return name;
 }
 
 bool FakeOverlay::CreateTextElement(const zkv3d::TextElementRecord& record, uint32_t background,

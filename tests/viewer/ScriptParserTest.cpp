@@ -59,20 +59,20 @@ TEST(ScriptParser, ABadLineIsNamedAndNothingRuns) {
         const char* script;
         const char* error;
     } cases[] = {
-        {"size 10\n", "line 1: usage: size W H"},
-        {"wait 1\nsize 0 10\n", "line 2: usage: size W H"},
-        {"move 1 x\n", "line 1: usage: move X Y"},
-        {"press now\n", "line 1: usage: press"},
-        {"wait -5\n", "line 1: usage: wait MS"},
-        {"wait 99999999999\n", "line 1: usage: wait MS"},
-        {"command\n", "line 1: usage: command NAME [ARG...]"},
-        {"send\n", "line 1: usage: send CODE [TEXT]"},
-        {"send 0x1ffffffff\n", "line 1: usage: send CODE [TEXT]"},
-        {"event -1\n", "line 1: usage: event CODE"},
-        {"open\n", "line 1: usage: open FILE"},
-        {"screenshot a b\n", "line 1: usage: screenshot FILE"},
-        {"\n\n  jump 1\n", "line 3: unknown command \"jump\""},
-        {"command X \"open\n", "line 1: unclosed \""},
+        {"size 10\n", "1: usage: size W H"},
+        {"wait 1\nsize 0 10\n", "2: usage: size W H"},
+        {"move 1 x\n", "1: usage: move X Y"},
+        {"press now\n", "1: usage: press"},
+        {"wait -5\n", "1: usage: wait MS"},
+        {"wait 99999999999\n", "1: usage: wait MS"},
+        {"command\n", "1: usage: command NAME [ARG...]"},
+        {"send\n", "1: usage: send CODE [TEXT]"},
+        {"send 0x1ffffffff\n", "1: usage: send CODE [TEXT]"},
+        {"event -1\n", "1: usage: event CODE"},
+        {"open\n", "1: usage: open FILE"},
+        {"screenshot a b\n", "1: usage: screenshot FILE"},
+        {"\n\n  jump 1\n", "3: unknown command \"jump\""},
+        {"command X \"open\n", "1: unclosed \""},
     };
     for (const Case& c : cases) {
         std::vector<ScriptCommand> commands{ScriptCommand{}};
@@ -123,19 +123,19 @@ TEST(ScriptParser, ABadUiLineIsNamed) {
         const char* line;
         const char* error;
     } cases[] = {
-        {"ui\n", "line 1: usage: ui click|set|select|rclick|key|close|dump|grab|answer ..."},
-        {"ui press 确定\n", "line 1: unknown ui command \"press\""},
-        {"ui click\n", "line 1: usage: ui click NAME"},
-        {"ui click a b\n", "line 1: usage: ui click NAME"},
-        {"ui click \"\"\n", "line 1: usage: ui click NAME"},
-        {"ui set 名称\n", "line 1: usage: ui set NAME TEXT"},
-        {"ui select menuTree\n", "line 1: usage: ui select NAME PATH"},
-        {"ui rclick a b c\n", "line 1: usage: ui rclick NAME [PATH]"},
-        {"ui key a NoSuchKey\n", "line 1: unknown key \"NoSuchKey\""},
-        {"ui key a Ctrl+S,Ctrl+Q\n", "line 1: unknown key \"Ctrl+S,Ctrl+Q\""},
-        {"ui grab a\n", "line 1: usage: ui grab NAME FILE"},
+        {"ui\n", "1: usage: ui click|set|select|rclick|key|close|dump|grab|answer ..."},
+        {"ui press 确定\n", "1: unknown ui command \"press\""},
+        {"ui click\n", "1: usage: ui click NAME"},
+        {"ui click a b\n", "1: usage: ui click NAME"},
+        {"ui click \"\"\n", "1: usage: ui click NAME"},
+        {"ui set 名称\n", "1: usage: ui set NAME TEXT"},
+        {"ui select menuTree\n", "1: usage: ui select NAME PATH"},
+        {"ui rclick a b c\n", "1: usage: ui rclick NAME [PATH]"},
+        {"ui key a NoSuchKey\n", "1: unknown key \"NoSuchKey\""},
+        {"ui key a Ctrl+S,Ctrl+Q\n", "1: unknown key \"Ctrl+S,Ctrl+Q\""},
+        {"ui grab a\n", "1: usage: ui grab NAME FILE"},
         {"ui answer\n",
-         "line 1: usage: ui answer BUTTON | button TEXT | file PATH | folder PATH | "
+         "1: usage: ui answer BUTTON | button TEXT | file PATH | folder PATH | "
          "font FAMILY SIZE [bold] [italic] [#RRGGBB] | color #RRGGBB | cancel"},
     };
     for (const Case& c : cases) {
@@ -153,6 +153,6 @@ TEST(ScriptParser, ABadUiLineIsNamed) {
         std::vector<ScriptCommand> commands;
         std::string error;
         EXPECT_FALSE(ParseScript(line, &commands, &error)) << line;
-        EXPECT_EQ(error.rfind("line 1: usage: ui answer", 0), 0u) << line << error;
+        EXPECT_EQ(error.rfind("1: usage: ui answer", 0), 0u) << line << error;
     }
 }

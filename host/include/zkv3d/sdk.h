@@ -1,7 +1,10 @@
 #pragma once
 // Everything a host or a plug-in needs of the host boundary.
 #include "zkv3d/action_type.h"
+#include "zkv3d/app_tools.h"
+#include "zkv3d/command_manager.h"
 #include "zkv3d/entry.h"
+#include "zkv3d/export.h"
 #include "zkv3d/guid.h"
 #include "zkv3d/listener.h"
 #include "zkv3d/message.h"

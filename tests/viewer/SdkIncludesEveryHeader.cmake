@@ -1,0 +1,13 @@
+# sdk.h, which hosts include to get the whole host boundary, names every header beside it.
+#   -DDIR=path    the folder of the SDK headers (host/include/zkv3d)
+file(GLOB headers RELATIVE ${DIR} ${DIR}/*.h)
+file(READ ${DIR}/sdk.h sdk)
+set(missing)
+foreach(h ${headers})
+  if(NOT h STREQUAL "sdk.h" AND NOT sdk MATCHES "#include \"zkv3d/${h}\"")
+    list(APPEND missing ${h})
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "sdk.h does not include: ${missing}")
+endif()
