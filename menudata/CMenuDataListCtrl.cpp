@@ -131,31 +131,35 @@ void CMenuDataListCtrl::Clear() {
     unread_.clear();
 }
 
-bool CMenuDataListCtrl::SaveToProject(zkv3d::ProjectDataRecord* project) const {
-    const int count = MenuCount();
-    if (count == 0 && unread_.empty())
+bool CMenuDataListCtrl::SaveToProject(zkv3d::ProjectDataRecord* project,
+                                      std::vector<const CMenuData*>* notStored) const {
+    if (MenuCount() == 0 && unread_.empty())
         return true;
-    project->children.resize(static_cast<size_t>(count) + unread_.size());
-    size_t index = 0;
+    // Child records are filled in order and keep what the host put into them; those left over
+    // once everything was stored go.
+    size_t stored = 0;
     for (const auto& menu : slots_) {
-        if (!menu)
+        if (!menu || !menu->root)
             continue;
-        zkv3d::ProjectDataRecord& record = project->children[index++];
-        if (!menu->root)
+        std::string document;
+        if (!WriteXml(&document, *menu, menu->root.get())) {
+            if (notStored != nullptr)
+                notStored->push_back(menu.get());
             continue;
+        }
+        if (project->children.size() <= stored)
+            project->children.resize(stored + 1);
+        zkv3d::ProjectDataRecord& record = project->children[stored++];
         // The caption is the menu's name (set, not appended, so saving into the same record
         // again gives the same caption).
         record.name = menu->Name();
         record.id = platform::NewGuid();
         record.buffers.resize(1);
-        std::string document;
-        if (!WriteXml(&document, *menu, menu->root.get()))
-            document.clear();
         record.buffers[0].assign(document.begin(), document.end());
     }
+    project->children.resize(stored);
     // What an older program cannot read goes back as it came: a newer program reads it again.
-    for (const zkv3d::ProjectDataRecord& record : unread_)
-        project->children[index++] = record;
+    project->children.insert(project->children.end(), unread_.begin(), unread_.end());
     return true;
 }
 

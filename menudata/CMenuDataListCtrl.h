@@ -40,9 +40,13 @@ public:
     void Clear();
 
     // Stores every menu as one child record of `project` (a new identifier, the menu's name and
-    // its document as the one buffer), then every unread record as it was read. A library
-    // without menus and unread records leaves the record untouched.
-    bool SaveToProject(zkv3d::ProjectDataRecord* project) const;
+    // its document as the one buffer), in library order, then every unread record as it was
+    // read. A menu whose document cannot be written (too deep to be read back) gets no record,
+    // never an empty one: it goes into `notStored`, when given, with the reason in its
+    // errorText. A library without menus and unread records leaves the record untouched. True:
+    // the record holds what could be stored.
+    bool SaveToProject(zkv3d::ProjectDataRecord* project,
+                       std::vector<const CMenuData*>* notStored = nullptr) const;
     // Adds the menus stored in the child records of `project`, and a taken name gets the suffix
     // "-从项目中加载<n>". A record that holds no menu this program can read (damaged, nested
     // too deep, written by a newer version, without a document) is kept as it is, so that the

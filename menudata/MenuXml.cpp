@@ -128,6 +128,24 @@ int DeepestElement(const CMenuItemData& item, int depth) {
     return deepest;
 }
 
+// The item's level: how many parents lie above it.
+int LevelOf(const CMenuItemData& item) {
+    int level = 0;
+    for (const CMenuItemData* above = item.parent; above != nullptr; above = above->parent)
+        ++level;
+    return level;
+}
+
+// How many levels lie below `item` (0 without children), counting no further than `limit`.
+int HeightBelow(const CMenuItemData& item, int limit) {
+    int height = 0;
+    for (const auto& child : item.children) {
+        if (child && height < limit)
+            height = std::max(height, 1 + HeightBelow(*child, limit - 1));
+    }
+    return height;
+}
+
 // --- reading ---
 
 // The value of an element: its text, empty when it is missing, empty or starts with other content.
@@ -286,6 +304,25 @@ int MaxDocumentDepth() {
 
 bool FitsDocumentDepth(const CMenuItemData& item) {
     return DeepestElement(item, kRootItemDepth) <= MaxDocumentDepth();
+}
+
+int MaxMenuLevel() {
+    // The deepest element of an item at level L is its "Action", at kRootItemDepth + 2 L +
+    // kActionDepth.
+    return (MaxDocumentDepth() - kRootItemDepth - kActionDepth) / 2;
+}
+
+bool CanHoldActions(const CMenuItemData& item) {
+    return LevelOf(item) <= MaxMenuLevel();
+}
+
+bool CanAddLevelBelow(const CMenuItemData& item) {
+    return LevelOf(item) + 1 <= MaxMenuLevel();
+}
+
+bool FitsBelow(const CMenuItemData& parent, const CMenuItemData& subtree) {
+    const int room = MaxMenuLevel() - LevelOf(parent) - 1;
+    return room >= 0 && HeightBelow(subtree, room + 1) <= room;
 }
 
 bool WriteXml(std::string* out, CMenuData& menu, const CMenuItemData* item) {

@@ -31,6 +31,19 @@ int MaxDocumentDepth();
 // True when the document of `item` stays within MaxDocumentDepth (about 47 levels below it).
 bool FitsDocumentDepth(const CMenuItemData& item);
 
+// What the editor asks before it makes a menu deeper, so that every menu it builds can be
+// written and read back. Levels count from the menu's root (0); the top-level items are 1.
+// The deepest level an item may lie at and still hold actions: 46.
+int MaxMenuLevel();
+// True when `item` lies at MaxMenuLevel or above, so it may hold actions. Only a menu file made
+// elsewhere brings an item one level deeper (it reads, but refuses to write with actions there).
+bool CanHoldActions(const CMenuItemData& item);
+// True when a child of `item` still lies within MaxMenuLevel: the test before adding a level.
+bool CanAddLevelBelow(const CMenuItemData& item);
+// True when `subtree`, made a child of `parent`, keeps all its items within MaxMenuLevel: the
+// test before pasting or moving an item with its children.
+bool FitsBelow(const CMenuItemData& parent, const CMenuItemData& subtree);
+
 // Prints the document of `item` and its subtree into `out` (GBK, no terminating zero byte).
 // False for a null item, and with kErrTooDeep in the menu's errorText for a tree too deep.
 bool WriteXml(std::string* out, CMenuData& menu, const CMenuItemData* item);

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "menudata/CMenuDataListCtrl.h"
 #include "onscreen/CVexaMenu.h"
+#include "platform/Desktop.h"
 #include "platform/Guid.h"
 #include "platform/ResourceSwitch.h"
 #include "platform/Text.h"
@@ -73,8 +74,18 @@ void SaveMenusToProject() {
     zkv3d::ProjectDataRecord record;
     record.id = MenuDataKind();
     record.name = kMenuDataCaption;
-    if (library->SaveToProject(&record))
+    std::vector<const CMenuData*> notStored;
+    if (library->SaveToProject(&record, &notStored))
         projectData->WriteData(&record);
+    if (notStored.empty())
+        return;
+    // The rest is stored; the user learns in one message which menus the project lacks.
+    std::string text = kMenusNotStored;
+    for (const CMenuData* menu : notStored)
+        text += "\n" + menu->Name() + ": " + menu->errorText;
+    platform::Desktop().ShowMessage(HostMainWindow(), text, kApplicationTitle,
+                                    platform::MessageButtons::kOk, platform::MessageIcon::kWarning,
+                                    platform::MessageAnswer::kOk);
 }
 
 // False only when the path could not be copied for lack of memory.

@@ -29,6 +29,9 @@ namespace xui {
 // The data kind of the menus in the host's project data, and the caption of their record.
 inline constexpr const char* kMenuDataKindText = "{1D626B4F-9717-403B-9BE5-BC3D6BF41F3B}";
 inline constexpr const char* kMenuDataCaption = "界面菜单数据";
+// The message of a project save that could not store every menu; each such menu follows on a
+// line of its own, with the reason.
+inline constexpr const char* kMenusNotStored = "以下菜单无法保存到项目中:";
 // The command text that shows the menu editor (compared ignoring case).
 inline constexpr const char* kMenuEditorCommandText = "MenuEditor";
 

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "editor/MenuEditor.h"
 #include "menudata/MenuFile.h"
+#include "menudata/MenuXml.h"
 #include "platform/Guid.h"
 #include "shell/Lifecycle.h"
 #include "shell/Listener.h"
@@ -165,6 +166,43 @@ TEST_F(ListenerTest, ProjectSaveAndLoadUseTheMenuDataKind) {
     EXPECT_EQ(GetMenuLibrary()->MenuCount(), 2);
     ASSERT_NE(GetMenuLibrary()->FindMenu("二"), nullptr);
     EXPECT_EQ(GetMenuLibrary()->FindMenu("二")->root->children[0]->name, "乙");
+}
+
+TEST_F(ListenerTest, AProjectSaveNamesTheMenusItCouldNotStoreInOneMessage) {
+    // Two menus too deep to be written back, between three that fit.
+    for (const char* name : {"一", "深甲", "二", "深乙", "三"}) {
+        CMenuItemData* item =
+            Add(GetMenuLibrary()->CreateMenu(name)->root.get(), MakeItem("项", 0, 0));
+        if (std::string_view(name).starts_with("深")) {
+            while (CanAddLevelBelow(*item))
+                item = Add(item, MakeItem("下", 0, 0));
+            item = Add(item, MakeItem("底", 0, 0));
+        }
+        item->AddAction("返回上级菜单", "无需参数");
+    }
+    EXPECT_TRUE(host_.SendEvent(code::kProjectSave));
+    ASSERT_EQ(host_.ProjectData().Written().size(), 1u);
+    std::vector<std::string> stored;
+    for (const zkv3d::ProjectDataRecord& record : host_.ProjectData().Written()[0].children) {
+        stored.push_back(record.name);
+        ASSERT_EQ(record.buffers.size(), 1u);
+        EXPECT_FALSE(record.buffers[0].empty());
+    }
+    EXPECT_EQ(stored, (std::vector<std::string>{"一", "二", "三"}));
+    const auto messages = desktop_.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              std::string(kMenusNotStored) + "\n深甲: " + kErrTooDeep + "\n深乙: " + kErrTooDeep);
+    EXPECT_EQ(messages[0].icon, platform::MessageIcon::kWarning);
+    EXPECT_EQ(messages[0].buttons, platform::MessageButtons::kOk);
+
+    // A save that stores everything asks nothing.
+    GetMenuLibrary()->RemoveMenu("深甲");
+    GetMenuLibrary()->RemoveMenu("深乙");
+    desktop_.ClearQuestions();
+    EXPECT_TRUE(host_.SendEvent(code::kProjectSave));
+    EXPECT_TRUE(desktop_.Questions().empty());
+    EXPECT_EQ(host_.ProjectData().Written()[1].children.size(), 3u);
 }
 
 TEST_F(ListenerTest, AFailedOrDamagedProjectReadAddsNothingBroken) {

@@ -184,6 +184,45 @@ TEST(MenuLibrary, ProjectRoundTripGivesNewIdentifiersAndTheSameMenus) {
     EXPECT_EQ(loaded.FindMenu("一")->root->children[0]->actions.size(), 1u);
 }
 
+TEST(MenuLibrary, AMenuTooDeepToWriteGetsNoRecordAndTheRestIsStored) {
+    CMenuDataListCtrl library;
+    for (const char* name : {"浅1", "深", "浅2"})
+        Add(library.CreateMenu(name)->root.get(), "项");
+    CMenuItemData* item = library.FindMenu("深")->root->children[0].get();
+    for (int level = 2; level <= MaxMenuLevel() + 1; ++level) {
+        Add(item, "下");
+        item = item->children[0].get();
+    }
+    item->AddAction("返回上级菜单", "无需参数");
+    // A record the host made before, and one too many: the first is filled, the second goes.
+    zkv3d::ProjectDataRecord project;
+    project.children.resize(3);
+    project.children[0].value = 7;
+
+    std::vector<const CMenuData*> notStored;
+    ASSERT_TRUE(library.SaveToProject(&project, &notStored));
+    EXPECT_EQ(notStored, (std::vector<const CMenuData*>{library.FindMenu("深")}));
+    EXPECT_EQ(notStored[0]->errorText, kErrTooDeep);
+    ASSERT_EQ(project.children.size(), 2u);
+    EXPECT_EQ(project.children[0].name, "浅1");
+    EXPECT_EQ(project.children[0].value, 7u);
+    EXPECT_EQ(project.children[1].name, "浅2");
+    for (const zkv3d::ProjectDataRecord& record : project.children) {
+        ASSERT_EQ(record.buffers.size(), 1u);
+        EXPECT_FALSE(record.buffers[0].empty());
+    }
+    CMenuDataListCtrl loaded;
+    ASSERT_TRUE(loaded.LoadFromProject(project));
+    EXPECT_EQ(Names(loaded), (std::vector<std::string>{"浅1", "浅2"}));
+
+    // Without the action the deep menu fits: all three are stored.
+    item->actions.clear();
+    notStored.clear();
+    ASSERT_TRUE(library.SaveToProject(&project, &notStored));
+    EXPECT_TRUE(notStored.empty());
+    EXPECT_EQ(project.children.size(), 3u);
+}
+
 TEST(MenuLibrary, LoadFromProjectRenamesTakenNamesAndSkipsDamagedRecords) {
     CMenuDataListCtrl library;
     library.CreateMenu("A");

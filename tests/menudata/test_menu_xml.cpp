@@ -336,6 +336,52 @@ TEST(MenuXml, WriterRefusesTreesTheReaderCouldNotReadBack) {
     EXPECT_TRUE(ReadXml(bytes, read, read.root.get())) << read.errorText;
 }
 
+TEST(MenuXml, TheDepthQueriesAnswerWhatTheWriterTakes) {
+    EXPECT_EQ(MaxMenuLevel(), 46);
+    // A subtree of `height` levels below its own item, an action on every item, put below an
+    // item at `level`: the queries asked before, the writer after.
+    struct Case {
+        int level;
+        int height;
+    } cases[] = {{0, 0}, {0, 45}, {0, 46}, {20, 25}, {20, 26}, {44, 1}, {45, 0}, {45, 1}, {46, 0}};
+    for (const Case& c : cases) {
+        CMenuData menu;
+        MakeChain(&menu, c.level);
+        CMenuItemData* parent = menu.root.get();
+        while (!parent->children.empty())
+            parent = parent->children[0].get();
+        CMenuData source;
+        MakeChain(&source, c.height + 1);
+        std::unique_ptr<CMenuItemData> subtree = std::move(source.root->children[0]);
+        subtree->parent = nullptr;
+        const bool fits = FitsBelow(*parent, *subtree);
+        EXPECT_EQ(CanAddLevelBelow(*parent), c.level + 1 <= MaxMenuLevel()) << c.level;
+        CMenuItemData* placed = subtree.get();
+        parent->AddChild(std::move(subtree));
+        std::string bytes;
+        EXPECT_EQ(WriteXml(&bytes, menu, menu.root.get()), fits) << c.level << " + " << c.height;
+        EXPECT_EQ(fits, c.level + 1 + c.height <= MaxMenuLevel()) << c.level << " + " << c.height;
+        EXPECT_EQ(CanHoldActions(*placed), c.level + 1 <= MaxMenuLevel()) << c.level;
+    }
+    // A file made elsewhere brings an item one level deeper: it reads, holds no action, and
+    // writes until it is given one.
+    CMenuData deep;
+    CMenuItemData* item = deep.root.get();
+    for (int i = 0; i <= MaxMenuLevel(); ++i)
+        item = Add(item, "x");
+    std::string bytes;
+    ASSERT_TRUE(WriteXml(&bytes, deep, deep.root.get()));
+    CMenuData read;
+    ASSERT_TRUE(ReadXml(bytes, read, read.root.get())) << read.errorText;
+    item = read.root.get();
+    while (!item->children.empty())
+        item = item->children[0].get();
+    EXPECT_FALSE(CanHoldActions(*item));
+    EXPECT_FALSE(CanAddLevelBelow(*item));
+    item->AddAction("视点", "p");
+    EXPECT_FALSE(WriteXml(&bytes, read, read.root.get()));
+}
+
 TEST(MenuXml, ReadingStopsAtAZeroByte) {
     CMenuData menu;
     FillSample(&menu);
