@@ -6,8 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
+#include "viewer/DurableFile.h"
 #include "viewer/GuidText.h"
 #include "viewer/JsonErrors.h"
 
@@ -121,13 +121,7 @@ QByteArray ProjectToJson(const Project& project) {
 }
 
 bool SaveProjectFile(const QString& path, const Project& project, std::string* error) {
-    QSaveFile f(path);
-    QByteArray bytes = ProjectToJson(project);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        *error = (path + ": " + f.errorString()).toStdString();
-        return false;
-    }
-    return true;
+    return WriteFileDurably(path, ProjectToJson(project), error);
 }
 
 QString ResolveScenePath(const QString& projectPath, const QString& scenePath) {

@@ -21,7 +21,8 @@ bool ParseProject(const QByteArray& json, const QString& source, Project* projec
                   std::string* error);
 // The project as JSON text (buffers in base64).
 QByteArray ProjectToJson(const Project& project);
-// Writes the project atomically: the old file stays whole until the new one is complete.
+// Writes the project atomically and durably: the old file stays whole until the new one is
+// complete and on disk, with the folder flushed after the rename.
 bool SaveProjectFile(const QString& path, const Project& project, std::string* error);
 // The scene file's path with a relative `scenePath` resolved against the project's folder.
 QString ResolveScenePath(const QString& projectPath, const QString& scenePath);

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <iostream>
+
+#include "tests/support/FaultSweep.h"
+#include "viewer/DurableFile.h"
 #include "viewer/GuidText.h"
 #include "viewer/ProjectFile.h"
 #include "viewer/SceneJson.h"
@@ -162,4 +166,67 @@ TEST(ProjectFile, SavingReplacesTheFileWholeAndNamesItOnFailure) {
     EXPECT_EQ(back.scenePath, "new.json");
     EXPECT_FALSE(SaveProjectFile(dir.filePath("missing/p.zkproj"), p, &error));
     EXPECT_NE(error.find("missing/p.zkproj"), std::string::npos) << error;
+}
+
+// Every step of a project save fails in turn, or the save is killed right before it: the file
+// holds the old or the new project, whole, the next save succeeds and nothing is left beside it.
+TEST(ProjectFile, EveryStepOfASaveLeavesTheOldOrTheNewProject) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.zkproj");
+    xui::testing::CallSeam seam;
+    seam.set = [](long failAt, long endAt) { viewer::testing::SetFileCallFaults(failAt, endAt); };
+    seam.clear = [] { viewer::testing::SetFileCallFaults(0, 0); };
+    seam.made = [] { return viewer::testing::FileCallsMade(); };
+    seam.endedStatus = viewer::testing::kEndedAtFileCall;
+    struct Case {
+        const char* label;
+        bool fileExists;
+        bool kill;
+    } cases[] = {
+        {"project save, failing calls", true, false},
+        {"project save, kills", true, true},
+        {"first project save, failing calls", false, false},
+        {"first project save, kills", false, true},
+    };
+    xui::testing::SweepFigures total;
+    for (const Case& c : cases) {
+        xui::testing::SaveUnderFaults subject;
+        subject.prepare = [&] {
+            QFile::remove(path);
+            if (c.fileExists) {
+                Project old;
+                old.scenePath = "old.json";
+                std::string error;
+                ASSERT_TRUE(SaveProjectFile(path, old, &error)) << error;
+            }
+        };
+        subject.save = [&] {
+            Project p;
+            p.scenePath = "new.json";
+            p.records.emplace_back();
+            p.records[0].name = "界面菜单数据";
+            p.records[0].buffers.push_back(std::vector<uint8_t>(100000, 0xAB));
+            std::string error;
+            return SaveProjectFile(path, p, &error);
+        };
+        subject.read = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(none)");
+        };
+        subject.litter = [&] {
+            const QStringList names =
+                QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            return names == QStringList{"p.zkproj"} ? std::string() : names.join(" ").toStdString();
+        };
+        const xui::testing::SweepFigures figures =
+            xui::testing::SweepFaults(seam, subject, c.kill, c.label);
+        std::cout << c.label << ": " << figures.points << " fault points, " << figures.lost
+                  << " lost, " << figures.litter << " left litter\n";
+        total.points += figures.points;
+        total.lost += figures.lost;
+        total.litter += figures.litter;
+    }
+    std::cout << "project save: " << total.points << " fault points, " << total.lost << " lost\n";
+    EXPECT_EQ(total.lost, 0);
+    EXPECT_EQ(total.litter, 0);
 }
