@@ -9,6 +9,7 @@
 
 #include "viewer/DurableFile.h"
 #include "viewer/GuidText.h"
+#include "viewer/InputFile.h"
 #include "viewer/JsonErrors.h"
 
 namespace viewer {
@@ -102,12 +103,8 @@ bool ParseProject(const QByteArray& json, const QString& source, Project* projec
 }
 
 bool LoadProjectFile(const QString& path, Project* project, std::string* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = (path + ": " + f.errorString()).toStdString();
-        return false;
-    }
-    return ParseProject(f.readAll(), path, project, error);
+    QByteArray bytes;
+    return ReadInputFile(path, &bytes, error) && ParseProject(bytes, path, project, error);
 }
 
 QByteArray ProjectToJson(const Project& project) {

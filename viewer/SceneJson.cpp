@@ -1,17 +1,26 @@
 #include "viewer/SceneJson.h"
 
 #include <QColor>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 #include <set>
 
+#include "viewer/InputFile.h"
 #include "viewer/JsonErrors.h"
 
 namespace viewer {
 namespace {
+
+// What a scene may hold: beyond these the view could not be drawn in time (a ground of 1e18 m
+// would draw grid lines for ever) or the numbers lose their metres.
+constexpr double kMaxCoordinate = 100000;  // metres from the origin, along any axis
+constexpr double kMaxGround = 20000;       // ground width and depth
+constexpr double kMaxSize = 10000;         // a building's sides and height, a road's width
+constexpr double kMaxRadius = 1000;        // a pipe's radius, the hole's radius
+constexpr double kMaxSeconds = 3600;       // a fly-through path's length
 
 // Collects the first fault met while a scene is read; every reader below stops on it.
 class Reader {
@@ -38,13 +47,46 @@ public:
         return true;
     }
 
-    bool Number(const QJsonObject& o, const char* key, const QString& where, double* out) {
+    // An optional number more than 0 and at most `most`.
+    bool Positive(const QJsonObject& o, const char* key, const QString& where, double most,
+                  double* out) {
         QJsonValue v = o.value(QLatin1String(key));
         if (v.isUndefined())
             return true;
         if (!v.isDouble())
             return Fail(where, QStringLiteral("\"%1\" must be a number").arg(key));
+        if (!(v.toDouble() > 0 && v.toDouble() <= most))
+            return Fail(
+                where, QStringLiteral("\"%1\" must be positive and at most %2").arg(key).arg(most));
         *out = v.toDouble();
+        return true;
+    }
+
+    bool Flag(const QJsonObject& o, const char* key, const QString& where, bool* out) {
+        QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined())
+            return true;
+        if (!v.isBool())
+            return Fail(where, QStringLiteral("\"%1\" must be true or false").arg(key));
+        *out = v.toBool();
+        return true;
+    }
+
+    // An optional list; `out` is empty without one.
+    bool List(const QJsonObject& o, const char* key, const QString& where, QJsonArray* out) {
+        QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined())
+            return *out = QJsonArray(), true;
+        if (!v.isArray())
+            return Fail(where, QStringLiteral("\"%1\" must be a list").arg(key));
+        *out = v.toArray();
+        return true;
+    }
+
+    bool Entry(const QJsonValue& v, const QString& where, QJsonObject* out) {
+        if (!v.isObject())
+            return Fail(where, QStringLiteral("must be an object"));
+        *out = v.toObject();
         return true;
     }
 
@@ -52,10 +94,24 @@ public:
         QJsonArray a = v.toArray();
         if (!v.isArray() || a.size() < 2 || a.size() > 3)
             return Fail(where, QStringLiteral("a point is [x, y] or [x, y, z]"));
-        for (const QJsonValue& c : a)
+        for (const QJsonValue& c : a) {
             if (!c.isDouble())
                 return Fail(where, QStringLiteral("point coordinates must be numbers"));
+            if (std::abs(c.toDouble()) > kMaxCoordinate)
+                return Fail(
+                    where,
+                    QStringLiteral("point coordinates must be from -%1 to %1").arg(kMaxCoordinate));
+        }
         *out = {a[0].toDouble(), a[1].toDouble(), a.size() > 2 ? a[2].toDouble() : 0.0};
+        return true;
+    }
+
+    // A camera position: an eye and the point it looks at, which must differ.
+    bool EyeAndTarget(const QJsonObject& o, const QString& where, Vec3* eye, Vec3* target) {
+        if (!PointKey(o, "eye", where, eye) || !PointKey(o, "target", where, target))
+            return false;
+        if (Length(*eye - *target) < 1e-6)
+            return Fail(where, QStringLiteral("\"eye\" and \"target\" must differ"));
         return true;
     }
 
@@ -111,11 +167,15 @@ bool ReadObject(Reader& r, const QJsonObject& o, const std::string& layer, const
         Vec3 p;
         if (!r.PointKey(o, "position", at, &p) || !r.PointKey(o, "size", at, &obj->size))
             return false;
-        if (obj->size.x <= 0 || obj->size.y <= 0 || obj->size.z <= 0)
-            return r.Fail(at, QStringLiteral("\"size\" must be positive"));
+        for (double side : {obj->size.x, obj->size.y, obj->size.z})
+            if (!(side > 0 && side <= kMaxSize))
+                return r.Fail(
+                    at, QStringLiteral("\"size\" must be positive and at most %1").arg(kMaxSize));
         obj->points = {p};
     } else {
-        QJsonArray pts = o.value("points").toArray();
+        QJsonArray pts;
+        if (!r.List(o, "points", at, &pts))
+            return false;
         size_t least = obj->kind == ObjectKind::kArea ? 3 : 2;
         if (size_t(pts.size()) < least)
             return r.Fail(at, QStringLiteral("\"points\" needs at least %1 points").arg(least));
@@ -126,7 +186,8 @@ bool ReadObject(Reader& r, const QJsonObject& o, const std::string& layer, const
             obj->points.push_back(p);
         }
     }
-    if (!r.Number(o, "width", at, &obj->width) || !r.Number(o, "radius", at, &obj->radius) ||
+    if (!r.Positive(o, "width", at, kMaxSize, &obj->width) ||
+        !r.Positive(o, "radius", at, kMaxRadius, &obj->radius) ||
         !r.Color(o, "color", at, &obj->color) || !r.Text(o, "label", at, &obj->label, false))
         return false;
     // Properties are a list of [name, value] pairs, shown in file order.
@@ -148,18 +209,18 @@ bool ReadObject(Reader& r, const QJsonObject& o, const std::string& layer, const
 
 bool ReadPath(Reader& r, const QJsonObject& o, const QString& where, FlyPath* path) {
     if (!r.Text(o, "name", where, &path->name, true) ||
-        !r.Number(o, "seconds", where, &path->seconds))
+        !r.Positive(o, "seconds", where, kMaxSeconds, &path->seconds))
         return false;
-    if (path->seconds <= 0)
-        return r.Fail(where, QStringLiteral("\"seconds\" must be positive"));
-    QJsonArray keys = o.value("keys").toArray();
+    QJsonArray keys;
+    if (!r.List(o, "keys", where, &keys))
+        return false;
     if (keys.size() < 2)
         return r.Fail(where, QStringLiteral("\"keys\" needs at least 2 keys"));
     for (int i = 0; i < keys.size(); ++i) {
         PathKey k;
         QString at = where + QStringLiteral(".keys[%1]").arg(i);
-        QJsonObject ko = keys[i].toObject();
-        if (!r.PointKey(ko, "eye", at, &k.eye) || !r.PointKey(ko, "target", at, &k.target))
+        QJsonObject ko;
+        if (!r.Entry(keys[i], at, &ko) || !r.EyeAndTarget(ko, at, &k.eye, &k.target))
             return false;
         path->keys.push_back(k);
     }
@@ -170,66 +231,79 @@ bool ReadScene(Reader& r, const QJsonObject& root, Scene* scene) {
     const QString top = QStringLiteral("scene");
     if (!r.Text(root, "name", top, &scene->name, false))
         return false;
-    QJsonObject ground = root.value("ground").toObject();
-    if (!r.Number(ground, "width", "ground", &scene->groundWidth) ||
-        !r.Number(ground, "depth", "ground", &scene->groundDepth) ||
-        !r.Color(ground, "color", "ground", &scene->groundColor) ||
-        !r.Number(root, "holeRadius", top, &scene->holeRadius))
+    QJsonObject ground;
+    if (root.contains("ground") && !r.Entry(root.value("ground"), "ground", &ground))
         return false;
-    scene->gridIndex = root.value("gridIndex").toBool(false);
+    if (!r.Positive(ground, "width", "ground", kMaxGround, &scene->groundWidth) ||
+        !r.Positive(ground, "depth", "ground", kMaxGround, &scene->groundDepth) ||
+        !r.Color(ground, "color", "ground", &scene->groundColor) ||
+        !r.Positive(root, "holeRadius", top, kMaxRadius, &scene->holeRadius) ||
+        !r.Flag(root, "gridIndex", top, &scene->gridIndex))
+        return false;
 
-    std::set<std::string> names;
-    QJsonArray layers = root.value("layers").toArray();
+    // Layers and objects share one set of names; viewpoints, paths and pipe classes each their own.
+    std::set<std::string> names, viewpointNames, pathNames, classNames;
+    auto unique = [&r](std::set<std::string>& set, const std::string& name, const QString& where) {
+        return set.insert(name).second ||
+               r.Fail(where, QStringLiteral("the name \"%1\" is used twice")
+                                 .arg(QString::fromStdString(name)));
+    };
     if (!root.value("layers").isArray())
         return r.Fail(top, QStringLiteral("\"layers\" must be a list"));
+    QJsonArray layers = root.value("layers").toArray();
     for (int i = 0; i < layers.size(); ++i) {
         QString where = QStringLiteral("layers[%1]").arg(i);
-        QJsonObject lo = layers[i].toObject();
+        QJsonObject lo;
         SceneLayer layer;
-        if (!r.Text(lo, "name", where, &layer.name, true))
+        QJsonArray objs;
+        if (!r.Entry(layers[i], where, &lo) || !r.Text(lo, "name", where, &layer.name, true) ||
+            !unique(names, layer.name, where) || !r.List(lo, "objects", where, &objs))
             return false;
-        if (!names.insert(layer.name).second)
-            return r.Fail(where, QStringLiteral("the name \"%1\" is used twice")
-                                     .arg(QString::fromStdString(layer.name)));
-        QJsonArray objs = lo.value("objects").toArray();
         for (int j = 0; j < objs.size(); ++j) {
             SceneObject obj;
             QString at = where + QStringLiteral(".objects[%1]").arg(j);
-            if (!ReadObject(r, objs[j].toObject(), layer.name, at, &obj))
+            QJsonObject oo;
+            if (!r.Entry(objs[j], at, &oo) || !ReadObject(r, oo, layer.name, at, &obj) ||
+                !unique(names, obj.fullName, at))
                 return false;
-            if (!names.insert(obj.fullName).second)
-                return r.Fail(at, QStringLiteral("the name \"%1\" is used twice")
-                                      .arg(QString::fromStdString(obj.fullName)));
             layer.objects.push_back(std::move(obj));
         }
         scene->layers.push_back(std::move(layer));
     }
 
-    QJsonArray vps = root.value("viewpoints").toArray();
+    QJsonArray vps, paths, classes;
+    if (!r.List(root, "viewpoints", top, &vps) || !r.List(root, "paths", top, &paths) ||
+        !r.List(root, "pipeClasses", top, &classes))
+        return false;
     for (int i = 0; i < vps.size(); ++i) {
         QString where = QStringLiteral("viewpoints[%1]").arg(i);
-        QJsonObject vo = vps[i].toObject();
+        QJsonObject vo;
         Viewpoint v;
-        if (!r.Text(vo, "name", where, &v.name, true) || !r.PointKey(vo, "eye", where, &v.eye) ||
-            !r.PointKey(vo, "target", where, &v.target))
+        if (!r.Entry(vps[i], where, &vo) || !r.Text(vo, "name", where, &v.name, true) ||
+            !unique(viewpointNames, v.name, where) || !r.EyeAndTarget(vo, where, &v.eye, &v.target))
             return false;
         scene->viewpoints.push_back(v);
     }
-    QJsonArray paths = root.value("paths").toArray();
     for (int i = 0; i < paths.size(); ++i) {
+        QString where = QStringLiteral("paths[%1]").arg(i);
+        QJsonObject po;
         FlyPath p;
-        if (!ReadPath(r, paths[i].toObject(), QStringLiteral("paths[%1]").arg(i), &p))
+        if (!r.Entry(paths[i], where, &po) || !ReadPath(r, po, where, &p) ||
+            !unique(pathNames, p.name, where))
             return false;
         scene->paths.push_back(std::move(p));
     }
-    QJsonArray classes = root.value("pipeClasses").toArray();
     for (int i = 0; i < classes.size(); ++i) {
         QString where = QStringLiteral("pipeClasses[%1]").arg(i);
-        QJsonObject co = classes[i].toObject();
+        QJsonObject co;
         PipeClass pc;
-        if (!r.Text(co, "name", where, &pc.name, true))
+        QJsonArray classLayers;
+        if (!r.Entry(classes[i], where, &co) || !r.Text(co, "name", where, &pc.name, true) ||
+            !unique(classNames, pc.name, where) || !r.List(co, "layers", where, &classLayers))
             return false;
-        for (const QJsonValue& l : co.value("layers").toArray()) {
+        for (const QJsonValue& l : classLayers) {
+            if (!l.isString())
+                return r.Fail(where, QStringLiteral("\"layers\" must be a list of layer names"));
             std::string layer = l.toString().toStdString();
             if (scene->FindLayer(layer) == nullptr)
                 return r.Fail(where, QStringLiteral("no layer \"%1\"").arg(l.toString()));
@@ -264,12 +338,8 @@ bool ParseScene(const QByteArray& json, const QString& source, Scene* scene, std
 }
 
 bool LoadSceneFile(const QString& path, Scene* scene, std::string* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = (path + ": " + f.errorString()).toStdString();
-        return false;
-    }
-    return ParseScene(f.readAll(), path, scene, error);
+    QByteArray bytes;
+    return ReadInputFile(path, &bytes, error) && ParseScene(bytes, path, scene, error);
 }
 
 }  // namespace viewer

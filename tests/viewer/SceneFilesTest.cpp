@@ -1,6 +1,7 @@
 // Scene and project files: what loads, what is refused and how the refusal names the file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include "tests/support/FaultSweep.h"
 #include "viewer/DurableFile.h"
 #include "viewer/GuidText.h"
+#include "viewer/InputFile.h"
 #include "viewer/ProjectFile.h"
 #include "viewer/SceneJson.h"
 
@@ -77,6 +79,42 @@ TEST(SceneJson, BadScenesAreRefusedWithTheFileAndTheFault) {
         {R"({"layers": [], "paths": [{"name": "p", "keys": [{"eye": [0,0], "target": [0,0]}]}]})",
          "at least 2 keys"},
         {R"({"layers": [], "ground": {"color": "green-ish"}})", "\"color\" must be a colour"},
+        // Numbers the view cannot show: a ground of 1e18 m would draw grid lines for ever.
+        {R"({"layers": [], "ground": {"width": 0}})",
+         "ground: \"width\" must be positive and at most 20000"},
+        {R"({"layers": [], "ground": {"depth": -300}})", "ground: \"depth\" must be positive"},
+        {R"({"layers": [], "ground": {"width": 1e18}})", "ground: \"width\" must be positive"},
+        {R"({"layers": [], "ground": 400})", "ground: must be an object"},
+        {R"({"layers": [], "holeRadius": 0})", "scene: \"holeRadius\" must be positive"},
+        {R"({"layers": [], "gridIndex": "yes"})", "scene: \"gridIndex\" must be true or false"},
+        {R"({"layers": [{"name": "a", "objects": [{"name": "x", "position": [1e18, 0], "size": [1,1,1]}]}]})",
+         "layers[0].objects[0] (x).position: point coordinates must be from -100000 to 100000"},
+        {R"({"layers": [{"name": "a", "objects": [{"name": "x", "position": [0,0], "size": [1,1,20000]}]}]})",
+         "(x): \"size\" must be positive and at most 10000"},
+        {R"({"layers": [{"name": "a", "objects": [{"name": "r", "kind": "road", "points": [[0,0],[1,0]], "width": 0}]}]})",
+         "(r): \"width\" must be positive"},
+        {R"({"layers": [{"name": "a", "objects": [{"name": "p", "kind": "pipe", "points": [[0,0],[1,0]], "radius": -1}]}]})",
+         "(p): \"radius\" must be positive"},
+        {R"({"layers": [{"name": "a", "objects": [{"name": "p", "kind": "road", "points": 5}]}]})",
+         "(p): \"points\" must be a list"},
+        // Shapes the format forbids.
+        {R"({"layers": [5]})", "layers[0]: must be an object"},
+        {R"({"layers": [{"name": "a", "objects": {"name": "x"}}]})",
+         "layers[0]: \"objects\" must be a list"},
+        {R"({"layers": [{"name": "a", "objects": ["x"]}]})",
+         "layers[0].objects[0]: must be an object"},
+        {R"({"layers": [], "viewpoints": {}})", "scene: \"viewpoints\" must be a list"},
+        {R"({"layers": [], "viewpoints": [{"name": "v", "eye": [1,2,3], "target": [1,2,3]}]})",
+         "viewpoints[0]: \"eye\" and \"target\" must differ"},
+        {R"({"layers": [], "viewpoints": [{"name": "v", "eye": [1,2,3], "target": [0,0,0]},
+                                          {"name": "v", "eye": [1,2,3], "target": [0,0,0]}]})",
+         "viewpoints[1]: the name \"v\" is used twice"},
+        {R"({"layers": [], "paths": [{"name": "p", "seconds": 0, "keys": []}]})",
+         "paths[0]: \"seconds\" must be positive and at most 3600"},
+        {R"({"layers": [], "paths": [{"name": "p", "keys": [{"eye": [0,0,1], "target": [1,0,0]}, 7]}]})",
+         "paths[0].keys[1]: must be an object"},
+        {R"({"layers": [{"name": "a"}], "pipeClasses": [{"name": "c", "layers": [1]}]})",
+         "pipeClasses[0]: \"layers\" must be a list of layer names"},
     };
     for (const Case& c : cases) {
         Scene s;
@@ -89,11 +127,63 @@ TEST(SceneJson, BadScenesAreRefusedWithTheFileAndTheFault) {
     }
 }
 
-TEST(SceneJson, MissingFileNamesIt) {
+TEST(SceneJson, TheLimitsThemselvesAreAccepted) {
     Scene s;
     std::string error;
-    EXPECT_FALSE(LoadSceneFile("/nonexistent/城区.json", &s, &error));
-    EXPECT_NE(error.find("/nonexistent/城区.json"), std::string::npos) << error;
+    ASSERT_TRUE(ParseScene(R"({"ground": {"width": 20000, "depth": 0.5}, "holeRadius": 1000,
+        "layers": [{"name": "a", "objects": [
+          {"name": "x", "position": [-100000, 100000], "size": [10000, 0.1, 10000]}]}],
+        "paths": [{"name": "p", "seconds": 3600, "keys": [{"eye": [0,0,1], "target": [0,0,0]},
+                                                       {"eye": [0,0,2], "target": [0,0,0]}]}]})",
+                           "ok.json", &s, &error))
+        << error;
+    EXPECT_EQ(s.groundWidth, 20000);
+    EXPECT_EQ(s.paths[0].seconds, 3600);
+}
+
+TEST(InputFile, OnlyRegularFilesWithinTheBoundAreRead) {
+    QTemporaryDir dir;
+    QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    QString small = dir.filePath("small.json");
+    QFile f(small);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0123456789abcdef");  // 16 bytes
+    f.close();
+    struct Case {
+        QString path;
+        int64_t limit;
+        const char* fault;  // null: read
+    } cases[] = {
+        {"/nonexistent/城区.json", kMaxInputFileBytes, "No such file"},
+        {"/dev/zero", kMaxInputFileBytes, "not a regular file"},  // would never end
+        {fifo, kMaxInputFileBytes, "not a regular file"},         // would wait for a writer
+        {dir.path(), kMaxInputFileBytes, "not a regular file"},
+        {small, 15, "larger than"},
+        {small, 16, nullptr},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = "kept";
+        std::string error;
+        bool read = ReadInputFile(c.path, &bytes, &error, c.limit);
+        if (c.fault == nullptr) {
+            EXPECT_TRUE(read) << error;
+            EXPECT_EQ(bytes, "0123456789abcdef");
+            continue;
+        }
+        EXPECT_FALSE(read) << c.path.toStdString();
+        EXPECT_EQ(error.rfind(c.path.toStdString() + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        EXPECT_EQ(bytes, "kept");
+    }
+    // The scene and project readers go through it.
+    Scene s;
+    Project p;
+    std::string error;
+    EXPECT_FALSE(LoadSceneFile(fifo, &s, &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_FALSE(LoadProjectFile("/dev/zero", &p, &error));
+    EXPECT_NE(error.find("/dev/zero: not a regular file"), std::string::npos) << error;
 }
 
 TEST(ProjectFile, RecordsRoundTripWithBinaryBuffers) {
