@@ -71,11 +71,12 @@ protected:
     fs::path Menus() const { return root_.Root() / "menus"; }
 
     // The save under test, with an old folder at the menu's name or none.
-    testing::SaveUnderFaults Subject(bool replace) {
+    testing::SaveUnderFaults Subject(bool replace, bool parentExists = true) {
         testing::SaveUnderFaults subject;
-        subject.prepare = [this, replace] {
+        subject.prepare = [this, replace, parentExists] {
             fs::remove_all(Menus());
-            fs::create_directories(Menus());
+            if (parentExists)
+                fs::create_directories(Menus());
             if (replace) {
                 ASSERT_TRUE(SaveToFolder(old_, Menus().string(), true)) << old_.errorText;
             }
@@ -106,9 +107,10 @@ protected:
 TEST_F(MenuFolderFaults, EveryStepOfEverySaveLeavesTheOldOrTheNewFolderWhole) {
     struct Case {
         const char* label;
-        bool replace;     // an old folder lies at the menu's name
-        bool noExchange;  // the file system cannot exchange entries
-        bool kill;        // the save is killed before the call instead of the call failing
+        bool replace;              // an old folder lies at the menu's name
+        bool noExchange;           // the file system cannot exchange entries
+        bool kill;                 // the save is killed before the call instead of the call failing
+        bool parentExists = true;  // the folder the menu folder goes into
     } cases[] = {
         {"replace, exchange, failing calls", true, false, false},
         {"replace, exchange, kills", true, false, true},
@@ -116,11 +118,14 @@ TEST_F(MenuFolderFaults, EveryStepOfEverySaveLeavesTheOldOrTheNewFolderWhole) {
         {"replace, two renames, kills", true, true, true},
         {"first save, failing calls", false, false, false},
         {"first save, kills", false, false, true},
+        {"first save into a folder still to be made, failing calls", false, false, false, false},
+        {"first save into a folder still to be made, kills", false, false, true, false},
     };
     testing::SweepFigures total;
     for (const Case& c : cases) {
-        const testing::SweepFigures figures = testing::SweepFaults(
-            testing::PlatformCalls(c.noExchange), Subject(c.replace), c.kill, c.label);
+        const testing::SweepFigures figures =
+            testing::SweepFaults(testing::PlatformCalls(c.noExchange),
+                                 Subject(c.replace, c.parentExists), c.kill, c.label);
         std::cout << "menu folder save, " << c.label << ": " << figures.points << " fault points, "
                   << figures.lost << " lost, " << figures.litter << " left litter\n";
         total.points += figures.points;
