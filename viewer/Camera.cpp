@@ -145,6 +145,12 @@ bool CameraFlight::Apply(double elapsed, Camera* camera) const {
     if (!Active())
         return false;
     double t = seconds_ > 0 ? std::clamp(elapsed / seconds_, 0.0, 1.0) : 1.0;
+    if (t >= 1.0) {
+        // Exactly the last key, not an interpolation that rounds near it: a flight to where
+        // the scene started ends with the camera the scene started with.
+        camera->LookAt(keys_.back().eye, keys_.back().target);
+        return false;
+    }
     double s = eased_ ? t * t * (3 - 2 * t) : t;
     double along = s * double(keys_.size() - 1);
     size_t i = std::min(size_t(along), keys_.size() - 2);

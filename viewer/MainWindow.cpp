@@ -145,21 +145,15 @@ void MainWindow::FillViewMenu() {
     QMenu* vps = viewMenu_->addMenu(tr("&Viewpoints"));
     for (const Viewpoint& v : host.scene().viewpoints) {
         std::string name = v.name;
-        vps->addAction(QString::fromStdString(name), this, [this, name] {
-            std::string payload = name;
-            zkv3d::MessageRecord m =
-                MessageSystem::MakeMessage(zkv3d::code::kFlyToViewpoint, &payload);
-            session_->host().messages().Send(&m, nullptr);
-        });
+        // The host's own flights: their arrival continues no action list of a plug-in.
+        vps->addAction(QString::fromStdString(name), this,
+                       [this, name] { session_->host().FlyToViewpoint(name, false); });
     }
     QMenu* paths = viewMenu_->addMenu(tr("&Fly-through paths"));
     for (const FlyPath& p : host.scene().paths) {
         std::string name = p.name;
-        paths->addAction(QString::fromStdString(name), this, [this, name] {
-            std::string payload = name;
-            zkv3d::MessageRecord m = MessageSystem::MakeMessage(zkv3d::code::kFlyThrough, &payload);
-            session_->host().messages().Send(&m, nullptr);
-        });
+        paths->addAction(QString::fromStdString(name), this,
+                         [this, name] { session_->host().FollowPath(name, false); });
     }
     viewMenu_->addAction(tr("Fill the &hole"), this, [this] {
         session_->host().state().hasHole = false;

@@ -9,6 +9,11 @@
 namespace viewer {
 namespace {
 constexpr double kViewpointSeconds = 1.5;
+// What one key press moves: pixels of a drag along the ground, of an orbit, and wheel steps.
+constexpr double kKeyMovePixels = 60;
+constexpr double kKeyTurnPixels = 40;
+constexpr double kKeyTiltPixels = 25;
+constexpr double kKeyZoomSteps = 1;
 const std::string kPropertyPrefix = "OpenProperty,";
 
 bool EqualsIgnoringCase(const std::string& a, const char* b) {
@@ -63,6 +68,7 @@ void SceneHost::SetScene(Scene scene) {
     camera_ = Camera();
     if (!scene_.viewpoints.empty())
         camera_.LookAt(scene_.viewpoints.front().eye, scene_.viewpoints.front().target);
+    home_ = camera_;
     ReadLabelSettings();
     Redraw();
 }
@@ -72,11 +78,25 @@ void SceneHost::ReadLabelSettings() {
     state_.showOtherLabels = ReadIniFlag(configPath, "Options", "ShowOtherLabel", true);
 }
 
-void SceneHost::StartFlight(CameraFlight flight, const std::string& name, bool isViewpoint) {
+void SceneHost::StartFlight(CameraFlight flight, const std::string& name, FlightKind kind,
+                            bool asked) {
     flight_ = std::move(flight);
     flightName_ = name;
-    flightIsViewpoint_ = isViewpoint;
+    flightKind_ = kind;
+    flightAsked_ = asked;
     flightStart_ = -1.0;
+}
+
+std::string SceneHost::FlightText() const {
+    switch (flightKind_) {
+        case FlightKind::kViewpoint:
+            return "viewpoint " + flightName_;
+        case FlightKind::kPath:
+            return "path " + flightName_;
+        case FlightKind::kHome:
+            break;
+    }
+    return "home";
 }
 
 bool SceneHost::Advance(double seconds) {
@@ -88,10 +108,15 @@ bool SceneHost::Advance(double seconds) {
     Redraw();
     if (!going) {
         flight_ = CameraFlight();
-        log_->Write((flightIsViewpoint_ ? "viewpoint " : "path ") + flightName_ + " arrived");
+        // Home is the very camera the scene started with, not one worked out again from its eye.
+        if (flightKind_ == FlightKind::kHome)
+            camera_ = home_;
+        log_->Write(FlightText() + " arrived");
         // A viewpoint action sends no completion of its own; the host continues the plug-in's
-        // action list once the camera has arrived.
-        if (flightIsViewpoint_) {
+        // action list once the camera has arrived where that action asked. Flights of the host
+        // (its View menu, the Home key) and fly-throughs, whose action completes at once,
+        // continue nothing.
+        if (flightKind_ == FlightKind::kViewpoint && flightAsked_) {
             CZK3DViewCommandManager* commands = CZK3DViewCommandManager::GetInstance();
             for (const std::string& c : commands->Commands())
                 if (c == "ZKCusMenuReturn")
@@ -101,39 +126,109 @@ bool SceneHost::Advance(double seconds) {
     return true;
 }
 
+bool SceneHost::FlyToViewpoint(const std::string& name, bool asked) {
+    const Viewpoint* v = scene_.FindViewpoint(name);
+    if (v == nullptr) {
+        log_->Write("viewpoint " + name + " unknown");
+        return false;
+    }
+    log_->Write("viewpoint " + name);
+    StartFlight(CameraFlight({{camera_.Eye(), camera_.target}, {v->eye, v->target}},
+                             kViewpointSeconds, true),
+                name, FlightKind::kViewpoint, asked);
+    return true;
+}
+
+bool SceneHost::FollowPath(const std::string& name, bool asked) {
+    const FlyPath* p = scene_.FindPath(name);
+    if (p == nullptr) {
+        log_->Write("path " + name + " unknown");
+        return false;
+    }
+    log_->Write("path " + name);
+    std::vector<PathKey> keys = p->keys;
+    // The camera first glides to the path's start within its first key's share.
+    keys.insert(keys.begin(), {camera_.Eye(), camera_.target});
+    StartFlight(CameraFlight(keys, p->seconds, false), name, FlightKind::kPath, asked);
+    return true;
+}
+
+bool SceneHost::StopFlight() {
+    if (!flight_.Active())
+        return false;
+    flight_ = CameraFlight();
+    log_->Write(FlightText() + " stopped");
+    return true;
+}
+
+void SceneHost::GoHome() {
+    StopFlight();
+    log_->Write("home");
+    StartFlight(CameraFlight({{camera_.Eye(), camera_.target}, {home_.Eye(), home_.target}},
+                             kViewpointSeconds, true),
+                std::string(), FlightKind::kHome, false);
+}
+
+void SceneHost::ApplyViewKey(ViewKey key, int viewHeight) {
+    if (key == ViewKey::kStop) {
+        StopFlight();
+        return;
+    }
+    if (key == ViewKey::kHome) {
+        GoHome();
+        return;
+    }
+    StopFlight();
+    switch (key) {
+        case ViewKey::kMoveLeft:  // the view goes left: as a drag to the right
+            camera_.Pan(kKeyMovePixels, 0, viewHeight);
+            break;
+        case ViewKey::kMoveRight:
+            camera_.Pan(-kKeyMovePixels, 0, viewHeight);
+            break;
+        case ViewKey::kMoveAhead:  // as a drag downwards: what lay ahead comes nearer
+            camera_.Pan(0, kKeyMovePixels, viewHeight);
+            break;
+        case ViewKey::kMoveBack:
+            camera_.Pan(0, -kKeyMovePixels, viewHeight);
+            break;
+        case ViewKey::kTurnLeft:
+            camera_.Orbit(-kKeyTurnPixels, 0);
+            break;
+        case ViewKey::kTurnRight:
+            camera_.Orbit(kKeyTurnPixels, 0);
+            break;
+        case ViewKey::kTiltUp:
+            camera_.Orbit(0, kKeyTiltPixels);
+            break;
+        case ViewKey::kTiltDown:
+            camera_.Orbit(0, -kKeyTiltPixels);
+            break;
+        case ViewKey::kZoomIn:
+            camera_.Zoom(kKeyZoomSteps);
+            break;
+        case ViewKey::kZoomOut:
+            camera_.Zoom(-kKeyZoomSteps);
+            break;
+        case ViewKey::kStop:
+        case ViewKey::kHome:
+            break;
+    }
+    Redraw();
+}
+
 void SceneHost::HandleRequest(zkv3d::MessageRecord* m) {
     using namespace zkv3d::code;
     const std::string* text = nullptr;
     switch (m->code) {
-        case kFlyToViewpoint: {
-            if ((text = zkv3d::PayloadText(*m)) == nullptr)
-                return;
-            const Viewpoint* v = scene_.FindViewpoint(*text);
-            if (v == nullptr) {
-                log_->Write("viewpoint " + *text + " unknown");
-                return;
-            }
-            log_->Write("viewpoint " + *text);
-            StartFlight(CameraFlight({{camera_.Eye(), camera_.target}, {v->eye, v->target}},
-                                     kViewpointSeconds, true),
-                        *text, true);
+        case kFlyToViewpoint:
+            if ((text = zkv3d::PayloadText(*m)) != nullptr)
+                FlyToViewpoint(*text, true);
             return;
-        }
-        case kFlyThrough: {
-            if ((text = zkv3d::PayloadText(*m)) == nullptr)
-                return;
-            const FlyPath* p = scene_.FindPath(*text);
-            if (p == nullptr) {
-                log_->Write("path " + *text + " unknown");
-                return;
-            }
-            log_->Write("path " + *text);
-            std::vector<PathKey> keys = p->keys;
-            // The camera first glides to the path's start within its first key's share.
-            keys.insert(keys.begin(), {camera_.Eye(), camera_.target});
-            StartFlight(CameraFlight(keys, p->seconds, false), *text, false);
+        case kFlyThrough:
+            if ((text = zkv3d::PayloadText(*m)) != nullptr)
+                FollowPath(*text, true);
             return;
-        }
         case kPipeClassTable: {
             zkv3d::PipeClassTable* table = zkv3d::PayloadPipeClasses(*m);
             if (table == nullptr)

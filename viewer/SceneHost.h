@@ -12,6 +12,7 @@
 #include "viewer/ProjectDataService.h"
 #include "viewer/Scene.h"
 #include "viewer/SceneState.h"
+#include "viewer/ViewKeys.h"
 #include "viewer/VisibilityService.h"
 #include "zkv3d/service_record.h"
 
@@ -45,6 +46,19 @@ public:
     // Advances a running camera flight to `seconds` (any steady clock); true when the camera moved.
     bool Advance(double seconds);
     bool Flying() const { return flight_.Active(); }
+    // Flies the camera to a viewpoint, or along a fly-through path; false for an unknown name.
+    // `asked`: a plug-in asked for it through the message system. Only the arrival of a
+    // viewpoint flight a plug-in asked for continues its waiting action list.
+    bool FlyToViewpoint(const std::string& name, bool asked);
+    bool FollowPath(const std::string& name, bool asked);
+    // Stops a running flight where the camera is; true when one ran. A stopped flight never
+    // arrives, so an action list waiting for it stays waiting.
+    bool StopFlight();
+    // Flies back to where the scene started: its first viewpoint, or the overview.
+    void GoHome();
+    // The camera move of a key on a view `viewHeight` pixels high; any move stops a running
+    // flight first (it would overwrite the move).
+    void ApplyViewKey(ViewKey key, int viewHeight);
     // Re-reads "ShowSweepLabel" and "ShowOtherLabel" of section "Options" in `configPath`.
     void ReadLabelSettings();
 
@@ -62,7 +76,10 @@ private:
         if (onRedraw)
             onRedraw();
     }
-    void StartFlight(CameraFlight flight, const std::string& name, bool isViewpoint);
+    enum class FlightKind { kViewpoint, kPath, kHome };
+    void StartFlight(CameraFlight flight, const std::string& name, FlightKind kind, bool asked);
+    // "viewpoint 东门", "path 环线漫游", "home": how the log names the flight.
+    std::string FlightText() const;
 
     HostLog* log_;
     Scene scene_;
@@ -75,9 +92,11 @@ private:
     PathService paths_;
     AppTools appTools_;
 
+    Camera home_;  // where the scene started
     CameraFlight flight_;
     std::string flightName_;
-    bool flightIsViewpoint_ = false;
+    FlightKind flightKind_ = FlightKind::kViewpoint;
+    bool flightAsked_ = false;
     double flightStart_ = -1.0;  // set by the first Advance after the flight began
 };
 

@@ -86,6 +86,7 @@ const CommandForm kForms[] = {
     {"screenshot", Kind::kScreenshot, "screenshot FILE"},
     {"quit", Kind::kQuit, "quit"},
     {"ui", Kind::kUi, "ui click|set|select|rclick|key|close|dump|grab|answer ..."},
+    {"key", Kind::kKey, "key NAME"},
 };
 
 struct UiForm {
@@ -244,6 +245,13 @@ bool ParseLine(const std::string& raw, ScriptCommand* c, std::string* error) {
             return true;
         case Kind::kUi:
             return ParseUi(w, c, error);
+        case Kind::kKey:
+            if (n != 1)
+                return usage();
+            c->text = w[1].text;
+            if (!ParseKeyName(c->text, &c->code))
+                return *error = "unknown key \"" + c->text + "\"", false;
+            return true;
     }
     return usage();
 }

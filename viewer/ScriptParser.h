@@ -22,15 +22,17 @@ struct ScriptCommand {
         kScreenshot,  // screenshot FILE
         kQuit,        // quit
         kUi,          // ui SUB ARG...: drives a window as a person would (see ParseUi)
+        kKey,         // key NAME: a key pressed over the 3D view
     };
     Kind kind = Kind::kQuit;
-    int line = 0;          // 1-based line number in the script
-    int x = 0;             // size: width; move, click: x; wait: milliseconds
-    int y = 0;             // size: height; move, click: y
-    uint32_t code = 0;     // send, event; ui key: the key with its modifiers (Qt's combined form)
-    std::string text;      // send: the payload (may be empty); open, save, screenshot: the path;
-                           // command: the name; ui: the sub-command ("click", "set", ...)
-    bool hasText = false;  // send: a payload was given
+    int line = 0;       // 1-based line number in the script
+    int x = 0;          // size: width; move, click: x; wait: milliseconds
+    int y = 0;          // size: height; move, click: y
+    uint32_t code = 0;  // send, event; key, ui key: the key with its modifiers (Qt's combined form)
+    std::string text;   // send: the payload (may be empty); open, save, screenshot: the path;
+                        // command: the name; ui: the sub-command ("click", "set", ...);
+                        // key: its name
+    bool hasText = false;           // send: a payload was given
     std::vector<std::string> args;  // command: the arguments; ui: the sub-command's arguments
                                     // (ui answer: the kind first, "button" for a bare caption)
 };

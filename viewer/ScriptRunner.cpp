@@ -291,6 +291,10 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
         }
         case Kind::kUi:
             return ExecuteUi(c, error);
+        case Kind::kKey:
+            log_->Write("key " + c.text);
+            window_->view()->PressKey(c.code);
+            return Outcome::kDone;
         case Kind::kQuit:
             return Outcome::kDone;
     }

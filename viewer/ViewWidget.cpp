@@ -1,11 +1,13 @@
 #include "viewer/ViewWidget.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
 #include "viewer/OverlayPainter.h"
 #include "viewer/SceneRenderer.h"
+#include "viewer/ViewKeys.h"
 #include "zkv3d/message_codes.h"
 
 namespace viewer {
@@ -96,6 +98,30 @@ void ViewWidget::mouseReleaseEvent(QMouseEvent* e) {
         dragButton_ = Qt::NoButton;
 }
 
+void ViewWidget::UserMovesCamera() {
+    host_->StopFlight();
+    if (onFirstCameraUse) {
+        auto first = std::move(onFirstCameraUse);
+        onFirstCameraUse = nullptr;
+        first();
+    }
+}
+
+bool ViewWidget::PressKey(uint32_t combined) {
+    std::optional<ViewKey> key = ViewKeyFor(combined);
+    if (!key)
+        return false;
+    UserMovesCamera();
+    host_->ApplyViewKey(*key, height());
+    update();
+    return true;
+}
+
+void ViewWidget::keyPressEvent(QKeyEvent* e) {
+    if (scripted_ || !PressKey(uint32_t(e->keyCombination().toCombined())))
+        QWidget::keyPressEvent(e);
+}
+
 void ViewWidget::mouseMoveEvent(QMouseEvent* e) {
     if (scripted_)
         return;
@@ -105,6 +131,9 @@ void ViewWidget::mouseMoveEvent(QMouseEvent* e) {
     QPoint now = e->position().toPoint();
     QPoint d = now - dragFrom_;
     dragFrom_ = now;
+    if (d.isNull())
+        return;
+    UserMovesCamera();
     if (dragButton_ == Qt::RightButton)
         host_->camera().Orbit(d.x(), d.y());
     else
@@ -115,6 +144,7 @@ void ViewWidget::mouseMoveEvent(QMouseEvent* e) {
 void ViewWidget::wheelEvent(QWheelEvent* e) {
     if (scripted_)
         return;
+    UserMovesCamera();
     host_->camera().Zoom(e->angleDelta().y() / 120.0);
     update();
 }

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "viewer/SceneHost.h"
 #include "zkv3d/view.h"
@@ -19,6 +20,12 @@ public:
     void SetScripted(bool scripted) { scripted_ = scripted; }
     // The view with its overlay as an image.
     QImage Snapshot();
+    // A key pressed over the view (Qt's combined key and modifiers): Escape stops a flight,
+    // arrows move (with Shift: turn and tilt), + and - zoom, Home flies back to the start.
+    // False for a key the view has no use for.
+    bool PressKey(uint32_t combined);
+    // Called the first time the user moves the camera (mouse or keyboard).
+    std::function<void()> onFirstCameraUse;
 
     void ViewSize(int* width, int* height) override;
     bool ViewWindow(zkv3d::WindowHandle* window) override;
@@ -30,11 +37,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void wheelEvent(QWheelEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent*) override;
 
 private:
     void Tick();
+    // A camera move of the user begins: a running flight stops (it would overwrite the move).
+    void UserMovesCamera();
 
     SceneHost* host_;
     QTimer ticker_;

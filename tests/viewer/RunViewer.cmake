@@ -7,7 +7,8 @@ cmake_policy(SET CMP0007 NEW)
 #                            (blank lines and lines starting with "#" are skipped; a line
 #                            starting with "~" is a regular expression for the whole line)
 #   -DSTDERR=regex           a pattern its standard error must match
-#   -DSAME=a|b               two files that must end up with equal content
+#   -DSAME=a|b[|c|d...]      pairs of files that must end up with equal content
+#   -DDIFFERENT=a|b[|c|d...] pairs of files whose content must differ
 #   -DROOT=dir               runs the program from a throw-away copy of its host root made there:
 #                            dir/bin holds the program and the plug-in module (hard links) and a
 #                            copy of Config.ini, dir/Data a copy of the build tree's Data, and
@@ -90,13 +91,27 @@ endif()
 if(DEFINED ABSENT AND out MATCHES "${ABSENT}")
   message(FATAL_ERROR "standard output matches \"${ABSENT}\", which it must not:\n${out}")
 endif()
+# Files compared in pairs: a|b|c|d compares a with b and c with d.
+function(compare_pairs list want_equal)
+  string(REPLACE "|" ";" files "${list}")
+  list(LENGTH files count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE 0 ${last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET files ${i} a)
+    list(GET files ${j} b)
+    file(READ "${a}" ca HEX)
+    file(READ "${b}" cb HEX)
+    if(want_equal AND NOT ca STREQUAL cb)
+      message(FATAL_ERROR "${a} and ${b} differ")
+    elseif(NOT want_equal AND ca STREQUAL cb)
+      message(FATAL_ERROR "${a} and ${b} are the same")
+    endif()
+  endforeach()
+endfunction()
 if(DEFINED SAME)
-  string(REPLACE "|" ";" pair "${SAME}")
-  list(GET pair 0 a)
-  list(GET pair 1 b)
-  file(READ "${a}" ca HEX)
-  file(READ "${b}" cb HEX)
-  if(NOT ca STREQUAL cb)
-    message(FATAL_ERROR "${a} and ${b} differ")
-  endif()
+  compare_pairs("${SAME}" TRUE)
+endif()
+if(DEFINED DIFFERENT)
+  compare_pairs("${DIFFERENT}" FALSE)
 endif()

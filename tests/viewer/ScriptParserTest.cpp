@@ -3,6 +3,9 @@
 
 #include <QKeySequence>
 
+#include <QKeyCombination>
+#include <cstring>
+
 #include "viewer/ScriptParser.h"
 
 using namespace viewer;
@@ -154,5 +157,37 @@ TEST(ScriptParser, ABadUiLineIsNamed) {
         std::string error;
         EXPECT_FALSE(ParseScript(line, &commands, &error)) << line;
         EXPECT_EQ(error.rfind("1: usage: ui answer", 0), 0u) << line << error;
+    }
+}
+
+TEST(ScriptParser, KeyNamesOneKey) {
+    struct Case {
+        const char* script;
+        uint32_t code;      // 0: refused
+        const char* error;  // when refused
+    } cases[] = {
+        {"key Escape\n", uint32_t(Qt::Key_Escape), nullptr},
+        {"key +\n", uint32_t(Qt::Key_Plus), nullptr},
+        {"key -\n", uint32_t(Qt::Key_Minus), nullptr},
+        {"key Home\n", uint32_t(Qt::Key_Home), nullptr},
+        {"key Shift+Left\n",
+         uint32_t(QKeyCombination(Qt::ShiftModifier, Qt::Key_Left).toCombined()), nullptr},
+        {"key\n", 0, "1: usage: key NAME"},
+        {"key Left Right\n", 0, "1: usage: key NAME"},
+        {"key Lfet\n", 0, "1: unknown key \"Lfet\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        const bool parsed = ParseScript(c.script, &commands, &error);
+        ASSERT_EQ(parsed, c.code != 0) << c.script << error;
+        if (!parsed) {
+            EXPECT_EQ(error, c.error);
+            continue;
+        }
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(commands[0].kind, Kind::kKey);
+        EXPECT_EQ(commands[0].code, c.code) << c.script;
+        EXPECT_EQ(commands[0].text, std::string(c.script + 4, std::strlen(c.script) - 5));
     }
 }

@@ -9,6 +9,8 @@
 #include "viewer/GuidText.h"
 #include "viewer/SceneHost.h"
 #include "viewer/SceneJson.h"
+#include "viewer/ViewKeys.h"
+#include "zkv3d/command_manager.h"
 #include "zkv3d/message_codes.h"
 
 using namespace viewer;
@@ -215,4 +217,200 @@ TEST_F(HostFixture, LabelSettingsAreReadFromConfigIni) {
     EXPECT_FALSE(host.state().showSweepLabels);
     EXPECT_TRUE(host.state().showOtherLabels);
     EXPECT_EQ(lines.back(), "labels 0 1");
+}
+
+namespace {
+// How often "ZKCusMenuReturn" ran: the host runs it to continue a plug-in's waiting list.
+int menuReturns = 0;
+void CountMenuReturn(const CZK3DViewCommandManager::Arguments*) {
+    ++menuReturns;
+}
+
+// Runs flights to their end on the host's clock.
+void FlyToTheEnd(SceneHost& host) {
+    for (double t = 100.0; host.Flying() && t < 200.0; t += 0.5)
+        host.Advance(t);
+}
+
+uint32_t Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    return uint32_t(QKeyCombination(mods, key).toCombined());
+}
+}  // namespace
+
+TEST_F(HostFixture, OnlyTheArrivalOfAViewpointFlightAPluginAskedForContinuesItsList) {
+    CZK3DViewCommandManager::GetInstance()->RegisterCommand("ZKCusMenuReturn", &CountMenuReturn);
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        int continued;
+    } cases[] = {
+        {"a plug-in's viewpoint request",
+         [&] {
+             std::string vp = "东门";
+             Send(code::kFlyToViewpoint, &vp);
+         },
+         1},
+        {"a plug-in's fly-through (its action completed when it began)",
+         [&] {
+             std::string path = "环线";
+             Send(code::kFlyThrough, &path);
+         },
+         0},
+        {"the host's View menu", [&] { host.FlyToViewpoint("东门", false); }, 0},
+        {"the Home key", [&] { host.ApplyViewKey(ViewKey::kHome, 600); }, 0},
+        {"a plug-in's viewpoint request stopped by Escape",
+         [&] {
+             std::string vp = "东门";
+             Send(code::kFlyToViewpoint, &vp);
+             host.Advance(50.0);
+             host.ApplyViewKey(ViewKey::kStop, 600);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        host.camera().LookAt({0, -200, 80}, {0, 0, 0});
+        menuReturns = 0;
+        c.start();
+        FlyToTheEnd(host);
+        EXPECT_FALSE(host.Flying()) << c.what;
+        EXPECT_EQ(menuReturns, c.continued) << c.what;
+    }
+    CZK3DViewCommandManager::GetInstance()->Clear();
+}
+
+TEST_F(HostFixture, EscapeOrAMoveStopsAFlightWhereItIsAndItNeverArrives) {
+    std::string vp = "东门";
+    Send(code::kFlyToViewpoint, &vp);
+    host.Advance(10.0);
+    host.Advance(10.5);  // a third of the way
+    const Vec3 there = host.camera().target;
+    host.ApplyViewKey(ViewKey::kStop, 600);
+    EXPECT_FALSE(host.Flying());
+    FlyToTheEnd(host);
+    EXPECT_EQ(host.camera().target.x, there.x);  // stays where it was stopped
+    EXPECT_TRUE(Logged("viewpoint 东门 stopped"));
+    EXPECT_FALSE(Logged("viewpoint 东门 arrived"));
+
+    std::string path = "环线";
+    Send(code::kFlyThrough, &path);
+    host.Advance(20.0);
+    host.ApplyViewKey(ViewKey::kZoomIn, 600);  // any camera move: the flight would overwrite it
+    EXPECT_FALSE(host.Flying());
+    EXPECT_TRUE(Logged("path 环线 stopped"));
+    lines.clear();
+    host.ApplyViewKey(ViewKey::kStop, 600);  // nothing flies: nothing to stop
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(HostFixture, KeysMoveTurnAndZoomTheCameraAsTheirNamesSay) {
+    const int w = 800, h = 600;
+    // How a key's move shows: where the old target lands on the view afterwards, and how the
+    // camera's distance, turn and height changed.
+    enum Effect {
+        kToTheRight,
+        kToTheLeft,
+        kBelow,
+        kAbove,
+        kTurned,
+        kHigher,
+        kLower,
+        kNearer,
+        kFurther,
+        kNone
+    };
+    struct Case {
+        uint32_t key;
+        Effect effect;
+    } cases[] = {
+        {Key(Qt::Key_Left), kToTheRight},  // the view moves left: what was in the middle is right
+        {Key(Qt::Key_Right), kToTheLeft},
+        {Key(Qt::Key_Up), kBelow},  // ahead: the old middle comes nearer, lower on the view
+        {Key(Qt::Key_Down), kAbove},
+        {Key(Qt::Key_Left, Qt::ShiftModifier), kTurned},
+        {Key(Qt::Key_Right, Qt::ShiftModifier), kTurned},
+        {Key(Qt::Key_Up, Qt::ShiftModifier), kHigher},
+        {Key(Qt::Key_Down, Qt::ShiftModifier), kLower},
+        {Key(Qt::Key_Plus), kNearer},
+        {Key(Qt::Key_Equal), kNearer},
+        {Key(Qt::Key_Plus, Qt::KeypadModifier), kNearer},
+        {Key(Qt::Key_Minus), kFurther},
+        {Key(Qt::Key_Minus, Qt::KeypadModifier), kFurther},
+        {Key(Qt::Key_Left, Qt::ControlModifier), kNone},  // the window's shortcuts, not the view's
+        {Key(Qt::Key_A), kNone},
+        {Key(Qt::Key_Space), kNone},
+    };
+    for (const Case& c : cases) {
+        host.camera().LookAt({0, -200, 80}, {0, 0, 0});
+        const Camera before = host.camera();
+        std::optional<ViewKey> key = ViewKeyFor(c.key);
+        ASSERT_EQ(key.has_value(), c.effect != kNone) << std::hex << c.key;
+        if (!key)
+            continue;
+        host.ApplyViewKey(*key, h);
+        const Camera& after = host.camera();
+        std::optional<Projected> old = after.Project(before.target, w, h);
+        ASSERT_TRUE(old) << std::hex << c.key;
+        switch (c.effect) {
+            case kToTheRight:
+                EXPECT_GT(old->x, w / 2 + 20);
+                EXPECT_NEAR(old->y, h / 2, 1);
+                break;
+            case kToTheLeft:
+                EXPECT_LT(old->x, w / 2 - 20);
+                EXPECT_NEAR(old->y, h / 2, 1);
+                break;
+            case kBelow:
+                EXPECT_GT(old->y, h / 2 + 20);
+                EXPECT_NEAR(old->x, w / 2, 1);
+                break;
+            case kAbove:
+                EXPECT_LT(old->y, h / 2 - 20);
+                EXPECT_NEAR(old->x, w / 2, 1);
+                break;
+            case kTurned:
+                EXPECT_NE(after.yaw, before.yaw);
+                EXPECT_EQ(after.distance, before.distance);
+                EXPECT_EQ(after.target.x, before.target.x);
+                break;
+            case kHigher:
+            case kLower:
+                EXPECT_EQ(after.pitch > before.pitch, c.effect == kHigher) << std::hex << c.key;
+                EXPECT_NE(after.pitch, before.pitch);
+                break;
+            case kNearer:
+            case kFurther:
+                EXPECT_EQ(after.distance < before.distance, c.effect == kNearer)
+                    << std::hex << c.key;
+                EXPECT_EQ(after.target.x, before.target.x);
+                break;
+            case kNone:
+                break;
+        }
+    }
+    // Shift+Left and Shift+Right turn opposite ways.
+    host.camera().LookAt({0, -200, 80}, {0, 0, 0});
+    const double yaw = host.camera().yaw;
+    host.ApplyViewKey(ViewKey::kTurnLeft, h);
+    const double left = host.camera().yaw - yaw;
+    host.camera().LookAt({0, -200, 80}, {0, 0, 0});
+    host.ApplyViewKey(ViewKey::kTurnRight, h);
+    EXPECT_LT(left * (host.camera().yaw - yaw), 0);
+}
+
+TEST_F(HostFixture, HomeFliesBackToTheVeryCameraTheSceneStartedWith) {
+    const Camera start = host.camera();  // the first viewpoint, 东门
+    for (ViewKey k :
+         {ViewKey::kMoveLeft, ViewKey::kTurnRight, ViewKey::kZoomOut, ViewKey::kTiltDown})
+        host.ApplyViewKey(k, 600);
+    ASSERT_NE(host.camera().yaw, start.yaw);
+    host.ApplyViewKey(ViewKey::kHome, 600);
+    EXPECT_TRUE(host.Flying());
+    FlyToTheEnd(host);
+    EXPECT_EQ(host.camera().target.x, start.target.x);
+    EXPECT_EQ(host.camera().target.y, start.target.y);
+    EXPECT_EQ(host.camera().distance, start.distance);
+    EXPECT_EQ(host.camera().yaw, start.yaw);
+    EXPECT_EQ(host.camera().pitch, start.pitch);
+    EXPECT_TRUE(Logged("home"));
+    EXPECT_TRUE(Logged("home arrived"));
 }
