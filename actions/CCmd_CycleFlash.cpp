@@ -86,9 +86,14 @@ void CCmd_CycleFlash::ReadDefinitions() {
     const std::vector<std::string> names =
         xui::SplitText(',', xui::ReadSetting("Flash", "ItemList", "", true));
     definitions_.clear();
+    // The section is read once for all names: a read of the file for each of them made a long
+    // list stall every scene start.
+    const xui::SettingsSection section = xui::ReadSettingSection("Flash");
+    std::string text;
     for (const std::string& name : names) {
-        const std::vector<std::string> pieces =
-            xui::SplitText(',', xui::ReadSetting("Flash", name, "", false));
+        if (!section.Find(name, &text))
+            text.clear();
+        const std::vector<std::string> pieces = xui::SplitText(',', text);
         if (pieces.size() < 2)
             continue;
         definitions_[name] = {name, pieces[0], xui::platform::ParseDouble(pieces[1]), true};

@@ -3,6 +3,10 @@
 // run end to end through the fake host's synchronous message system / the same messages sent
 // through that message system to a listener that does nothing with them. Also the time per
 // action and its growth from 1,000 to 10,000 actions (1.00: linear).
+// Growth on long input (2N / N; 2.00 is linear):
+//   - the scene start-up's reading of 20,000 and 40,000 named flash definitions from Config.ini;
+//   - one action with a 2 MB and a 4 MB parameter: layer names for the layer switch (every
+//     name switched), model names for the flash (started and stepped), one viewpoint name.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -141,6 +145,67 @@ void BM_BareSends(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSends)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Config.ini with `count` named flash definitions, all listed in "ItemList".
+void WriteFlashDefinitions(int count) {
+    std::string list;
+    std::string lines;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "闪烁" + std::to_string(i);
+        list += (i == 0 ? "" : ",") + name;
+        lines += name + "=场景.建筑." + std::to_string(i) + ",2.5\r\n";
+    }
+    std::FILE* file = std::fopen("Config.ini", "wb");
+    const std::string text = "\xEF\xBB\xBF[Flash]\r\nItemList=" + list + "\r\n" + lines;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+void BM_FlashDefinitions(benchmark::State& state) {
+    WriteFlashDefinitions(int(state.range(0)));
+    for (auto _ : state)
+        xui::ReadFlashDefinitions();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    std::remove("Config.ini");
+}
+BENCHMARK(BM_FlashDefinitions)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// The kinds of long parameter, by the benchmark's first argument.
+enum LongKind { kLayerNames, kFlashModels, kViewpointName };
+const char* const kLongKindNames[] = {"layer names", "flash models", "viewpoint name"};
+
+// One action of about `bytes` bytes of parameter.
+std::string LongAction(LongKind kind, size_t bytes) {
+    std::string action = kind == kLayerNames    ? "图层开关,图层"
+                         : kind == kFlashModels ? "闪烁模型,1,10"
+                                                : "移动到视点,";
+    if (kind == kViewpointName) {
+        action.append(bytes, 'v');
+        return action + ";";
+    }
+    for (int i = 0; action.size() < bytes; ++i)
+        action += ",场景.图层." + std::to_string(i);
+    return action + ";";
+}
+
+void BM_LongParameter(benchmark::State& state) {
+    const auto kind = LongKind(state.range(0));
+    Host h(false);
+    const std::string list = LongAction(kind, size_t(state.range(1)));
+    CCustomCmdCtrl* registry = xui::GetActionRegistry();
+    for (auto _ : state) {
+        registry->RunActionList(list);
+        if (kind == kFlashModels)
+            xui::StepFlashes();
+        state.PauseTiming();
+        h.Forget();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(1));
+}
+BENCHMARK(BM_LongParameter)
+    ->ArgsProduct({{kLayerNames, kFlashModels, kViewpointName}, {2 << 20, 4 << 20}})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +222,13 @@ int main(int argc, char** argv) {
     }
     std::printf("time per action, 10,000 / 1,000 actions: %.2f\n",
                 reporter.Ratio("BM_RunActionList/10000", "BM_RunActionList/1000") / 10);
+    std::printf("flash definitions read at scene start-up, 40,000 / 20,000: %.2f\n",
+                reporter.Ratio("BM_FlashDefinitions/40000", "BM_FlashDefinitions/20000"));
+    for (int kind : {kLayerNames, kFlashModels, kViewpointName}) {
+        const std::string name = "BM_LongParameter/" + std::to_string(kind) + "/";
+        std::printf("one action of 4 MB / 2 MB of %s: %.2f\n", kLongKindNames[kind],
+                    reporter.Ratio(name + std::to_string(4 << 20), name + std::to_string(2 << 20)));
+    }
     benchmark::Shutdown();
     return reporter.Complete() ? 0 : 1;
 }

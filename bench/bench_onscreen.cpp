@@ -4,6 +4,8 @@
 //     ComposeButton calls;
 //   - one OnCursorMove over a level of 1,000 buttons whose hit button changes every move (the
 //     hit test runs through the whole level) / a bare scan of 1,000 rectangles.
+//   - reading the tooltip colours when the text colour's value is 2 MB and 4 MB of numbers
+//     separated by "," (4 MB / 2 MB; 2.00 is linear; smaller values still fit the caches).
 // The overlay and view are minimal stand-ins that only hand out identifiers and a size, so the
 // figures are the plug-in's own work.
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@
 #include "core/HostServices.h"
 #include "menudata/CMenuData.h"
 #include "onscreen/CVexaMenu.h"
+#include "onscreen/TipColors.h"
 #include "tests/support/ScriptedDesktop.h"
 #include "tests/support/TempUiRoot.h"
 #include "zkv3d/overlay.h"
@@ -174,6 +177,30 @@ void BM_CursorMove1000(benchmark::State& state, testing::ScriptedDesktop* deskto
     GetOnScreenMenu(true);
 }
 
+// The plug-in's settings with a tooltip text colour of about `bytes` bytes.
+void WriteLongTipColor(size_t bytes) {
+    std::string value;
+    value.reserve(bytes + 8);
+    while (value.size() < bytes)
+        value += "12, ";
+    const std::string text =
+        "[TextTipColorCfg]\r\nTextColor=" + value + "\r\nBackgroundColor=0,0,0,0\r\n";
+    std::FILE* file = std::fopen("../Data/ZKV3DAppXUI.ini", "wb");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+void BM_LoadTipColors(benchmark::State& state) {
+    WriteLongTipColor(size_t(state.range(0)));
+    for (auto _ : state) {
+        LoadTipColors();
+        benchmark::DoNotOptimize(TipColors().text);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+    std::remove("../Data/ZKV3DAppXUI.ini");
+}
+BENCHMARK(BM_LoadTipColors)->Arg(2 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,6 +230,9 @@ int main(int argc, char** argv) {
                     reporter.Ratio("BM_BuildScreen1000", "BM_BareComposeButton1000"));
         std::printf("OnCursorMove over 1,000 buttons / bare scan of 1,000 rectangles: %.2f\n",
                     reporter.Ratio("BM_CursorMove1000", "BM_BareRectScan1000"));
+        std::printf("tooltip colours of a 4 MB / 2 MB text colour value: %.2f\n",
+                    reporter.Ratio("BM_LoadTipColors/" + std::to_string(4 << 20),
+                                   "BM_LoadTipColors/" + std::to_string(2 << 20)));
         complete = reporter.Complete();
         GetOnScreenMenu(true);
         GetButtonComposer(true);

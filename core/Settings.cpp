@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 
+#include <vector>
+
 #include "platform/Profile.h"
 #include "platform/Text.h"
 
@@ -42,6 +44,28 @@ int32_t ReadSettingInt(std::string_view section, std::string_view key,
 bool ReadSettingFlag(std::string_view section, std::string_view key, std::string_view defaultText,
                      bool writeIfMissing) {
     return ReadSetting(section, key, defaultText, writeIfMissing) != "0";
+}
+
+bool SettingsSection::Find(std::string_view key, std::string* value) const {
+    const auto found = values_.find(platform::ToUpperAscii(platform::Trim(key)));
+    if (found == values_.end())
+        return false;
+    *value = found->second;
+    return true;
+}
+
+void SettingsSection::Add(std::string_view key, std::string value) {
+    // The first of duplicate keys is the one a single read finds.
+    values_.try_emplace(platform::ToUpperAscii(key), std::move(value));
+}
+
+SettingsSection ReadSettingSection(std::string_view section) {
+    SettingsSection result;
+    std::vector<platform::ProfileEntry> entries;
+    platform::ReadProfileSection(SettingsFile(), section, &entries);
+    for (platform::ProfileEntry& entry : entries)
+        result.Add(entry.key, std::move(entry.value));
+    return result;
 }
 
 bool WriteSetting(std::string_view section, std::string_view key, std::string_view text) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // Settings access. Every access goes to the current settings file, which callers select right
 // before they read or write, since other callers select other files in between. A missing key
@@ -30,6 +31,21 @@ int32_t ReadSettingInt(std::string_view section, std::string_view key,
 // ReadSetting, then true unless the text is exactly "0" (so "" and "00" are true).
 bool ReadSettingFlag(std::string_view section, std::string_view key, std::string_view defaultText,
                      bool writeIfMissing);
+
+// The keys of one section of the current settings file, read with one pass over the file, for
+// callers that look up many keys of one section at once.
+class SettingsSection {
+public:
+    // The value of `key` as ReadSetting gives it (names compared ignoring ASCII case, the first
+    // of duplicate keys); false when the section has no such key. Writes nothing.
+    bool Find(std::string_view key, std::string* value) const;
+    void Add(std::string_view key, std::string value);
+
+private:
+    std::unordered_map<std::string, std::string> values_;  // by key in ASCII upper case
+};
+// Reads `section` of the current settings file; empty when the file or the section is missing.
+SettingsSection ReadSettingSection(std::string_view section);
 
 // Writes a text; false when the file could not be written (the old file stays as it was). A key
 // that holds the text already leaves the file untouched (true).

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/Text.h"
 #include "core/Settings.h"
+#include "platform/Text.h"
 
 namespace xui {
 namespace {
@@ -25,12 +25,14 @@ uint32_t ParseTipColor(std::string_view text) {
         }
         ++taken;
     };
-    std::string rest = platform::Trim(text);
+    // The rest of the text is a view that moves forward, so a long value is read in one pass.
+    std::string_view rest = platform::TrimView(text);
     // A "," counts only after at least one character; a leading "," ends the numbers.
-    for (size_t comma = rest.find(','); comma != std::string::npos && comma > 0;
+    // Past the fourth number nothing more counts.
+    for (size_t comma = rest.find(','); comma != std::string_view::npos && comma > 0 && taken < 4;
          comma = rest.find(',')) {
-        take(std::string_view(rest).substr(0, comma));
-        rest = platform::Trim(std::string_view(rest).substr(comma + 1));
+        take(rest.substr(0, comma));
+        rest = platform::TrimView(rest.substr(comma + 1));
     }
     if (!rest.empty() && taken < 4)
         take(rest);

@@ -195,6 +195,24 @@ bool ReadProfileText(std::string_view content, std::string_view section, std::st
     return false;
 }
 
+bool ReadProfileSectionText(std::string_view content, std::string_view section,
+                            std::vector<ProfileEntry>* entries) {
+    entries->clear();
+    Document doc;
+    Parse(content, &doc);
+    const SectionSpan span = FindSection(doc, Trim(section));
+    if (!span.found)
+        return false;
+    for (size_t i = span.header + 1; i < doc.lines.size(); ++i) {
+        const Line& line = doc.lines[i];
+        if (line.kind == LineKind::kSection)
+            break;
+        if (line.kind == LineKind::kKey)
+            entries->push_back({line.name, line.value});
+    }
+    return true;
+}
+
 bool TryEditProfileText(std::string_view content, std::string_view section, std::string_view key,
                         std::string_view value, std::string* out) {
     if (!ValidName(section) || !ValidName(key))
@@ -309,6 +327,15 @@ bool ReadProfileString(std::string_view path, std::string_view section, std::str
     if (!ReadWholeFile(path, &content))
         return false;
     return ReadProfileText(content, section, key, value);
+}
+
+bool ReadProfileSection(std::string_view path, std::string_view section,
+                        std::vector<ProfileEntry>* entries) {
+    entries->clear();
+    std::string content;
+    if (!ReadWholeFile(path, &content))
+        return false;
+    return ReadProfileSectionText(content, section, entries);
 }
 
 bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key,

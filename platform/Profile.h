@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Profile (INI) files with the semantics of the Windows profile functions, written so that a
 // write changes only the line of its key:
@@ -24,6 +25,22 @@ bool ReadProfileString(std::string_view path, std::string_view section, std::str
 // file cannot be read or the new file cannot be written.
 bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key,
                         std::string_view value);
+
+// One key line of a section as read: the key's name and its value, both as ReadProfileString
+// gives them (trimmed, the value unquoted).
+struct ProfileEntry {
+    std::string key;
+    std::string value;
+};
+
+// Every key line of `section` in file order (duplicates included, so the first of a name is the
+// one ReadProfileString gives), read with one pass over the file. False when the file or the
+// section is missing; `entries` is then empty.
+bool ReadProfileSection(std::string_view path, std::string_view section,
+                        std::vector<ProfileEntry>* entries);
+// The same on file content in memory.
+bool ReadProfileSectionText(std::string_view content, std::string_view section,
+                            std::vector<ProfileEntry>* entries);
 
 // The same two operations on file content in memory, for tests and fuzzing: `ReadProfileText`
 // looks the key up in `content`; `EditProfileText` returns the content with the key written.

@@ -12,6 +12,8 @@ std::string ToUpperAscii(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 // `text` without blanks (space, tab, CR, LF, VT, FF) at both ends.
 std::string Trim(std::string_view text);
+// The same as a view into `text`, without a copy.
+std::string_view TrimView(std::string_view text);
 // C's atoi: leading blanks, optional sign, leading digits; no number gives 0. Values beyond the
 // 32-bit range are clamped to INT32_MIN / INT32_MAX instead of overflowing.
 int32_t ParseInt(std::string_view text);

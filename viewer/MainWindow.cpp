@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <cstdio>
 
+#include "viewer/LogPanelText.h"
 #include "viewer/ScriptParser.h"
 #include "zkv3d/command_manager.h"
 
@@ -30,14 +31,14 @@ MainWindow::MainWindow(ViewerSession* session, HostLog* log) : session_(session)
 
     logText_ = new QPlainTextEdit(this);
     logText_->setReadOnly(true);
-    logText_->setMaximumBlockCount(5000);
+    logText_->setMaximumBlockCount(kLogPanelLines);
     auto* logDock = new QDockWidget(tr("Log"), this);
     logDock->setObjectName("log");
     logDock->setWidget(logText_);
     addDockWidget(Qt::BottomDockWidgetArea, logDock);
     log->AddSink([this](const std::string& line) {
         if (line.rfind("event 0x6000000b", 0) != 0)
-            logText_->appendPlainText(QString::fromStdString(line));
+            logText_->appendPlainText(LogPanelText(line));
     });
 
     properties_ = new QTableWidget(0, 2, this);

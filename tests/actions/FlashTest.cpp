@@ -117,6 +117,16 @@ TEST_F(Flash, SceneStartUpReadsTheNamedFlashDefinitions) {
     EXPECT_TRUE(d.at("甲").enabled);
     EXPECT_EQ(d.at("丙").value, 0.0);
 
+    // Names are looked up as single reads look them up: letter case ignored, blanks around a
+    // name dropped, the first of duplicate keys, only in the first [Flash] section.
+    PutFile(root / "bin/Config.ini",
+            "[Flash]\r\nItemList=Ab, cd ,ef\r\nAB=x,1\r\ncd=y,2\r\ncd=z,3\r\n[Other]\r\n"
+            "ef=w,4\r\n[FLASH]\r\nef=v,5\r\n");
+    host.SendEvent(zkv3d::code::kSceneStarted);
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d.at("Ab").first, "x");
+    EXPECT_EQ(d.at(" cd ").value, 2.0);
+
     // A missing list is written with its empty default and empties the table.
     PutFile(root / "bin/Config.ini", "");
     host.SendEvent(zkv3d::code::kSceneStarted);

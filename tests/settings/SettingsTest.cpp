@@ -81,6 +81,33 @@ TEST_F(Settings, LongValueIsReadWhole) {
     EXPECT_EQ(ReadSetting("s", "k", "", false), value);
 }
 
+TEST_F(Settings, ASectionReadOnceFindsWhatSingleReadsFind) {
+    // Names in other letter cases, blanks around names, duplicate keys and sections, lines
+    // without "=", keys of the next section and of text before the first section, GBK bytes.
+    const std::string content =
+        "k=before\n[Flash]\nItemList=a,B\n a =\"one\" \nA=two\nb\n[Other]\nc=3\n[flash]\nc=4\n"
+        "d=5\n\xC6\xC1=\xB2\xCB\n";
+    const std::vector<std::string> keys = {"a", " A ", "ItemList", "itemlist", "b",      "c",
+                                           "d", "k",   "屏",       "",         "missing"};
+    for (const std::string& name :
+         {std::string("Flash"), std::string("FLASH"), std::string("Other"), std::string("none")}) {
+        PutFile(file, content);
+        const SettingsSection section = ReadSettingSection(name);
+        for (const std::string& key : keys) {
+            SCOPED_TRACE(name + "/" + key);
+            std::string found = "<missing>";
+            section.Find(key, &found);
+            EXPECT_EQ(found, ReadSetting(name, key, "<missing>", false));
+        }
+        EXPECT_EQ(GetFile(file), content);
+    }
+    std::string value;
+    EXPECT_TRUE(ReadSettingSection("flash").Find("a", &value));
+    EXPECT_EQ(value, "one");
+    std::remove(file.c_str());
+    EXPECT_FALSE(ReadSettingSection("Flash").Find("a", &value));
+}
+
 TEST_F(Settings, StoredSentinelTextIsAValue) {
     PutFile(file, "[s]\nk=<UnexistFlag!>\n");
     EXPECT_EQ(ReadSetting("s", "k", "dflt", true), "<UnexistFlag!>");
