@@ -186,7 +186,7 @@ const QFont& CAutoWidthImage::CaptionFont() {
     if (!captionFont_ || !(fontOf_ == font_)) {
         captionFont_ = std::make_unique<QFont>(MakeFont(font_));
         fontOf_ = font_;
-        hasMeasure_ = false;
+        measures_.clear();
     }
     return *captionFont_;
 }
@@ -195,16 +195,18 @@ CAutoWidthImage::Measure CAutoWidthImage::MeasureName(std::string_view name) {
     if (name.empty())
         return {};
     const QFont& font = CaptionFont();
-    if (hasMeasure_ && measuredName_ == name)
-        return measured_;
+    const std::string key(name);
+    if (auto known = measures_.find(key); known != measures_.end())
+        return known->second;
     QPainterPath path;
     path.addText(QPointF(0, 0), font,
                  QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     const QRectF bounds = path.boundingRect();
-    measuredName_ = name;
-    measured_ = {bounds.width(), bounds.height()};
-    hasMeasure_ = true;
-    return measured_;
+    if (measures_.size() >= kMaxMeasures)
+        measures_.clear();
+    const Measure measure{bounds.width(), bounds.height()};
+    measures_.emplace(key, measure);
+    return measure;
 }
 
 int32_t CAutoWidthImage::ButtonWidth(double nameWidth, int32_t requested) {
@@ -330,6 +332,7 @@ void CAutoWidthImage::ClearCache() {
     owned_.clear();
     for (auto& blank : blank_)
         blank.reset();
+    measures_.clear();
 }
 
 }  // namespace xui

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "zkv3d/overlay.h"
@@ -73,7 +74,8 @@ public:
     // Replaces the record's pixels, width and height with the image's (bytes red, green, blue,
     // alpha per pixel, rows from the top). A null image gives an empty list of size 0 by 0.
     static void CopyPixels(const QImage* image, zkv3d::ImageElementRecord* record);
-    // Frees every owned image and forgets the blank pictures (they are read again on next use).
+    // Frees every owned image and forgets the blank pictures (they are read again on next use)
+    // and the measured names.
     void ClearCache();
 
     // The caption font; changes take effect at the next composition.
@@ -92,8 +94,8 @@ private:
         double width = 0;
         double height = 0;
     };
-    // The caption's outline bounds in the current font (the three states of an item share one
-    // measurement).
+    // The caption's outline bounds in the current font, measured once per name and font (the
+    // three states of an item, the editor showing an item again and a menu built again share it).
     Measure MeasureName(std::string_view name);
     // The font of the current settings, made again only when they changed.
     const QFont& CaptionFont();
@@ -108,12 +110,12 @@ private:
     std::vector<std::unique_ptr<QImage>> owned_;
     std::unique_ptr<QImage> blank_[3];
     ButtonFontSettings font_;
-    // The font made from `fontOf_`, and the last measurement, of `measuredName_` in that font.
+    // The font made from `fontOf_`, and the names measured in that font (at most kMaxMeasures;
+    // a full memo starts again empty).
+    static constexpr size_t kMaxMeasures = 4096;
     std::unique_ptr<QFont> captionFont_;
     ButtonFontSettings fontOf_;
-    std::string measuredName_;
-    Measure measured_;
-    bool hasMeasure_ = false;
+    std::unordered_map<std::string, Measure> measures_;
 };
 
 // The process-wide composer. peek: the object or null, nothing made; destroy: its images

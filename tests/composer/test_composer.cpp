@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "composer/CAutoWidthImage.h"
 #include "core/Settings.h"
@@ -79,6 +80,30 @@ TEST_F(ComposerTest, ComposedSizeMeasuresTheNameWhateverTheRequestedWidth) {
     EXPECT_EQ(longer % 2, 0);
     ASSERT_TRUE(composer->ComposedSize("", &width, &height));
     EXPECT_EQ(width, 32);
+}
+
+TEST_F(ComposerTest, MeasuredNamesKeepTheirWidthsUntilTheFontChanges) {
+    CAutoWidthImage* composer = GetButtonComposer();
+    const auto widthOf = [&](const char* name) {
+        int32_t width = 0;
+        int32_t height = 0;
+        EXPECT_TRUE(composer->ComposedSize(name, &width, &height)) << name;
+        return width;
+    };
+    const char* names[] = {"甲", "很长很长很长的菜单名字", "乙乙", "甲"};
+    std::vector<int32_t> first;
+    for (const char* name : names)
+        first.push_back(widthOf(name));
+    EXPECT_EQ(first[0], first[3]);
+    EXPECT_LT(first[0], first[1]);
+    // Asked again in another order, each name has its own width.
+    for (int i = 3; i >= 0; --i)
+        EXPECT_EQ(widthOf(names[i]), first[i]) << names[i];
+    // A larger font measures every name again.
+    composer->FontSettings().size *= 2;
+    EXPECT_GT(widthOf(names[1]), first[1]);
+    composer->FontSettings().size /= 2;
+    EXPECT_EQ(widthOf(names[1]), first[1]);
 }
 
 TEST_F(ComposerTest, WideningRepeatsTheMiddleColumn) {
