@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -19,25 +20,36 @@
 #include <QTableWidget>
 #include <cstdio>
 
+#include "viewer/LogPanelFilter.h"
 #include "viewer/LogPanelText.h"
 #include "viewer/ScriptParser.h"
 #include "zkv3d/command_manager.h"
 
 namespace viewer {
+namespace {
+// How long a message stays in the status bar.
+constexpr int kStatusMilliseconds = 10000;
+}  // namespace
 
 MainWindow::MainWindow(ViewerSession* session, HostLog* log) : session_(session), log_(log) {
     view_ = new ViewWidget(&session->host(), this);
     setCentralWidget(view_);
 
     logText_ = new QPlainTextEdit(this);
+    logText_->setObjectName("logText");
     logText_->setReadOnly(true);
     logText_->setMaximumBlockCount(kLogPanelLines);
-    auto* logDock = new QDockWidget(tr("Log"), this);
-    logDock->setObjectName("log");
-    logDock->setWidget(logText_);
-    addDockWidget(Qt::BottomDockWidgetArea, logDock);
+    logDock_ = new QDockWidget(tr("Log"), this);
+    logDock_->setObjectName("log");
+    logDock_->setWidget(logText_);
+    addDockWidget(Qt::BottomDockWidgetArea, logDock_);
+    // The 3D view gets the room: the log is opened from the View menu.
+    logDock_->hide();
+    overlayDetails_ = new QAction(tr("Log &overlay details"), this);
+    overlayDetails_->setObjectName("overlayDetails");
+    overlayDetails_->setCheckable(true);
     log->AddSink([this](const std::string& line) {
-        if (line.rfind("event 0x6000000b", 0) != 0)
+        if (LogPanelShows(line, overlayDetails_->isChecked()))
             logText_->appendPlainText(LogPanelText(line));
     });
 
@@ -70,9 +82,22 @@ MainWindow::MainWindow(ViewerSession* session, HostLog* log) : session_(session)
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("&About"), this, &MainWindow::About);
 
-    statusBar()->showMessage(tr("Right button: orbit, middle button: pan, wheel: zoom"));
+    // The hint stays until the camera is first moved: messages show over it for a while, then
+    // it comes back.
+    auto* hint = new QLabel(tr("Right button: orbit, middle: pan, wheel: zoom; arrows: move, "
+                               "+/-: zoom, Home: start, Esc: stop"),
+                            this);
+    hint->setObjectName("cameraHint");
+    statusBar()->addWidget(hint, 1);
+    view_->onFirstCameraUse = [hint] { hint->deleteLater(); };
     resize(1200, 800);
     UpdateTitle();
+    // Keys go to the 3D view from the start.
+    view_->setFocus();
+}
+
+void MainWindow::ShowStatus(const QString& text) {
+    statusBar()->showMessage(text, kStatusMilliseconds);
 }
 
 void MainWindow::SetScripted(bool scripted) {
@@ -87,7 +112,7 @@ void MainWindow::ReportError(const QString& text) {
     } else {
         QMessageBox::warning(this, tr("zkv3d-viewer"), text);
     }
-    statusBar()->showMessage(text);
+    ShowStatus(text);
 }
 
 bool MainWindow::Open(const QString& path) {
@@ -96,8 +121,8 @@ bool MainWindow::Open(const QString& path) {
         ReportError(QString::fromStdString(error));
         return false;
     }
+    // The title names the open project; the status bar keeps its hint.
     UpdateTitle();
-    statusBar()->showMessage(tr("Opened %1").arg(path));
     return true;
 }
 
@@ -122,7 +147,7 @@ void MainWindow::Save() {
     if (!session_->SaveProject(session_->ProjectPath(), &error))
         ReportError(QString::fromStdString(error));
     else
-        statusBar()->showMessage(tr("Saved %1").arg(session_->ProjectPath()));
+        ShowStatus(tr("Saved %1").arg(session_->ProjectPath()));
 }
 
 void MainWindow::SaveAs() {
@@ -160,6 +185,10 @@ void MainWindow::FillViewMenu() {
         session_->host().state().hasHole = false;
         view_->update();
     });
+    viewMenu_->addSeparator();
+    viewMenu_->addAction(logDock_->toggleViewAction());
+    viewMenu_->addAction(overlayDetails_);
+    viewMenu_->addAction(propertyDock_->toggleViewAction());
 }
 
 void MainWindow::FillPluginMenu() {
@@ -211,7 +240,7 @@ void MainWindow::RunCommand(const std::string& command, const std::vector<std::s
     if (!CZK3DViewCommandManager::GetInstance()->RunCommand(command, &list))
         return ReportError(
             tr("No command \"%1\" is registered.").arg(QString::fromStdString(command)));
-    statusBar()->showMessage(tr("Ran %1").arg(QString::fromStdString(line.substr(8))));
+    ShowStatus(tr("Ran %1").arg(QString::fromStdString(line.substr(8))));
 }
 
 void MainWindow::About() {

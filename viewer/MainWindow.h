@@ -6,6 +6,7 @@
 #include "viewer/ViewWidget.h"
 #include "viewer/ViewerSession.h"
 
+class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QTableWidget;
@@ -30,6 +31,8 @@ protected:
     void closeEvent(QCloseEvent*) override;
 
 private:
+    // A message in the status bar for a while.
+    void ShowStatus(const QString& text);
     void OpenChosen();
     void Save();
     void SaveAs();
@@ -51,6 +54,8 @@ private:
     QMenu* pluginMenu_;
     QPlainTextEdit* logText_;
     QTableWidget* properties_;
+    QDockWidget* logDock_;
+    QAction* overlayDetails_;  // checked: the log panel shows the overlay's lines too
     QDockWidget* propertyDock_;
     bool scripted_ = false;
 };

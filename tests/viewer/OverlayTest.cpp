@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "viewer/HostLog.h"
+#include "viewer/LogPanelFilter.h"
 #include "viewer/OverlayLayout.h"
 #include "viewer/OverlayService.h"
 
@@ -139,4 +140,27 @@ TEST_F(OverlayFixture, DrawingOrderIsByGroupLayerThenCreation) {
     EXPECT_EQ(order[0]->id, second);
     EXPECT_EQ(order[1]->id, third);
     EXPECT_EQ(order[2]->id, first);
+}
+
+TEST(LogPanel, OverlayLinesAreADetailLevelAndCursorMovesNeverShow) {
+    struct Case {
+        const char* line;
+        bool plain;     // shown without the overlay details
+        bool detailed;  // shown with them
+    } cases[] = {
+        {"overlay create image e1 96x32 anchor 0 at 0 0 size 0.1 0.1 rect 0 0 96 32", false, true},
+        {"overlay place e1 anchor 0 at 0 0 size 0.1 0.1 rect 0 0 96 32", false, true},
+        {"overlay group create 小区导航", false, true},
+        {"overlay clear", false, true},
+        {"event 0x6000000b", false, false},
+        {"event 0x60000009", true, true},
+        {"send 0xb0000009 东门", true, true},
+        {"viewpoint 东门 arrived", true, true},
+        {"hidden 场景.overlay 1", true, true},  // "overlay" elsewhere in a line is no overlay line
+        {"overlayed", true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LogPanelShows(c.line, false), c.plain) << c.line;
+        EXPECT_EQ(LogPanelShows(c.line, true), c.detailed) << c.line;
+    }
 }
