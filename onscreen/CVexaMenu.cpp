@@ -1,5 +1,8 @@
 #include "onscreen/CVexaMenu.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "actions/ActionHooks.h"
 #include "actions/CCustomCmdCtrl.h"
 #include "composer/CAutoWidthImage.h"
@@ -384,15 +387,19 @@ void CVexaMenu::OnButtonUp() {
     // buttons: only a release on the button the press began on runs anything.
     if (hit == nullptr || hit != pressedButton)
         return;
-    if (clickHandler == nullptr)
+    RunHot();
+}
+
+void CVexaMenu::RunHot() {
+    if (hot == nullptr || clickHandler == nullptr)
         return;
-    if (!hit->children.empty()) {
+    if (!hot->children.empty()) {
         EnterChildLevel();
         return;
     }
     // The actions may re-enter the menu (a return, a new menu, its destruction): nothing of
     // this object is touched once they run.
-    const std::string actionText = hit->actionText;
+    const std::string actionText = hot->actionText;
     const ClickHandler handler = clickHandler;
     handler(actionText);
 }
@@ -416,6 +423,69 @@ void CVexaMenu::ReturnToParent() {
     currentLevel = currentLevel->parent;
     hot = nullptr;
     OnCursorMove();
+}
+
+// --- keyboard -------------------------------------------------------------------------------
+
+bool CVexaMenu::OnKey(zkv3d::Key key, uint32_t modifiers) {
+    using zkv3d::Key;
+    if (!showing || currentLevel == nullptr)
+        return false;
+    // Combinations with these are the host's shortcuts.
+    if ((modifiers & (zkv3d::kModControl | zkv3d::kModAlt | zkv3d::kModMeta)) != 0)
+        return false;
+    const bool shift = (modifiers & zkv3d::kModShift) != 0;
+    switch (key) {
+        case Key::kTab:
+            return MoveHover(shift ? -1 : 1);
+        case Key::kBacktab:
+            return MoveHover(-1);
+        case Key::kRight:
+        case Key::kDown:
+            return hot != nullptr && MoveHover(1);
+        case Key::kLeft:
+        case Key::kUp:
+            return hot != nullptr && MoveHover(-1);
+        case Key::kReturn:
+        case Key::kEnter:
+        case Key::kSpace:
+            if (hot == nullptr)
+                return false;
+            // The key ends a mouse press still held, as a release would.
+            pressed = false;
+            pressedOn = nullptr;
+            SetState(hot, kStateHover);
+            RunHot();
+            return true;
+        case Key::kBackspace:
+        case Key::kEscape:
+            if (currentLevel->parent == nullptr)
+                return false;
+            ReturnToParent();
+            return true;
+    }
+    return false;
+}
+
+bool CVexaMenu::MoveHover(int step) {
+    std::vector<CVexaButton*> shown;
+    for (const auto& child : currentLevel->children) {
+        if (!child->hidden)
+            shown.push_back(child.get());
+    }
+    if (shown.empty())
+        return false;
+    const auto count = static_cast<int>(shown.size());
+    int at = static_cast<int>(std::find(shown.begin(), shown.end(), hot) - shown.begin());
+    if (at == count)
+        at = step > 0 ? -1 : count;
+    CVexaButton* next = shown[((at + step) % count + count) % count];
+    if (next == hot)
+        return true;
+    SetState(hot, kStateNormal);
+    SetState(next, kStateHover);
+    hot = next;
+    return true;
 }
 
 // --- clearing -------------------------------------------------------------------------------

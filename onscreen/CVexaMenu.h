@@ -4,6 +4,7 @@
 
 #include "onscreen/CVexaButton.h"
 #include "platform/Desktop.h"
+#include "zkv3d/keys.h"
 
 namespace xui {
 
@@ -45,6 +46,14 @@ public:
     void OnButtonUp();
     void OnCursorMove();
 
+    // A key pressed in the view; true when the menu took it. Tab and Shift+Tab (Backtab) move
+    // the hover to the next or previous shown button, round the level; the arrow keys do the same
+    // once a button is hovered (before that they are the host's). Return, Enter and Space run the
+    // hovered button as a release on it does; Backspace and Escape go back a level as the
+    // menu-return action does. Keys held with Ctrl, Alt or Meta, keys while nothing is shown, and
+    // keys that find nothing to do (Return with no hover, Escape on the top level) are not taken.
+    bool OnKey(zkv3d::Key key, uint32_t modifiers);
+
     // Opens the level of the hot button's children; false when it has none.
     bool EnterChildLevel();
     // Goes back to the parent level; nothing on the top level.
@@ -82,6 +91,11 @@ private:
     // The cursor relative to the view's top-left corner; `inside` tells whether it lies in the
     // view.
     ViewPoint CursorInView(bool* inside) const;
+    // What a release on the hot button does: opens its level or runs its actions.
+    void RunHot();
+    // Moves the hover `step` shown buttons on (negative: back), round the level; with no hover
+    // the first (or the last) shown button. False when the level shows no button.
+    bool MoveHover(int step);
     void Dismantle(std::unique_ptr<CVexaButton> button);
 
     CMenuData* menu = nullptr;  // not owned

@@ -36,6 +36,14 @@ void ToShownMenu() {
         (shown->*Operation)();
 }
 
+// A key goes to the on-screen menu, when it exists, unless a listener before took it.
+void OfferKey(zkv3d::KeyEvent* key) {
+    if (key == nullptr || key->taken)
+        return;
+    if (CVexaMenu* shown = GetOnScreenMenu(false, true))
+        key->taken = shown->OnKey(key->key, key->modifiers);
+}
+
 void SceneStarted() {
     SetSettingsFile(kHostSettingsFile);
     if (ReadSettingFlag("UI", "ShowSysUI", "0", true))
@@ -163,6 +171,9 @@ bool CListener::Dispatch(zkv3d::MessageRecord& message) {
             break;
         case code::kCursorMove:
             xui::ToShownMenu<&CVexaMenu::OnCursorMove>();
+            break;
+        case code::kKeyPress:
+            xui::OfferKey(zkv3d::PayloadKey(message));
             break;
         case code::kShowEditor:
             xui::ShowEditor(false);

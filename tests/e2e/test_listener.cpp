@@ -58,7 +58,7 @@ TEST_F(ListenerTest, EveryCodeIsAnsweredTrueAndMouseEventsBeforeAMenuMakeNone) {
          {code::kViewChanged, code::kViewMoved, code::kTick, code::kLeftButtonDown,
           code::kLeftButtonUp, code::kCursorMove, code::kShowEditor, code::kSaveEditorMenu,
           code::kSceneClosing, code::kUiClosing, code::kActionTypeGone, code::kCommandText,
-          code::kLoadMenuFile, 0x12345678u, 0u}) {
+          code::kLoadMenuFile, code::kKeyPress, 0x12345678u, 0u}) {
         EXPECT_TRUE(host_.SendEvent(event)) << CodeText(event);
     }
     EXPECT_EQ(GetOnScreenMenu(false, true), nullptr);
@@ -105,6 +105,48 @@ TEST_F(ListenerTest, MouseEventsDriveTheShownMenuAndTheActionRunCompletes) {
     // A release now finds no menu and makes none.
     host_.SendEvent(code::kLeftButtonUp);
     EXPECT_EQ(GetOnScreenMenu(false, true), nullptr);
+}
+
+TEST_F(ListenerTest, KeysReachTheShownMenuAndTheHostLearnsWhetherTheyWereTaken) {
+    using zkv3d::Key;
+    // No menu: no key is taken and none makes a menu.
+    for (Key key : {Key::kTab, Key::kReturn, Key::kEscape})
+        EXPECT_FALSE(host_.SendKey(key)) << zkv3d::KeyName(key);
+    EXPECT_EQ(GetOnScreenMenu(false, true), nullptr);
+
+    WriteStartupMenu();
+    host_.SendEvent(code::kSceneStarted);
+    // A listener after the plug-in sees the key as taken.
+    std::vector<bool> seenTaken;
+    host_.AddExtraListener([&seenTaken](zkv3d::MessageRecord& message) {
+        if (message.code == code::kKeyPress)
+            seenTaken.push_back(zkv3d::PayloadKey(message)->taken);
+        return true;
+    });
+    EXPECT_TRUE(host_.SendKey(Key::kTab));
+    EXPECT_TRUE(host_.SendKey(Key::kReturn));
+    EXPECT_EQ(Sent(code::kFlyThrough), std::vector<std::string>{"路线1"});
+    // On the top level Escape is the host's (it stops a flight there, say).
+    EXPECT_FALSE(host_.SendKey(Key::kEscape));
+    EXPECT_FALSE(host_.SendKey(Key::kTab, zkv3d::kModControl));
+    EXPECT_EQ(seenTaken, (std::vector<bool>{true, true, false, false}));
+}
+
+TEST_F(ListenerTest, AKeyAListenerBeforeTookIsLeftAlone) {
+    WriteStartupMenu();
+    host_.SendEvent(code::kSceneStarted);
+    // Another plug-in's listener registered before this one takes every key.
+    host_.Messages().RemoveListener(GetListener().Registration());
+    host_.AddExtraListener([](zkv3d::MessageRecord& message) {
+        if (message.code == code::kKeyPress)
+            zkv3d::PayloadKey(message)->taken = true;
+        return true;
+    });
+    host_.Messages().AddListener(GetListener().Registration());
+    EXPECT_TRUE(host_.SendKey(zkv3d::Key::kTab));
+    const CVexaMenu* shown = GetOnScreenMenu(false, true);
+    EXPECT_EQ(shown->Hot(), nullptr);
+    EXPECT_TRUE(Shows(*shown->Root()->children[0], kStateNormal));
 }
 
 TEST_F(ListenerTest, CommandTextsGoToTheBuiltInTypesExceptMenuEditor) {

@@ -14,6 +14,8 @@
 #include "tests/support/HostLog.h"
 #include "tests/support/ScriptedListener.h"
 #include "zkv3d/command_manager.h"
+#include "zkv3d/keys.h"
+#include "zkv3d/message_codes.h"
 #include "zkv3d/service_record.h"
 
 namespace xui::testing {
@@ -53,6 +55,12 @@ public:
     }
     bool SendTextEvent(uint32_t code, const std::string& text) {
         return messages_.SendTextEvent(code, text);
+    }
+    // Sends a key press to every listener, as a host does; true when a listener took it.
+    bool SendKey(zkv3d::Key key, uint32_t modifiers = 0) {
+        zkv3d::KeyEvent event{key, modifiers};
+        messages_.SendEvent(zkv3d::code::kKeyPress, &event);
+        return event.taken;
     }
     // Runs a registered command with these arguments, as the host does; false when no command
     // of that name is registered.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "zkv3d/guid.h"
+#include "zkv3d/keys.h"
 #include "zkv3d/message_codes.h"
 
 class IScreenCustomCmdCfg;
@@ -18,18 +19,18 @@ using PipeClassTable = std::map<std::string, std::vector<std::string>>;
 
 // One message of the host's message system. Fields keep the host's order.
 struct MessageRecord {
-    Guid messageId;                            // new for every message
-    Guid senderId;                             // who sent it
-    uint32_t word1 = 0;                        // unused, 0
-    uint32_t word2 = 0;                        // unused, 0
-    std::string text;                          // unused, empty
-    uint32_t word3 = 0;                        // unused, 0
-    uint32_t code = 0;                         // what the message means (message_codes.h)
-    std::vector<uint32_t> channels;            // always { code::kChannel }
-    void* reference = nullptr;                 // unused
-    uint32_t value = 0xafffffff;               // fixed value
-    std::map<std::string, std::string> map;    // unused, empty
-    void* payload = nullptr;                   // typed by `code`; see the accessors below
+    Guid messageId;                          // new for every message
+    Guid senderId;                           // who sent it
+    uint32_t word1 = 0;                      // unused, 0
+    uint32_t word2 = 0;                      // unused, 0
+    std::string text;                        // unused, empty
+    uint32_t word3 = 0;                      // unused, 0
+    uint32_t code = 0;                       // what the message means (message_codes.h)
+    std::vector<uint32_t> channels;          // always { code::kChannel }
+    void* reference = nullptr;               // unused
+    uint32_t value = 0xafffffff;             // fixed value
+    std::map<std::string, std::string> map;  // unused, empty
+    void* payload = nullptr;                 // typed by `code`; see the accessors below
 };
 
 // The payload as a text, for codes whose payload is a text; null when absent.
@@ -43,6 +44,10 @@ inline ActionTypeList* PayloadTypeList(const MessageRecord& m) {
 // The payload of kPipeClassTable; null when absent.
 inline PipeClassTable* PayloadPipeClasses(const MessageRecord& m) {
     return static_cast<PipeClassTable*>(m.payload);
+}
+// The payload of kKeyPress; null when absent.
+inline KeyEvent* PayloadKey(const MessageRecord& m) {
+    return static_cast<KeyEvent*>(m.payload);
 }
 // The payload of kActionTypeGone; null when absent.
 inline IScreenCustomCmdCfg* PayloadActionType(const MessageRecord& m) {

@@ -21,6 +21,7 @@ inline constexpr uint32_t kSceneStarted = 0x60000018;     // scene start-up fini
 inline constexpr uint32_t kSaveEditorMenu = 0x60000019;   // save the editor's menu; no payload
 inline constexpr uint32_t kProjectLoad = 0x60000025;      // read plug-in data from project data; no payload
 inline constexpr uint32_t kProjectSave = 0x60000026;      // write plug-in data into project data; no payload
+inline constexpr uint32_t kKeyPress = 0x60000030;         // a key pressed in the view; KeyEvent*
 inline constexpr uint32_t kUiClosing = 0xb0000016;        // the on-screen user interface goes away; no payload
 
 // --- plug-in <-> host and plug-in <-> plug-in requests ---

@@ -6,6 +6,7 @@
 #include "zkv3d/entry.h"
 #include "zkv3d/export.h"
 #include "zkv3d/guid.h"
+#include "zkv3d/keys.h"
 #include "zkv3d/listener.h"
 #include "zkv3d/message.h"
 #include "zkv3d/message_codes.h"
