@@ -54,6 +54,7 @@ bool Inside(const platform::ScreenRect& rect, const platform::ScreenPoint& point
 CDlgMenuEditor::CDlgMenuEditor() {
     ui.setupUi(this);
     setWindowFlag(Qt::Tool, true);
+    setProperty(platform::kPluginWindowProperty, true);
     resize(kInitialWidth, kInitialHeight + menuBar()->sizeHint().height());
 
     commands = {

@@ -133,11 +133,16 @@ zkv3d::WindowHandle QtDesktop::WindowUnderCursor() {
 zkv3d::WindowHandle QtDesktop::MainWindow() {
     if (!QtWidgetsAvailable())
         return nullptr;
+    // The plug-in's own windows (the editor is a main window too) are never the host's.
+    const auto isPlugins = [](const QWidget* w) {
+        return w->property(kPluginWindowProperty).toBool();
+    };
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QMainWindow*>(w) != nullptr)
+        if (qobject_cast<QMainWindow*>(w) != nullptr && !isPlugins(w))
             return w;
     }
-    return QApplication::activeWindow();
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr && !isPlugins(active) ? active : nullptr;
 }
 
 zkv3d::WindowHandle QtDesktop::ActiveWindow() {

@@ -33,6 +33,10 @@ public:
     int RunModal(zkv3d::WindowHandle dialog) override;
 };
 
+// The property that marks the plug-in's own top-level windows (set to true on them), so that the
+// host's main window is never taken for one of them.
+inline constexpr const char* kPluginWindowProperty = "xuiPluginWindow";
+
 // True when the process runs a Qt Widgets application (QApplication), so QtDesktop can serve.
 bool QtWidgetsAvailable();
 // The process's QtDesktop (made on first use).

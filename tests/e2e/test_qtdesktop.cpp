@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -109,6 +110,19 @@ TEST(QtDesktop, HandlesThatNameNoLiveWidgetAreRefused) {
 }
 
 // Enter presses the default button; Escape (or closing) gives the button that changes nothing.
+TEST(QtDesktop, TheMainWindowIsTheHostsNeverOneOfThePluginsWindows) {
+    QtDesktop desktop;
+    auto plugins = std::make_unique<QMainWindow>();
+    plugins->setProperty(kPluginWindowProperty, true);
+    plugins->show();
+    EXPECT_EQ(desktop.MainWindow(), nullptr);
+    auto host = std::make_unique<QMainWindow>();
+    host->show();
+    EXPECT_EQ(desktop.MainWindow(), static_cast<QWidget*>(host.get()));
+    host.reset();
+    EXPECT_EQ(desktop.MainWindow(), nullptr);
+}
+
 TEST(QtDesktop, MessageBoxesPressTheirDefaultOnEnterAndTheSafeButtonOnEscape) {
     struct Case {
         MessageButtons buttons;

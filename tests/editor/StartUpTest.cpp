@@ -3,6 +3,7 @@
 #include <QListWidget>
 
 #include "menudata/MenuFile.h"
+#include "platform/QtDesktop.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace xui::testing {
@@ -187,6 +188,8 @@ TEST_F(EditorTest, TheWindowIsAToolWindowOfAboutTheFormsSize) {
     EXPECT_EQ(Editor().windowTitle(), "屏幕菜单编辑器");
     EXPECT_EQ(Editor().objectName(), "menuEditor");
     EXPECT_TRUE(Editor().windowFlags().testFlag(Qt::Tool));
+    // Marked as the plug-in's, so the desktop never takes it for the host's main window.
+    EXPECT_TRUE(Editor().property(platform::kPluginWindowProperty).toBool());
     EXPECT_EQ(Editor().parent(), nullptr);
     EXPECT_EQ(Editor().width(), 704);
     EXPECT_EQ(Editor().height() - Editor().menuBar()->sizeHint().height(), 447);
