@@ -18,8 +18,10 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <algorithm>
 #include <cstdio>
 
+#include "viewer/CommandOutcome.h"
 #include "viewer/LogPanelFilter.h"
 #include "viewer/LogPanelText.h"
 #include "viewer/ScriptParser.h"
@@ -49,6 +51,8 @@ MainWindow::MainWindow(ViewerSession* session, HostLog* log) : session_(session)
     overlayDetails_->setObjectName("overlayDetails");
     overlayDetails_->setCheckable(true);
     log->AddSink([this](const std::string& line) {
+        if (capture_ != nullptr)
+            capture_->push_back(line);
         if (LogPanelShows(line, overlayDetails_->isChecked()))
             logText_->appendPlainText(LogPanelText(line));
     });
@@ -98,6 +102,7 @@ MainWindow::MainWindow(ViewerSession* session, HostLog* log) : session_(session)
 
 void MainWindow::ShowStatus(const QString& text) {
     statusBar()->showMessage(text, kStatusMilliseconds);
+    log_->Write("status " + text.toStdString());
 }
 
 void MainWindow::SetScripted(bool scripted) {
@@ -165,9 +170,24 @@ void MainWindow::SaveAs() {
     UpdateTitle();
 }
 
+void MainWindow::RefreshMenus() {
+    FillViewMenu();
+    FillPluginMenu();
+}
+
 void MainWindow::FillViewMenu() {
-    viewMenu_->clear();
     SceneHost& host = session_->host();
+    // Built again only when the scene's names changed: while the menu opens, its entries stay
+    // the ones that were there when it was asked to open.
+    std::vector<std::string> names;
+    for (const Viewpoint& v : host.scene().viewpoints)
+        names.push_back("viewpoint " + v.name);
+    for (const FlyPath& p : host.scene().paths)
+        names.push_back("path " + p.name);
+    if (!viewMenu_->isEmpty() && names == viewMenuNames_)
+        return;
+    viewMenuNames_ = names;
+    viewMenu_->clear();
     QMenu* vps = viewMenu_->addMenu(tr("&Viewpoints"));
     for (const Viewpoint& v : host.scene().viewpoints) {
         std::string name = v.name;
@@ -192,8 +212,11 @@ void MainWindow::FillViewMenu() {
 }
 
 void MainWindow::FillPluginMenu() {
-    pluginMenu_->clear();
     std::vector<std::string> names = CZK3DViewCommandManager::GetInstance()->Commands();
+    if (!pluginMenu_->isEmpty() && names == pluginMenuNames_)
+        return;
+    pluginMenuNames_ = names;
+    pluginMenu_->clear();
     // The menu editor comes first: it is what users look for.
     std::stable_partition(names.begin(), names.end(),
                           [](const std::string& n) { return n == "ZKMenuEditor"; });
@@ -207,13 +230,16 @@ void MainWindow::FillPluginMenu() {
 
 void MainWindow::RunCommandDialog() {
     QDialog dialog(this);
+    dialog.setObjectName("runCommandDialog");
     dialog.setWindowTitle(tr("Run command"));
     auto* form = new QFormLayout(&dialog);
     auto* name = new QComboBox(&dialog);
+    name->setObjectName("commandName");
     name->setEditable(true);
     for (const std::string& n : CZK3DViewCommandManager::GetInstance()->Commands())
         name->addItem(QString::fromStdString(n));
     auto* args = new QLineEdit(&dialog);
+    args->setObjectName("commandArguments");
     args->setPlaceholderText(tr("arguments separated by blanks; \"quotes\" keep blanks"));
     form->addRow(tr("Command"), name);
     form->addRow(tr("Arguments"), args);
@@ -236,11 +262,26 @@ void MainWindow::RunCommand(const std::string& command, const std::vector<std::s
     for (const std::string& a : arguments)
         line += " " + a;
     log_->Write(line);
+    // What the command did, as far as the viewer sees it: the host's log lines it caused and the
+    // windows it opened.
+    std::vector<QWidget*> shownBefore;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            shownBefore.push_back(w);
+    std::vector<std::string> caused;
+    capture_ = &caused;
     CZK3DViewCommandManager::Arguments list = arguments;
-    if (!CZK3DViewCommandManager::GetInstance()->RunCommand(command, &list))
+    const bool ran = CZK3DViewCommandManager::GetInstance()->RunCommand(command, &list);
+    capture_ = nullptr;
+    if (!ran)
         return ReportError(
             tr("No command \"%1\" is registered.").arg(QString::fromStdString(command)));
-    ShowStatus(tr("Ran %1").arg(QString::fromStdString(line.substr(8))));
+    std::vector<std::string> opened;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->windowTitle().isEmpty() &&
+            std::find(shownBefore.begin(), shownBefore.end(), w) == shownBefore.end())
+            opened.push_back(w->windowTitle().toStdString());
+    ShowStatus(QString::fromStdString(CommandOutcome(line.substr(8), caused, opened)));
 }
 
 void MainWindow::About() {

@@ -26,6 +26,9 @@ public:
     void SetScripted(bool scripted);
     // Opens a project and reports a failure.
     bool Open(const QString& path);
+    // Brings the View and Plug-ins menus up to date with the scene and the registered commands
+    // (they also do so as they open).
+    void RefreshMenus();
 
 protected:
     void closeEvent(QCloseEvent*) override;
@@ -52,12 +55,15 @@ private:
     ViewWidget* view_;
     QMenu* viewMenu_;
     QMenu* pluginMenu_;
+    std::vector<std::string> viewMenuNames_;    // what the View menu was built for
+    std::vector<std::string> pluginMenuNames_;  // the commands the Plug-ins menu lists
     QPlainTextEdit* logText_;
     QTableWidget* properties_;
     QDockWidget* logDock_;
     QAction* overlayDetails_;  // checked: the log panel shows the overlay's lines too
     QDockWidget* propertyDock_;
     bool scripted_ = false;
+    std::vector<std::string>* capture_ = nullptr;  // set: the log lines a command causes go here
 };
 
 }  // namespace viewer

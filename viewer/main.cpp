@@ -186,6 +186,7 @@ int main(int argc, char** argv) {
     session.StartPlugin(window->view());
     if (project.isEmpty() || !window->Open(project))
         session.OpenEmpty();
+    window->RefreshMenus();
 
     if (!scripted) {
         int code = app.exec();
