@@ -7,6 +7,7 @@
 
 #include "actions/CCustomCmdCtrl.h"
 #include "core/FileFunctions.h"
+#include "editor/ActionCommands.h"
 #include "editor/CDlgMenuEditor.h"
 #include "menudata/CMenuItemData.h"
 
@@ -33,14 +34,6 @@ public:
         return size;
     }
 };
-
-// The focused row of the report when it names an action (the blank row names none).
-QTreeWidgetItem* SelectedActionRow(QTreeWidget* report) {
-    QTreeWidgetItem* row = report->currentItem();
-    if (row == nullptr || row->text(1).isEmpty())
-        return nullptr;
-    return row;
-}
 
 }  // namespace
 
@@ -75,6 +68,21 @@ void CDlgMenuEditor::SetUpActionControls() {
     header->resizeSection(2, kParameterWidth);
     connect(ui.actionReport, &QTreeWidget::currentItemChanged, this,
             &CDlgMenuEditor::UpdateActionButtons, Qt::UniqueConnection);
+
+    const std::pair<QToolButton*, ActionCommand> commands[] = {
+        {ui.addAction, ActionCommand::kAdd},
+        {ui.modifyAction, ActionCommand::kModify},
+        {ui.deleteAction, ActionCommand::kDelete},
+        {ui.moveActionUp, ActionCommand::kMoveUp},
+        {ui.moveActionDown, ActionCommand::kMoveDown}};
+    for (const auto& [button, command] : commands) {
+        connect(button, &QToolButton::clicked, this,
+                [this, command = command] { RunActionCommand(command); });
+    }
+    connect(ui.actionTypeList, &QListWidget::customContextMenuRequested, this,
+            &CDlgMenuEditor::OpenTypeListContextMenu, Qt::UniqueConnection);
+    connect(ui.actionReport, &QTreeWidget::customContextMenuRequested, this,
+            &CDlgMenuEditor::OpenReportContextMenu, Qt::UniqueConnection);
 }
 
 void CDlgMenuEditor::FillActionReport(const CMenuItemData* item) {
@@ -99,15 +107,13 @@ void CDlgMenuEditor::FillActionReport(const CMenuItemData* item) {
 }
 
 void CDlgMenuEditor::UpdateActionButtons() {
-    ui.addAction->setEnabled(FindCurrentItem() != nullptr);
-    QTreeWidget* report = ui.actionReport;
-    QTreeWidgetItem* row = SelectedActionRow(report);
-    if (row != nullptr && !rowButtonsHeld) {
-        const int index = report->indexOfTopLevelItem(row);
-        ui.modifyAction->setEnabled(true);
-        ui.deleteAction->setEnabled(true);
-        ui.moveActionUp->setEnabled(index != 0);
-        ui.moveActionDown->setEnabled(index + 1 != report->topLevelItemCount());
+    const ActionContext context = CurrentActionContext();
+    ui.addAction->setEnabled(context.itemCurrent);
+    if (context.row >= 0 && !rowButtonsHeld) {
+        ui.modifyAction->setEnabled(ActionCommandEnabled(ActionCommand::kModify, context));
+        ui.deleteAction->setEnabled(ActionCommandEnabled(ActionCommand::kDelete, context));
+        ui.moveActionUp->setEnabled(ActionCommandEnabled(ActionCommand::kMoveUp, context));
+        ui.moveActionDown->setEnabled(ActionCommandEnabled(ActionCommand::kMoveDown, context));
     } else {
         for (QToolButton* button :
              {ui.modifyAction, ui.deleteAction, ui.moveActionUp, ui.moveActionDown})

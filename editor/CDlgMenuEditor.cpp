@@ -84,6 +84,7 @@ CDlgMenuEditor::CDlgMenuEditor() {
     connect(ui.menuTree, &QTreeWidget::customContextMenuRequested, this,
             &CDlgMenuEditor::OpenTreeContextMenu);
     ConnectControls();
+    connect(ui.actionButtonFont, &QAction::triggered, this, &CDlgMenuEditor::ChooseFontSettings);
     WatchOwner();
     // A library menu that ends while the editor shows it is let go first.
     AddMenuDestroyingObserver(this, [this](const CMenuData* dying) { ForgetMenu(dying); });

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "editor/ActionCommands.h"
 #include "editor/CommandStates.h"
 #include "editor/ItemPanel.h"
 #include "ui_CDlgMenuEditor.h"
@@ -98,6 +100,23 @@ public:
     void FillActionReport(const CMenuItemData* item);
     // Enables the five action buttons by the current item and the focused row.
     void UpdateActionButtons();
+    // The focused row of the report when it names an action (the blank row names none), or null.
+    QTreeWidgetItem* SelectedActionRow() const;
+    // The current item and the focused row, as the action commands' rules see them.
+    ActionContext CurrentActionContext() const;
+    // Runs a command on the current item's actions, as its button or menu entry does.
+    void RunActionCommand(ActionCommand command);
+    // Asks the host for its fly-through paths again; true when it has at least one.
+    bool FetchHostPaths();
+    // The right-clicks on the type list and on the report, at a point of their viewports.
+    void OpenTypeListContextMenu(const QPoint& at);
+    void OpenReportContextMenu(const QPoint& at);
+
+    // --- the button font ---
+
+    // Lets the user choose the font of the composed buttons and stores it; the menu on the 3D
+    // view is composed again in it.
+    void ChooseFontSettings();
 
     // --- menu operations ---
 
@@ -159,6 +178,13 @@ private:
     // Writes a text into a field without its change applying anything.
     void ShowText(QLineEdit* field, const std::string& text);
     void ShowItemSize(const CMenuItemData& item);
+    // The action commands (ActionListEditor.cpp).
+    void AddSelectedType();
+    void ModifySelectedAction();
+    void DeleteSelectedAction();
+    void MoveSelectedAction(ActionCommand move);
+    void RunSelectedAction();
+    void PopUpActionMenu(std::span<const ActionMenuEntry> menu);
 
     CMenuData* currentMenu = nullptr;  // a library menu; not owned
     std::string onScreenMenuFile;

@@ -120,6 +120,14 @@ void CVexaMenu::ShowOnScreen(CMenuData* shown) {
     clickHandler = &RunClickedActions;
 }
 
+bool CVexaMenu::RebuildScreen() {
+    if (!showing || menu == nullptr)
+        return false;
+    GetButtonComposer()->ClearCache();
+    ClearScreen();
+    return BuildScreen(menu);
+}
+
 bool CVexaMenu::BuildScreen(CMenuData* shown) {
     zkv3d::IScreenOverlayService* overlay = Overlay();
     if (shown == nullptr || overlay == nullptr || !shown->root)

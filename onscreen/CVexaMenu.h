@@ -36,6 +36,9 @@ public:
     void ShowOnScreen(CMenuData* shown);
     // Removes every button from the screen and destroys the records.
     void ClearScreen();
+    // Builds the shown menu's buttons again at its top level, the default buttons composed in
+    // the composer's font as it is now; the menu file stays. False when no menu is shown.
+    bool RebuildScreen();
 
     // The view changed size: every button is placed again.
     void OnViewChanged();

@@ -477,6 +477,37 @@ TEST_F(OnScreenTest, TheStartupMenuComesFromTheMenuFolderBesideTheModule) {
     EXPECT_TRUE(shown->MenuFile().empty());
 }
 
+TEST_F(OnScreenTest, RebuildingComposesTheShownMenuAgainAtItsTopLevelAndKeepsItsFile) {
+    CVexaMenu* shown = GetOnScreenMenu();
+    EXPECT_FALSE(shown->RebuildScreen());
+    {
+        CMenuData source;
+        source.root->name = "开始";
+        CMenuItemData* parent = Add(source.root.get(), MakeItem("甲", 0, 0));
+        parent->picWidth = 0;  // as wide as its caption
+        Add(parent, MakeItem("甲一", 0, 0))->AddAction("移动到视点", "东门");
+        ASSERT_TRUE(SaveToFolder(source, UiFolder().string(), true)) << source.errorText;
+    }
+    const std::string file = (UiFolder() / "开始/开始.mnu").string();
+    ASSERT_TRUE(shown->LoadStartupMenu(file));
+    const uint32_t before = shown->Root()->children[0]->images[0].record.width;
+    CursorAt(shown->Root()->children[0]->rect.left + 2, shown->Root()->children[0]->rect.top + 2);
+    shown->OnCursorMove();
+    ASSERT_TRUE(shown->EnterChildLevel());
+    const size_t elements = host_.Overlay().Elements().size();
+
+    GetButtonComposer()->FontSettings().size = 48;
+    ASSERT_TRUE(shown->RebuildScreen());
+    EXPECT_EQ(shown->MenuFile(), file);
+    EXPECT_EQ(shown->CurrentLevel(), shown->Root());
+    EXPECT_TRUE(Shows(*shown->Root()->children[0], kStateNormal));
+    EXPECT_GT(shown->Root()->children[0]->images[0].record.width, before);
+    EXPECT_EQ(host_.Overlay().Elements().size(), elements);
+
+    shown->ClearScreen();
+    EXPECT_FALSE(shown->RebuildScreen());
+}
+
 TEST_F(OnScreenTest, AMissingStartupMenuKeyIsWrittenWithItsDefault) {
     CVexaMenu* shown = GetOnScreenMenu();
     EXPECT_FALSE(shown->LoadStartupMenu(""));
