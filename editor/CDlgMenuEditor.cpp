@@ -171,6 +171,10 @@ void CDlgMenuEditor::CentreOverOwner() {
 
 void CDlgMenuEditor::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // The close box stops focus following while the window is hidden; showing it again resumes
+    // it (otherwise the editor would never follow the cursor again after its first close).
+    if (!focusTimer.isActive())
+        focusTimer.start();
     // Kept above the host's window like an owned window.
     if (owner != nullptr && windowHandle() != nullptr && owner->windowHandle() != nullptr &&
         windowHandle()->transientParent() != owner->windowHandle())

@@ -53,12 +53,13 @@ TEST_F(EditorTest, ClosingAsksToSaveOnlyWhileAPreviewIsUnsaved) {
             EXPECT_EQ(ReadSetting("UI", "DefaultUIMenuFolder", "", false), "默认菜单");
         }
         EXPECT_EQ(Editor().UnsavedPreview(), c.unsavedAfter);
-        // Closed means hidden: the editor and its menu stay, the focus timer stops for good.
+        // Closed means hidden: the editor and its menu stay, focus following stops while hidden
+        // and comes back when the window is shown again.
         EXPECT_FALSE(Editor().isVisible());
         EXPECT_NE(editor::GetMenuEditor(false, true), nullptr);
         EXPECT_FALSE(Editor().FocusTimerRunning());
         Editor().show();
-        EXPECT_FALSE(Editor().FocusTimerRunning());
+        EXPECT_TRUE(Editor().FocusTimerRunning());
         editor::DestroyEditor();
         std::filesystem::remove_all(UiFolder() / "默认菜单");
     }
