@@ -61,8 +61,17 @@ QString CellText(const QModelIndex& index) {
     return index.data(Qt::DisplayRole).toString();
 }
 
+QString HeaderText(QAbstractItemModel* model, int columns) {
+    QStringList headers;
+    for (int c = 0; c < columns; ++c)
+        headers << model->headerData(c, Qt::Horizontal).toString();
+    return headers.join(QStringLiteral(" | "));
+}
+
+// A node's line: its path, then the cells of its other columns.
 void AddNodes(QTreeView* tree, const QModelIndex& parent, std::vector<std::string>* out) {
     QAbstractItemModel* model = tree->model();
+    const int columns = model->columnCount(parent);
     for (int r = 0; r < model->rowCount(parent); ++r) {
         QModelIndex index = model->index(r, 0, parent);
         std::string line = "node";
@@ -71,7 +80,10 @@ void AddNodes(QTreeView* tree, const QModelIndex& parent, std::vector<std::strin
         const bool children = model->hasChildren(index);
         if (children && !tree->isExpanded(index))
             line += " collapsed";
-        out->push_back(line + Text(NodePath(index)));
+        QString text = NodePath(index);
+        for (int c = 1; c < columns; ++c)
+            text += QStringLiteral(" | ") + CellText(model->index(r, c, parent));
+        out->push_back(line + Text(text));
         if (children)
             AddNodes(tree, index, out);
     }
@@ -87,12 +99,8 @@ QString RowText(QAbstractItemModel* model, int row, int columns) {
 void AddRows(QAbstractItemView* view, bool table, std::vector<std::string>* out) {
     QAbstractItemModel* model = view->model();
     const int columns = table ? model->columnCount() : 1;
-    if (table) {
-        QStringList headers;
-        for (int c = 0; c < columns; ++c)
-            headers << model->headerData(c, Qt::Horizontal).toString();
-        out->push_back("columns" + Text(headers.join(QStringLiteral(" | "))));
-    }
+    if (table)
+        out->push_back("columns" + Text(HeaderText(model, columns)));
     for (int r = 0; r < model->rowCount(); ++r) {
         std::string line = "row " + std::to_string(r + 1);
         if (view->selectionModel()->isRowSelected(r, QModelIndex()) ||
@@ -147,6 +155,9 @@ std::vector<std::string> WidgetLines(QWidget* w) {
                           (i == c->currentIndex() ? " current" : "") + Text(c->itemText(i)));
     } else if (auto* tree = qobject_cast<QTreeView*>(w)) {
         out.push_back("tree" + enabled);
+        // A tree of several columns (a report) names them first.
+        if (tree->model()->columnCount() > 1)
+            out.push_back("columns" + Text(HeaderText(tree->model(), tree->model()->columnCount())));
         AddNodes(tree, QModelIndex(), &out);
     } else if (auto* table = qobject_cast<QTableView*>(w)) {
         out.push_back("table" + enabled);
