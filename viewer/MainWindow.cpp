@@ -89,7 +89,7 @@ MainWindow::MainWindow(ViewerSession* session, HostLog* log) : session_(session)
     // The hint stays until the camera is first moved: messages show over it for a while, then
     // it comes back.
     auto* hint = new QLabel(tr("Right button: orbit, middle: pan, wheel: zoom; arrows: move, "
-                               "+/-: zoom, Home: start, Esc: stop"),
+                               "+/-: zoom, Home: start, Esc: stop; Tab: the menu's buttons"),
                             this);
     hint->setObjectName("cameraHint");
     statusBar()->addWidget(hint, 1);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "viewer/HostKeys.h"
 #include "viewer/IniFlags.h"
 #include "zkv3d/command_manager.h"
 #include "zkv3d/message_codes.h"
@@ -167,6 +168,16 @@ void SceneHost::GoHome() {
     StartFlight(CameraFlight({{camera_.Eye(), camera_.target}, {home_.Eye(), home_.target}},
                              kViewpointSeconds, true),
                 std::string(), FlightKind::kHome, false);
+}
+
+bool SceneHost::OfferKey(uint32_t combined) {
+    zkv3d::KeyEvent key;
+    if (!HostKeyFor(combined, &key))
+        return false;
+    messages_.DeliverEvent(zkv3d::code::kKeyPress, &key);
+    if (key.taken)
+        log_->Write("key " + HostKeyText(key) + " taken");
+    return key.taken;
 }
 
 void SceneHost::ApplyViewKey(ViewKey key, int viewHeight) {

@@ -59,6 +59,9 @@ public:
     // The camera move of a key on a view `viewHeight` pixels high; any move stops a running
     // flight first (it would overwrite the move).
     void ApplyViewKey(ViewKey key, int viewHeight);
+    // Offers a key in Qt's combined form to the listeners (0x60000030) before the host uses it;
+    // true when one took it. Keys without an SDK code are not sent and answer false.
+    bool OfferKey(uint32_t combined);
     // Re-reads "ShowSweepLabel" and "ShowOtherLabel" of section "Options" in `configPath`.
     void ReadLabelSettings();
 

@@ -108,6 +108,11 @@ void ViewWidget::UserMovesCamera() {
 }
 
 bool ViewWidget::PressKey(uint32_t combined) {
+    // The plug-ins come first: a key one of them takes (its on-screen menu's) is not the view's.
+    if (host_->OfferKey(combined)) {
+        update();
+        return true;
+    }
     std::optional<ViewKey> key = ViewKeyFor(combined);
     if (!key)
         return false;
@@ -117,9 +122,17 @@ bool ViewWidget::PressKey(uint32_t combined) {
     return true;
 }
 
-void ViewWidget::keyPressEvent(QKeyEvent* e) {
-    if (scripted_ || !PressKey(uint32_t(e->keyCombination().toCombined())))
-        QWidget::keyPressEvent(e);
+bool ViewWidget::event(QEvent* e) {
+    // Every key press, Tab and Backtab included: QWidget would move the focus with those before
+    // keyPressEvent saw them, and a plug-in's on-screen menu moves its hover with them.
+    if (e->type() == QEvent::KeyPress && !scripted_) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (PressKey(uint32_t(key->keyCombination().toCombined()))) {
+            key->accept();
+            return true;
+        }
+    }
+    return QWidget::event(e);
 }
 
 void ViewWidget::mouseMoveEvent(QMouseEvent* e) {

@@ -20,9 +20,10 @@ public:
     void SetScripted(bool scripted) { scripted_ = scripted; }
     // The view with its overlay as an image.
     QImage Snapshot();
-    // A key pressed over the view (Qt's combined key and modifiers): Escape stops a flight,
-    // arrows move (with Shift: turn and tilt), + and - zoom, Home flies back to the start.
-    // False for a key the view has no use for.
+    // A key pressed over the view (Qt's combined key and modifiers), offered to the plug-ins
+    // first (0x60000030); a key none of them took is the view's: Escape stops a flight, arrows
+    // move (with Shift: turn and tilt), + and - zoom, Home flies back to the start. False for a
+    // key nobody had a use for.
     bool PressKey(uint32_t combined);
     // Called the first time the user moves the camera (mouse or keyboard).
     std::function<void()> onFirstCameraUse;
@@ -37,7 +38,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void wheelEvent(QWheelEvent*) override;
-    void keyPressEvent(QKeyEvent*) override;
+    bool event(QEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent*) override;
 
