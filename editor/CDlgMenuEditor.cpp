@@ -85,6 +85,7 @@ CDlgMenuEditor::CDlgMenuEditor() {
             &CDlgMenuEditor::OpenTreeContextMenu);
     ConnectControls();
     connect(ui.actionButtonFont, &QAction::triggered, this, &CDlgMenuEditor::ChooseFontSettings);
+    SetUpUndo();
     WatchOwner();
     // A library menu that ends while the editor shows it is let go first.
     AddMenuDestroyingObserver(this, [this](const CMenuData* dying) { ForgetMenu(dying); });
@@ -271,6 +272,7 @@ void CDlgMenuEditor::ForgetMenu(const CMenuData* dying) {
     if (dying == nullptr || dying != currentMenu)
         return;
     currentMenu = nullptr;
+    history->Fresh();
     ShowMenu();
     EnablePanel(false);
 }
@@ -291,6 +293,8 @@ void CDlgMenuEditor::ApplyCommandStates() {
 }
 
 void CDlgMenuEditor::OpenTreeContextMenu(const QPoint& at) {
+    // The click leaves the field typed in.
+    history->EndTyping();
     SelectNode(ui.menuTree->itemAt(at));
     ApplyCommandStates();
     // The menu opens through the desktop, which answers the entry chosen.

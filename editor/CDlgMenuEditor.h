@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "editor/ActionCommands.h"
 #include "editor/CommandStates.h"
 #include "editor/ItemPanel.h"
+#include "editor/NameCounters.h"
+#include "editor/UndoHistory.h"
 #include "ui_CDlgMenuEditor.h"
 #include "zkv3d/paths.h"
 #include "zkv3d/view.h"
@@ -118,10 +121,50 @@ public:
     // view is composed again in it.
     void ChooseFontSettings();
 
-    // --- menu operations ---
+    // --- menu operations (MenuOperations.cpp) ---
 
-    // Writes the current menu into the menu folder and makes it the start-up menu; silent.
+    // Writes the current menu into the menu folder and makes it the start-up menu; silent. False
+    // with the reason in the menu's errorText.
     bool SaveAsStartupMenu();
+    // SaveAsStartupMenu for a save the user started: a failure shows "保存失败:" and the reason.
+    bool SaveAsStartupMenuReporting();
+    // Shows the current menu itself on screen (a menu without items clears the screen); false
+    // when a check of the panel refused.
+    bool Preview();
+    // The on-screen menu removes its buttons.
+    void ClearScreenMenu();
+    // The commands of "文件(&F)" and "工具(&T)" and the button "应用菜单到屏幕".
+    void NewMenu();
+    void ChooseMenu();
+    void DeleteCurrentMenu();
+    void SaveMenu();
+    void ExportMenu();
+    void ImportMenu();
+    void InsertExternalMenu();
+    void RestoreDefaultMenu();
+    void ApplyToScreen();
+
+    // --- item operations (ItemOperations.cpp) ---
+
+    // The commands of "编辑(&E)" on items.
+    void AddSubItem();
+    void InsertItem();
+    void CopyItem();
+    void DeleteItem();
+    void MoveItem(EditorCommand move);
+    // The panel's checks, then its values into the current item; false when a check refused.
+    bool ApplyPendingEdits();
+
+    // --- undo and redo (UndoHistory.cpp, EditStep.h) ---
+
+    // The open menu's history.
+    UndoHistory& History() { return *history; }
+    // Takes back the last step / does it again ("撤销(&Z)", "重做(&Y)").
+    void Undo();
+    void Redo();
+    // Puts a state of the history back: the menu's tree, the nodes' expansion, the selection
+    // and the panel showing the selected item.
+    void RestoreState(const EditorState& state);
 
     // --- commands ---
 
@@ -159,6 +202,11 @@ protected:
 
 private:
     void ConnectControls();
+    // Connects the commands of the menu bar and the button "应用菜单到屏幕".
+    void ConnectCommands();
+    void SetUpUndo();
+    // The item operations' common end: the new node is selected, the panel enabled.
+    void SelectNew(QTreeWidgetItem* node);
     void SetUpActionControls();
     void WatchOwner();
     void CentreOverOwner();
@@ -205,6 +253,12 @@ private:
     // Set while a check shows its message, so the focus moving to the message box checks
     // nothing.
     bool checking = false;
+
+    // Set while the editor rebuilds or reorders the tree's nodes itself: a selection moving then
+    // checks and applies nothing.
+    bool rebuildingTree = false;
+    NameCounters counters;
+    std::unique_ptr<UndoHistory> history = std::make_unique<UndoHistory>(*this);
 
     QTimer focusTimer;
     std::array<QAction*, kEditorCommandCount> commands{};

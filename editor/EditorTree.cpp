@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include "editor/CDlgMenuEditor.h"
+#include "editor/EditStep.h"
 #include "editor/MenuTree.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuDataListCtrl.h"
@@ -12,6 +13,8 @@ namespace xui::editor {
 
 void CDlgMenuEditor::OpenMenu(CMenuData* menu) {
     currentMenu = menu;
+    // Another menu, or the same one anew: its history starts here.
+    history->Fresh();
     ShowMenu();
     SelectItem(nullptr);
 }
@@ -81,6 +84,10 @@ void CDlgMenuEditor::EnablePanel(bool on) {
 }
 
 bool CDlgMenuEditor::MayLeaveItem(const QModelIndex&) {
+    // The editor moving nodes itself has checked and applied the panel before.
+    if (rebuildingTree)
+        return true;
+    EditStep step(*this, "修改菜单项");
     if (!ValidateAll())
         return false;
     if (FindCurrentItem() != nullptr)

@@ -8,6 +8,7 @@
 
 #include "core/HostServices.h"
 #include "editor/CDlgMenuEditor.h"
+#include "editor/EditStep.h"
 #include "editor/MenuTree.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuDataListCtrl.h"
@@ -115,10 +116,13 @@ void CDlgMenuEditor::ConnectControls() {
         {ui.hoverPic, CommitGroup::kHoverPicture},
         {ui.downPic, CommitGroup::kPressedPicture}};
     for (const auto& [field, group] : pictures) {
-        connect(field, &QLineEdit::textChanged, this, [this, group = group] {
-            if (!loadingPanel)
-                PictureEdited(group);
+        connect(field, &QLineEdit::textChanged, this, [this, field = field, group = group] {
+            if (loadingPanel)
+                return;
+            history->Typing(field, "修改图片");
+            PictureEdited(group);
         });
+        field->installEventFilter(this);
     }
     connect(ui.chooseNormalPic, &QPushButton::clicked, this,
             [this] { ChoosePicture(CommitGroup::kNormalPicture); });
@@ -128,12 +132,17 @@ void CDlgMenuEditor::ConnectControls() {
             [this] { ChoosePicture(CommitGroup::kPressedPicture); });
     connect(ui.defaultPics, &QPushButton::clicked, this, &CDlgMenuEditor::UseDefaultPictures);
     connect(ui.tipText, &QLineEdit::textChanged, this, [this] {
-        if (!loadingPanel)
-            CommitItem(CommitGroup::kTipText);
+        if (loadingPanel)
+            return;
+        history->Typing(ui.tipText, "修改提示内容");
+        CommitItem(CommitGroup::kTipText);
     });
+    ui.tipText->installEventFilter(this);
     connect(ui.tipPos, &QComboBox::currentIndexChanged, this, [this] {
-        if (!loadingPanel)
-            CommitItem(CommitGroup::kTipPosition);
+        if (loadingPanel)
+            return;
+        EditStep step(*this, "修改提示位置");
+        CommitItem(CommitGroup::kTipPosition);
     });
     connect(ui.widthAuto, &QRadioButton::clicked, this, &CDlgMenuEditor::WidthAutoClicked);
     connect(ui.widthFixed, &QRadioButton::clicked, this, &CDlgMenuEditor::WidthFixedClicked);
@@ -147,6 +156,9 @@ void CDlgMenuEditor::FieldLeft(QObject* field) {
     // nothing.
     if (checking || loadingPanel || !isVisible())
         return;
+    // What was typed into a field is one step once the field is left.
+    history->EndTyping();
+    EditStep step(*this, "修改菜单项");
     if (field == ui.itemName) {
         // A click on the tree checks the name once, as the selection is about to change.
         if (QApplication::focusWidget() != ui.menuTree)
@@ -304,7 +316,10 @@ bool CDlgMenuEditor::ValidateMenuName() {
         ui.menuName->selectAll();
         return false;
     }
-    currentMenu->root->name = name;
+    {
+        EditStep step(*this, "修改菜单名称");
+        currentMenu->root->name = name;
+    }
     ShowText(ui.menuName, name);
     return true;
 }
@@ -417,6 +432,7 @@ void CDlgMenuEditor::ChoosePicture(CommitGroup group) {
                                                                   kPictureFilter, TextOf(field));
     if (chosen.empty())
         return;
+    EditStep step(*this, "修改图片");
     ShowText(field, QFileInfo(QString::fromStdString(chosen)).absoluteFilePath().toStdString());
     CommitItem(group);
     UpdateWidthMode();
@@ -424,6 +440,7 @@ void CDlgMenuEditor::ChoosePicture(CommitGroup group) {
 }
 
 void CDlgMenuEditor::UseDefaultPictures() {
+    EditStep step(*this, "默认图片");
     for (QLineEdit* field : {ui.normalPic, ui.hoverPic, ui.downPic})
         ShowText(field, kDefaultPicture);
     UpdateWidthMode();
@@ -435,6 +452,7 @@ void CDlgMenuEditor::UseDefaultPictures() {
 }
 
 void CDlgMenuEditor::WidthAutoClicked() {
+    EditStep step(*this, "修改图片宽度");
     ui.picWidth->setReadOnly(true);
     ValidateItemName(true);
     CommitItem(CommitGroup::kWidth);
@@ -442,14 +460,17 @@ void CDlgMenuEditor::WidthAutoClicked() {
 }
 
 void CDlgMenuEditor::WidthFixedClicked() {
+    EditStep step(*this, "修改图片宽度");
     ui.picWidth->setReadOnly(false);
     // A fixed width starts at the width shown so far.
     CommitItem(CommitGroup::kWidth);
 }
 
 void CDlgMenuEditor::AlignmentToggled() {
-    if (!loadingPanel)
-        CommitItem(CommitGroup::kAlignment);
+    if (loadingPanel)
+        return;
+    EditStep step(*this, "修改按钮位置");
+    CommitItem(CommitGroup::kAlignment);
 }
 
 void CDlgMenuEditor::ResetPanelDefaults() {

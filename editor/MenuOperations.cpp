@@ -28,6 +28,8 @@ bool CDlgMenuEditor::SaveAsStartupMenu() {
     SetSettingsFile(kHostSettingsFile);
     WriteSetting(kUiSection, kShowMenuKey, "1");
     WriteSetting(kUiSection, kStartupMenuKey, currentMenu->Name());
+    // What is on disk now is where the history starts.
+    history->Fresh();
     return true;
 }
 

@@ -82,4 +82,76 @@ QTreeWidgetItem* FindNode(QTreeWidget* tree, const CMenuItemData* root, const CM
     return found;
 }
 
+namespace {
+
+void CollectExpansion(const QTreeWidgetItem* node, std::vector<bool>* expanded) {
+    expanded->push_back(node->isExpanded());
+    for (int i = 0; i < node->childCount(); ++i)
+        CollectExpansion(node->child(i), expanded);
+}
+
+void SetExpansion(QTreeWidgetItem* node, const std::vector<bool>& expanded, std::size_t* at) {
+    if (*at >= expanded.size())
+        return;
+    const bool open = expanded[(*at)++];
+    if (node->isExpanded() != open)
+        node->setExpanded(open);
+    for (int i = 0; i < node->childCount(); ++i)
+        SetExpansion(node->child(i), expanded, at);
+}
+
+}  // namespace
+
+std::vector<bool> ExpansionOf(const QTreeWidgetItem* node) {
+    std::vector<bool> expanded;
+    if (node != nullptr)
+        CollectExpansion(node, &expanded);
+    return expanded;
+}
+
+void ApplyExpansion(QTreeWidgetItem* node, const std::vector<bool>& expanded) {
+    std::size_t at = 0;
+    if (node != nullptr)
+        SetExpansion(node, expanded, &at);
+}
+
+std::vector<bool> ExpansionOf(const QTreeWidget* tree) {
+    std::vector<bool> expanded;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        CollectExpansion(tree->topLevelItem(i), &expanded);
+    return expanded;
+}
+
+void ApplyExpansion(QTreeWidget* tree, const std::vector<bool>& expanded) {
+    std::size_t at = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        SetExpansion(tree->topLevelItem(i), expanded, &at);
+}
+
+std::vector<int> PositionOf(const QTreeWidgetItem* node) {
+    std::vector<int> positions;
+    for (; node != nullptr; node = node->parent()) {
+        const QTreeWidgetItem* parent = node->parent();
+        const QTreeWidget* tree = node->treeWidget();
+        // The lookups take non-const nodes but change nothing.
+        auto* self = const_cast<QTreeWidgetItem*>(node);
+        if (parent != nullptr)
+            positions.push_back(parent->indexOfChild(self));
+        else if (tree != nullptr)
+            positions.push_back(tree->indexOfTopLevelItem(self));
+    }
+    return {positions.rbegin(), positions.rend()};
+}
+
+QTreeWidgetItem* NodeAt(const QTreeWidget* tree, const std::vector<int>& positions) {
+    QTreeWidgetItem* node = nullptr;
+    for (const int at : positions) {
+        const int count = node == nullptr ? tree->topLevelItemCount() : node->childCount();
+        if (at < 0 || at >= count)
+            return nullptr;
+        node = node == nullptr ? tree->topLevelItem(at) : node->child(at);
+    }
+    return node;
+}
+
 }  // namespace xui::editor

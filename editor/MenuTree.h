@@ -37,4 +37,16 @@ std::vector<std::string> PathOfNode(const QTreeWidgetItem* node);
 // the first sibling of that name. Null when a name is not found or the item is not below root.
 QTreeWidgetItem* FindNode(QTreeWidget* tree, const CMenuItemData* root, const CMenuItemData* item);
 
+// Whether each node below `node` (the node itself first) is expanded, in pre-order; and back,
+// for a subtree of the same shape (extra nodes or flags are left alone).
+std::vector<bool> ExpansionOf(const QTreeWidgetItem* node);
+void ApplyExpansion(QTreeWidgetItem* node, const std::vector<bool>& expanded);
+// The same for every node of the tree, top level first.
+std::vector<bool> ExpansionOf(const QTreeWidget* tree);
+void ApplyExpansion(QTreeWidget* tree, const std::vector<bool>& expanded);
+// The positions among siblings from the top level down to `node`; empty for none.
+std::vector<int> PositionOf(const QTreeWidgetItem* node);
+// The node at those positions; null when there is none (or for no positions).
+QTreeWidgetItem* NodeAt(const QTreeWidget* tree, const std::vector<int>& positions);
+
 }  // namespace xui::editor

@@ -225,9 +225,9 @@ TEST_F(TreeTest, RightClickOnEmptySpaceClearsTheSelectionAndOffersOnlyAddAndInse
     EXPECT_EQ(Tree().currentItem(), nullptr);
     const Popup popup = LastPopup(desktop_);
     EXPECT_EQ(popup.texts,
-              (std::vector<std::string>{"添加子菜单项(&A)", "插入菜单项(&I)", "复制菜单项(&C)",
-                                        "删除菜单项(&D)", "-", "上移(&U)", "下移(&L)", "置顶(&T)",
-                                        "置底(&B)"}));
+              (std::vector<std::string>{"撤销(&Z)", "重做(&Y)", "-", "添加子菜单项(&A)",
+                                        "插入菜单项(&I)", "复制菜单项(&C)", "删除菜单项(&D)", "-",
+                                        "上移(&U)", "下移(&L)", "置顶(&T)", "置底(&B)"}));
     EXPECT_EQ(popup.enabled, (std::vector<std::string>{"添加子菜单项(&A)", "插入菜单项(&I)"}));
     const ScriptedDesktop::Question& asked = desktop_.Questions().back();
     EXPECT_EQ(asked.owner, Editor().Handle());
@@ -240,7 +240,8 @@ TEST_F(TreeTest, RightClickOnANodeSelectsItAndRunsTheChosenEntry) {
     int copied = 0;
     QObject::connect(Form().actionAddSubItem, &QAction::triggered, [&] { ++added; });
     QObject::connect(Form().actionCopyItem, &QAction::triggered, [&] { ++copied; });
-    desktop_.QueuePopupChoice(0);
+    // The entries after "撤销(&Z)", "重做(&Y)" and their separator.
+    desktop_.QueuePopupChoice(3);
     RightClick("丙");
     EXPECT_EQ(Editor().FindCurrentItem(), ItemAt(menu_, "丙"));
     EXPECT_EQ(added, 1);
@@ -248,7 +249,7 @@ TEST_F(TreeTest, RightClickOnANodeSelectsItAndRunsTheChosenEntry) {
     RightClick("乙");
     EXPECT_EQ(added, 1);
     Form().itemName->setText("");
-    desktop_.QueuePopupChoice(2);
+    desktop_.QueuePopupChoice(5);
     RightClick("甲");
     EXPECT_EQ(Editor().FindCurrentItem(), ItemAt(menu_, "乙"));
     EXPECT_EQ(copied, 1);
@@ -335,6 +336,9 @@ TEST_F(TreeTest, TheMenuBarHoldsEveryCommandWithItsPromptText) {
         {"actionDeleteMenu", "删除当前(&D)", "删除当期正在编辑的屏幕菜单"},
     };
     const std::vector<Entry> edit = {
+        {"actionUndo", "撤销(&Z)", "撤销上一步修改"},
+        {"actionRedo", "重做(&Y)", "重做上一步撤销的修改"},
+        {"", "-", ""},
         {"actionAddSubItem", "添加子菜单项(&A)", "添加子菜单"},
         {"actionInsertItem", "插入菜单项(&I)", "在当前位置后面插入一个同级菜单项目"},
         {"actionCopyItem", "复制菜单项(&C)", "复制当前选中的菜单项,并插入到之后的位置"},
