@@ -4,6 +4,7 @@
 #include "core/HostServices.h"
 #include "core/Settings.h"
 #include "platform/Desktop.h"
+#include "platform/FileErrors.h"
 #include "platform/Guid.h"
 
 namespace {
@@ -18,7 +19,9 @@ void FlipLabelSetting(const char* key) {
     const bool shown = xui::ReadSettingFlag("Options", key, "0", false);
     if (!xui::WriteSettingBool("Options", key, !shown)) {
         xui::platform::Desktop().ShowMessage(
-            xui::HostMainWindow(), std::string(kLabelSettingNotSaved) + xui::SettingsFile(),
+            xui::HostMainWindow(),
+            std::string(kLabelSettingNotSaved) + xui::SettingsFile() + " (" +
+                xui::platform::FileErrorText(xui::SettingsWriteError()) + ")",
             kMessageCaption, xui::platform::MessageButtons::kOk, xui::platform::MessageIcon::kError,
             xui::platform::MessageAnswer::kOk);
         return;

@@ -3,7 +3,8 @@
 
 #include "actions/CBuiltInCmd.h"
 
-// The message shown when the flipped flag could not be written, followed by the settings file.
+// The message shown when the flipped flag could not be written, followed by the settings file
+// and the cause in brackets: "...:.\Config.ini (no space left on the device)".
 inline constexpr const char* kLabelSettingNotSaved = "标注设置无法保存到配置文件:";
 
 // The action type "标注开关" (command texts "XUI_LabelSwitch,...").

@@ -9,6 +9,7 @@ namespace xui {
 namespace {
 struct SettingsState {
     std::string file = "noname.ini";
+    int writeError = 0;  // of the last write
 };
 SettingsState& State() {
     static SettingsState state;
@@ -73,10 +74,15 @@ bool WriteSetting(std::string_view section, std::string_view key, std::string_vi
     // back when they end, and each write replaces the file and flushes it to disk. A missing
     // key is written, with whatever text.
     std::string stored;
+    State().writeError = 0;
     if (platform::ReadProfileString(SettingsFile(), section, key, &stored) && stored == text)
         return true;
     // Each write goes to the file at once, so there is no profile cache to flush afterwards.
-    return platform::WriteProfileString(SettingsFile(), section, key, text);
+    return platform::WriteProfileString(SettingsFile(), section, key, text, &State().writeError);
+}
+
+int SettingsWriteError() {
+    return State().writeError;
 }
 
 bool WriteSettingInt(std::string_view section, std::string_view key, int32_t value) {

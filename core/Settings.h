@@ -56,5 +56,8 @@ bool WriteSettingInt(std::string_view section, std::string_view key, int32_t val
 bool WriteSettingUInt(std::string_view section, std::string_view key, uint32_t value);
 // Writes "1" or "0".
 bool WriteSettingBool(std::string_view section, std::string_view key, bool value);
+// Why the last write failed: an errno value or another cause of platform/FileErrors.h (its
+// FileErrorText names it); 0 when the last write succeeded.
+int SettingsWriteError();
 
 }  // namespace xui

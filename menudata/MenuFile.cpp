@@ -11,6 +11,7 @@
 #include "core/StagedFolder.h"
 #include "menudata/MenuXml.h"
 #include "platform/Desktop.h"
+#include "platform/FileErrors.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -244,9 +245,11 @@ bool SaveToFolder(CMenuData& menu, std::string_view parentFolder, bool quiet) {
     if (!staging.Begin(target))
         return Fail(menu, kErrCannotCreate);
     for (const PicturePlan::Copy& picture : plan.Copies()) {
+        int error = 0;
         if (!platform::CopyFileNoOverwrite(picture.source,
-                                           JoinPath(staging.Path(), picture.fileName)))
-            return Fail(menu, kErrPictureCopy + picture.source);
+                                           JoinPath(staging.Path(), picture.fileName), &error))
+            return Fail(menu, kErrPictureCopy + picture.source + " (" +
+                                  platform::FileErrorText(error) + ")");
     }
     platform::WriteFailure failure = platform::WriteFailure::kNone;
     if (!platform::WriteNewFileDurably(JoinPath(staging.Path(), menuFileName), buffer, &failure)) {

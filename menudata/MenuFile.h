@@ -16,7 +16,8 @@ inline constexpr const char* kErrCannotCreate = "无法创建文件.";
 inline constexpr const char* kErrWriteFailed = "写入过程中出现未知错误.";
 // A menu name that cannot name one folder here and on Windows (IsFolderName).
 inline constexpr const char* kErrBadFolderName = "菜单名称不能用作文件夹名:";
-// A picture of the menu that could not be copied into the new folder.
+// A picture of the menu that could not be copied into the new folder, followed by its path and
+// the cause in brackets.
 inline constexpr const char* kErrPictureCopy = "复制图片文件失败:";
 
 // Questions and messages of an interactive save.

@@ -55,7 +55,15 @@ namespace calls {
 
 int Open(const char* path, int flags, mode_t mode) {
     Note(std::string((flags & O_CREAT) ? "create " : "open ") + path);
-    const int fd = Faulted() ? -1 : ::open(path, flags, mode);
+    if (Faulted())
+        return -1;
+    struct stat st;
+    if ((flags & O_CREAT) && State().faults.noNewFiles &&
+        ((flags & O_EXCL) || ::lstat(path, &st) != 0)) {
+        errno = EACCES;
+        return -1;
+    }
+    const int fd = ::open(path, flags, mode);
     if (fd >= 0 && State().faults.log)
         State().opened[fd] = path;
     return fd;
@@ -75,6 +83,33 @@ ssize_t Write(int fd, const void* buffer, size_t count) {
         return -1;
     }
     return ::write(fd, buffer, count);
+}
+
+ssize_t Pwrite(int fd, const void* buffer, size_t count, off_t offset) {
+    Note("pwrite " + PathOf(fd));
+    if (Faulted())
+        return -1;
+    if (State().faults.writeError != 0) {
+        errno = State().faults.writeError;
+        return -1;
+    }
+    return ::pwrite(fd, buffer, count, offset);
+}
+
+int Ftruncate(int fd, off_t length) {
+    Note("ftruncate " + PathOf(fd));
+    return Faulted() ? -1 : ::ftruncate(fd, length);
+}
+
+int Reserve(int fd, off_t offset, off_t length) {
+    Note("reserve " + PathOf(fd));
+    if (Faulted())
+        return -1;
+    if (State().faults.writeError != 0) {
+        errno = State().faults.writeError;
+        return -1;
+    }
+    return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, length);
 }
 
 int Fsync(int fd) {
@@ -112,7 +147,13 @@ int Exchange(const char* a, const char* b) {
 
 int Mkdir(const char* path, mode_t mode) {
     Note(std::string("mkdir ") + path);
-    return Faulted() ? -1 : ::mkdir(path, mode);
+    if (Faulted())
+        return -1;
+    if (State().faults.noNewFiles) {
+        errno = EACCES;
+        return -1;
+    }
+    return ::mkdir(path, mode);
 }
 
 int Unlink(const char* path) {

@@ -14,6 +14,12 @@ namespace xui::platform::calls {
 int Open(const char* path, int flags, mode_t mode = 0);
 ssize_t Read(int fd, void* buffer, size_t count);
 ssize_t Write(int fd, const void* buffer, size_t count);
+// Writes at `offset` without moving the file position.
+ssize_t Pwrite(int fd, const void* buffer, size_t count, off_t offset);
+int Ftruncate(int fd, off_t length);
+// Reserves disk space for the bytes from `offset` on (fallocate with FALLOC_FL_KEEP_SIZE: the
+// file's length stays).
+int Reserve(int fd, off_t offset, off_t length);
 int Fsync(int fd);
 // The descriptor is closed even when the call reports a failure, as close(2) does.
 int Close(int fd);
@@ -38,8 +44,11 @@ struct FileCallFaults {
     int error = EIO;
     long endProcessAt = 0;    // the process ends right before this call, as if killed; 0: never
     bool noExchange = false;  // every exchange fails with EINVAL, as on file systems without it
-    int writeError = 0;       // every write fails with this error (ENOSPC: a full disk); 0: none
-    bool log = false;         // FileCallLog records the calls
+    // No file or folder can be made, as in folders without write permission also for root: an
+    // open that would create a file and every mkdir fail with EACCES.
+    bool noNewFiles = false;
+    int writeError = 0;  // every write and reservation fails with this error (ENOSPC: a full disk)
+    bool log = false;    // FileCallLog records the calls
 };
 // The exit status of a process ended by `endProcessAt`.
 inline constexpr int kEndedAtFileCall = 86;

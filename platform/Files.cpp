@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/FileCalls.h"
+#include "platform/FileErrors.h"
 
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -43,6 +45,24 @@ private:
     int fd_;
 };
 
+// Leaves `code` in `error`, where the caller asked for it, and fails.
+bool Fail(int* error, int code) {
+    if (error != nullptr)
+        *error = code;
+    return false;
+}
+
+bool Succeed(int* error) {
+    if (error != nullptr)
+        *error = 0;
+    return true;
+}
+
+// Why something that is not a regular file cannot be read or written as one.
+int NotRegularCause(const struct stat& st) {
+    return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+}
+
 bool WriteAllBytes(int fd, std::string_view content) {
     size_t done = 0;
     while (done < content.size()) {
@@ -55,6 +75,37 @@ bool WriteAllBytes(int fd, std::string_view content) {
         done += size_t(n);
     }
     return true;
+}
+
+// Writes all of `content` at `offset`.
+bool WriteAllBytesAt(int fd, std::string_view content, size_t offset) {
+    size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n =
+            calls::Pwrite(fd, content.data() + done, content.size() - done, off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+// Reads from the file position to the end; false (errno set) on a read error.
+bool ReadToEnd(int fd, std::string* content) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = calls::Read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        content->append(buffer, size_t(n));
+    }
 }
 
 std::string RandomText() {
@@ -197,20 +248,22 @@ bool MakeWritable(std::string_view path) {
     return calls::Chmod(native.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
-bool CopyFileNoOverwrite(std::string_view from, std::string_view to) {
+bool CopyFileNoOverwrite(std::string_view from, std::string_view to, int* error) {
     const std::string source = NativePath(from);
     const std::string target = NativePath(to);
     if (source.empty() || target.empty())
-        return false;
+        return Fail(error, ENOENT);
     Descriptor in(calls::Open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));  // no pipe wait
     struct stat st;
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0)
+        return Fail(error, errno);
+    if (!S_ISREG(st.st_mode))
+        return Fail(error, NotRegularCause(st));
     // O_EXCL: an existing target (or a link in its place) is never overwritten.
     Descriptor out(
         calls::Open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
     if (out.get() < 0)
-        return false;
+        return Fail(error, errno);
     char buffer[65536];
     bool ok = true;
     for (;;) {
@@ -229,11 +282,15 @@ bool CopyFileNoOverwrite(std::string_view from, std::string_view to) {
     // The copy is on disk before anyone relies on it (a folder that holds it may take the
     // place of an old one next).
     ok = ok && calls::Fsync(out.get()) == 0;
-    ok = out.Close() && ok;
-    // A half-written copy is worse than none.
-    if (!ok)
+    ok = ok && out.Close();
+    if (!ok) {
+        const int cause = errno;
+        out.Close();
+        // A half-written copy is worse than none.
         calls::Unlink(target.c_str());
-    return ok;
+        return Fail(error, cause);
+    }
+    return Succeed(error);
 }
 
 bool ListFolder(std::string_view path, std::vector<std::string>* names) {
@@ -254,53 +311,112 @@ bool ListFolder(std::string_view path, std::vector<std::string>* names) {
     return true;
 }
 
-bool ReadWholeFile(std::string_view path, std::string* content) {
+bool ReadWholeFile(std::string_view path, std::string* content, int* error) {
     content->clear();
     const std::string native = NativePath(path);
     if (native.empty())
-        return false;
+        return Fail(error, ENOENT);
     // O_NONBLOCK: opening a pipe nobody writes to would wait for ever; it changes nothing for
     // the regular files read here.
     Descriptor fd(calls::Open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st;
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
+        return Fail(error, errno);
+    if (!S_ISREG(st.st_mode))
+        return Fail(error, NotRegularCause(st));
     content->reserve(size_t(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = calls::Read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            content->clear();
-            return false;
-        }
-        if (n == 0)
-            return true;
-        content->append(buffer, size_t(n));
+    if (!ReadToEnd(fd.get(), content)) {
+        const int cause = errno;
+        content->clear();
+        return Fail(error, cause);
     }
+    return Succeed(error);
 }
 
-bool WriteFileAtomic(std::string_view path, std::string_view content) {
+namespace {
+
+// True when a failed creation of a temporary file says that the folder takes no new entry,
+// while a file in it may still be written: no write permission on the folder, or no room for
+// one more entry.
+bool FolderRefusesNewEntries(int cause) {
+    return cause == EACCES || cause == EPERM || cause == ENOSPC || cause == EDQUOT;
+}
+
+// Writes `content` over the file's own bytes, as the Windows profile functions do, for a file
+// whose folder takes no temporary file to build a replacement in. What is given up is the
+// replacement's all-or-nothing: a kill or a power cut between the first changed byte and the
+// flush may leave the file part old, part new (a shorter file is cut to its length in a second
+// step), and a profile reader takes any such mix for settings. What is kept: only the bytes
+// from the first difference on are written, with one call where the system takes them at
+// once; room for a longer file is reserved before any byte changes, so a full disk fails with
+// the file as it was; and a write, cut or flush that fails puts the old bytes back, which fit
+// where they were.
+bool WriteInPlace(const std::string& target, std::string_view content, int* error) {
+    // O_NOFOLLOW: the target's links are resolved already; one put in its place since is not
+    // followed.
+    Descriptor fd(calls::Open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat st;
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
+        return Fail(error, errno);
+    if (!S_ISREG(st.st_mode))
+        return Fail(error, NotRegularCause(st));
+    std::string old;
+    if (!ReadToEnd(fd.get(), &old))
+        return Fail(error, errno);
+    const size_t same =
+        size_t(std::mismatch(content.begin(), content.end(), old.begin(), old.end()).first -
+               content.begin());
+    if (same == content.size() && old.size() == content.size())
+        return Succeed(error);
+    // File systems that cannot reserve (some network and FAT ones) are written without.
+    if (content.size() > old.size() &&
+        calls::Reserve(fd.get(), off_t(old.size()), off_t(content.size() - old.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
+        return Fail(error, errno);
+    }
+    bool ok = WriteAllBytesAt(fd.get(), content.substr(same), same);
+    ok = ok &&
+         (content.size() >= old.size() || calls::Ftruncate(fd.get(), off_t(content.size())) == 0);
+    ok = ok && calls::Fsync(fd.get()) == 0;
+    if (ok) {
+        // The bytes are on disk since the fsync; the close changes nothing.
+        fd.Close();
+        return Succeed(error);
+    }
+    const int cause = errno;
+    if (WriteAllBytesAt(fd.get(), std::string_view(old).substr(same), same) &&
+        calls::Ftruncate(fd.get(), off_t(old.size())) == 0) {
+        calls::Fsync(fd.get());
+    }
+    return Fail(error, cause);
+}
+
+// WriteFileAtomic, and RewriteFile with `mayWriteInPlace`.
+bool ReplaceFile(std::string_view path, std::string_view content, bool mayWriteInPlace,
+                 int* error) {
     const std::string target = ResolveLinks(NativePath(path));
     if (target.empty())
-        return false;
+        return Fail(error, ENOENT);
     struct stat old;
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
     if (hadOld) {
         if (!S_ISREG(old.st_mode))
-            return false;
+            return Fail(error, NotRegularCause(old));
         // A read-only file stays read-only: replacing it through its folder would get round that.
         if (::access(target.c_str(), W_OK) != 0)
-            return false;
+            return Fail(error, errno);
     }
     const std::string folder = FolderPart(target);
     ClearStaleTemporaries(folder);
     const std::string temp = FreeSiblingName(target, kTemporaryPrefix);
     // Mode 0666 through the umask, as a new file would get; an old file's bits are kept below.
     Descriptor fd(calls::Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.get() < 0)
-        return false;
+    if (fd.get() < 0) {
+        const int cause = errno;
+        if (mayWriteInPlace && hadOld && FolderRefusesNewEntries(cause))
+            return WriteInPlace(target, content, error);
+        return Fail(error, cause);
+    }
     // Locked until it has its name, so that no clearing takes it for one a killed write left.
     bool ok = calls::Flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
     ok = ok && WriteAllBytes(fd.get(), content);
@@ -315,14 +431,25 @@ bool WriteFileAtomic(std::string_view path, std::string_view content) {
     ok = ok && calls::Fsync(fd.get()) == 0;
     ok = ok && calls::Rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
+        const int cause = errno;
         calls::Unlink(temp.c_str());
-        return false;
+        return Fail(error, cause);
     }
     // The data is on disk since the fsync, so what the close says changes nothing.
     fd.Close();
     // Make the rename itself durable; the data is already safe, so a failure here is not one.
     SyncFolder(folder);
-    return true;
+    return Succeed(error);
+}
+
+}  // namespace
+
+bool WriteFileAtomic(std::string_view path, std::string_view content, int* error) {
+    return ReplaceFile(path, content, false, error);
+}
+
+bool RewriteFile(std::string_view path, std::string_view content, int* error) {
+    return ReplaceFile(path, content, true, error);
 }
 
 Exchange ExchangePaths(std::string_view a, std::string_view b) {

@@ -28,16 +28,23 @@ bool RemoveFile(std::string_view path);
 bool RenamePath(std::string_view from, std::string_view to);
 // Makes a file or folder writable for its owner (clears "read-only").
 bool MakeWritable(std::string_view path);
-// Copies a file and flushes the copy to disk; fails when `to` exists already.
-bool CopyFileNoOverwrite(std::string_view from, std::string_view to);
+// Copies a file and flushes the copy to disk; fails when `to` exists already. Functions with an
+// `error` argument leave there, on failure, why (an errno value or kNotRegularFile, see
+// FileErrors.h), and 0 on success.
+bool CopyFileNoOverwrite(std::string_view from, std::string_view to, int* error = nullptr);
 // Names of the entries of a folder ("." and ".." left out), in no particular order.
 bool ListFolder(std::string_view path, std::vector<std::string>* names);
 // Reads a whole file; false on any error or short read.
-bool ReadWholeFile(std::string_view path, std::string* content);
+bool ReadWholeFile(std::string_view path, std::string* content, int* error = nullptr);
 // Writes a whole file atomically: a temporary file in the same folder, written, flushed to
 // disk and renamed over the target. A failure leaves the old file as it was. Temporary files
 // that writes killed half-way left in the folder are deleted first.
-bool WriteFileAtomic(std::string_view path, std::string_view content);
+bool WriteFileAtomic(std::string_view path, std::string_view content, int* error = nullptr);
+// WriteFileAtomic where the folder lets a temporary file be made; where it does not (a
+// read-only folder, one that takes no new entry) an existing writable file is written in place,
+// as the Windows profile functions do. A failure leaves the old file as it was; a kill or a
+// power cut during an in-place write may leave it part old, part new.
+bool RewriteFile(std::string_view path, std::string_view content, int* error = nullptr);
 // The absolute path of the file the function at `address` was loaded from (the module or the
 // program); empty on failure.
 std::string ModulePathOf(const void* address);

@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -339,14 +340,17 @@ bool ReadProfileSection(std::string_view path, std::string_view section,
 }
 
 bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key,
-                        std::string_view value) {
+                        std::string_view value, int* error) {
     std::string content;
-    if (PathExists(path) && !ReadWholeFile(path, &content))
+    if (PathExists(path) && !ReadWholeFile(path, &content, error))
         return false;
     std::string edited;
-    if (!TryEditProfileText(content, section, key, value, &edited))
+    if (!TryEditProfileText(content, section, key, value, &edited)) {
+        if (error != nullptr)
+            *error = EINVAL;
         return false;
-    return WriteFileAtomic(path, edited);
+    }
+    return RewriteFile(path, edited, error);
 }
 
 }  // namespace xui::platform

@@ -11,7 +11,8 @@
 // - lines it does not understand (no "=", text before the first section) are kept untouched;
 // - the file is GBK, or UTF-8 when it starts with the byte-order mark; a value GBK cannot hold
 //   turns the file into UTF-8 with the byte-order mark;
-// - every write replaces the file atomically (temporary file in the same folder, flush, rename).
+// - every write replaces the file atomically (temporary file in the same folder, flush, rename);
+//   a writable file in a folder that takes no temporary file is written in place instead.
 namespace xui::platform {
 
 // Reads `key` of `section` from the file at `path` (UTF-8 path, "\" or "/" separators).
@@ -22,9 +23,10 @@ bool ReadProfileString(std::string_view path, std::string_view section, std::str
 // Writes `key` = `value` into `section`: the key's line is replaced; a missing key is appended
 // at the end of its section, a missing section at the end of the file, a missing file is
 // created. Every other byte of the file stays as it was. False (old file untouched) when the
-// file cannot be read or the new file cannot be written.
+// file cannot be read or the new file cannot be written, with the cause in `error` when given
+// (an errno value, EINVAL for an entry that cannot be a profile line; see FileErrors.h).
 bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key,
-                        std::string_view value);
+                        std::string_view value, int* error = nullptr);
 
 // One key line of a section as read: the key's name and its value, both as ReadProfileString
 // gives them (trimmed, the value unquoted).

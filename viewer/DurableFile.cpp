@@ -23,6 +23,7 @@ struct CallState {
     long made = 0;
     long failAt = 0;
     long endAt = 0;
+    int error = EIO;
 };
 CallState calls;
 
@@ -32,7 +33,7 @@ bool Faulted() {
     if (number == calls.endAt)
         ::_exit(testing::kEndedAtFileCall);
     if (number == calls.failAt) {
-        errno = EIO;
+        errno = calls.error;
         return true;
     }
     return false;
@@ -44,7 +45,7 @@ int Open(const char* path, int flags, mode_t mode = 0) {
 int Close(int fd) {
     if (Faulted()) {
         ::close(fd);
-        errno = EIO;
+        errno = calls.error;
         return -1;
     }
     return ::close(fd);
@@ -169,8 +170,8 @@ bool WriteFileDurably(const QString& path, const QByteArray& bytes, std::string*
 
 namespace testing {
 
-void SetFileCallFaults(long failAt, long endAt) {
-    calls = CallState{0, failAt, endAt};
+void SetFileCallFaults(long failAt, long endAt, int error) {
+    calls = CallState{0, failAt, endAt, error};
 }
 
 long FileCallsMade() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <cerrno>
 #include <string>
 
 namespace viewer {
@@ -14,10 +15,10 @@ bool WriteFileDurably(const QString& path, const QByteArray& bytes, std::string*
 
 namespace testing {
 // The system calls of WriteFileDurably (open, write, fsync, close, rename, unlink, lock, folder
-// listing) are counted from the last call of this: the call numbered `failAt` fails with EIO
-// instead of being made, and the process ends right before the call numbered `endAt`, with
-// kEndedAtFileCall as its status. 0: none.
-void SetFileCallFaults(long failAt, long endAt);
+// listing) are counted from the last call of this: the call numbered `failAt` fails with
+// `error` instead of being made, and the process ends right before the call numbered `endAt`,
+// with kEndedAtFileCall as its status. 0: none.
+void SetFileCallFaults(long failAt, long endAt, int error = EIO);
 long FileCallsMade();
 inline constexpr int kEndedAtFileCall = 86;
 }  // namespace testing

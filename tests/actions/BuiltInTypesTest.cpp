@@ -356,24 +356,26 @@ TEST_F(BuiltIns, LabelSwitchFlipsTheHostSettingAndTellsTheHost) {
     EXPECT_EQ(CommandTexts().size(), 4u);
 }
 
-// A flag that cannot be written (a folder in the file's place, a full disk) is shown to the user;
-// the host is not told the labels changed, and the action list goes on.
+// A flag that cannot be written (a folder in the file's place, a full disk) is shown to the user
+// with the cause; the host is not told the labels changed, and the action list goes on.
 TEST_F(BuiltIns, LabelSwitchWhoseSettingCannotBeWrittenSaysSoAndTheListGoesOn) {
     struct Case {
         const char* what;
         std::function<void()> breakIt;
         std::function<void()> mendIt;
+        const char* cause;
     } cases[] = {
         {"a folder in the file's place",
          [this] { ASSERT_TRUE(platform::MakeFolder(root / "bin/Config.ini")); },
-         [this] { platform::RemoveEmptyFolder(root / "bin/Config.ini"); }},
+         [this] { platform::RemoveEmptyFolder(root / "bin/Config.ini"); },
+         "a folder is in the file's place"},
         {"a full disk",
          [] {
              platform::testing::FileCallFaults faults;
              faults.writeError = ENOSPC;
              platform::testing::SetFileCallFaults(faults);
          },
-         [] { platform::testing::ClearFileCallFaults(); }},
+         [] { platform::testing::ClearFileCallFaults(); }, "no space left on the device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -392,7 +394,8 @@ TEST_F(BuiltIns, LabelSwitchWhoseSettingCannotBeWrittenSaysSoAndTheListGoesOn) {
             ElementsAre("XUI_LabelSwitch,扫略标注", "XUI_AppCmdDone,XUI_LabelSwitch,扫略标注",
                         "XUI_MenuReturn,无需参数", "XUI_AppCmdDone,XUI_MenuReturn,无需参数"));
         ASSERT_EQ(desktop.Messages().size(), 1u);
-        EXPECT_EQ(desktop.Messages()[0].text, std::string(kLabelSettingNotSaved) + ".\\Config.ini");
+        EXPECT_EQ(desktop.Messages()[0].text,
+                  std::string(kLabelSettingNotSaved) + ".\\Config.ini (" + c.cause + ")");
         EXPECT_EQ(desktop.Messages()[0].icon, platform::MessageIcon::kError);
         EXPECT_EQ(desktop.Messages()[0].buttons, platform::MessageButtons::kOk);
     }
@@ -401,6 +404,15 @@ TEST_F(BuiltIns, LabelSwitchWhoseSettingCannotBeWrittenSaysSoAndTheListGoesOn) {
     EXPECT_TRUE(BuiltInTypes().labelSwitch.Execute("XUI_LabelSwitch,扫略标注"));
     EXPECT_EQ(FileText("bin/Config.ini"), "[Options]\r\nShowSweepLabel=1\r\n");
     EXPECT_EQ(host.Log().StartingWith("send 0x6000002a").size(), 1u);
+    EXPECT_THAT(desktop.Messages(), IsEmpty());
+    // A folder in which no file can be made (read-only) still lets the file be written in place.
+    platform::testing::FileCallFaults readOnlyFolder;
+    readOnlyFolder.noNewFiles = true;
+    platform::testing::SetFileCallFaults(readOnlyFolder);
+    EXPECT_TRUE(BuiltInTypes().labelSwitch.Execute("XUI_LabelSwitch,扫略标注"));
+    platform::testing::ClearFileCallFaults();
+    EXPECT_EQ(FileText("bin/Config.ini"), "[Options]\r\nShowSweepLabel=0\r\n");
+    EXPECT_EQ(host.Log().StartingWith("send 0x6000002a").size(), 2u);
     EXPECT_THAT(desktop.Messages(), IsEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include "menudata/MenuFile.h"
 #include "menudata/MenuXml.h"
 #include "platform/Desktop.h"
+#include "platform/FileCalls.h"
 #include "tests/support/ScriptedDesktop.h"
 #include "tests/support/TempUiRoot.h"
 
@@ -276,6 +277,34 @@ TEST_F(MenuFileTest, AFailedSaveLeavesTheOldFolderAsItWas) {
     EXPECT_EQ(Entries(Path("menus")), (std::vector<std::string>{name}));
     EXPECT_EQ(Entries(Path("menus/" + name)), (std::vector<std::string>{"old.txt"}));
     EXPECT_EQ(Slurp(Path("menus/" + name + "/old.txt")), "old");
+}
+
+// On a full disk a picture that cannot be copied is named with the cause; the menu file's own
+// write keeps its fixed text. Either way the old folder stays as it was.
+TEST_F(MenuFileTest, AFullDiskSaysSoWherePicturesAreCopied) {
+    const std::string picture = Picture("src/p.png", "picture");
+    struct Case {
+        const char* what;
+        std::string pic;
+        std::string error;
+    } cases[] = {
+        {"a picture", picture, kErrPictureCopy + picture + " (no space left on the device)"},
+        {"no picture", "", kErrWriteFailed},
+    };
+    root_.WriteFile("menus/M/old.txt", "old");
+    for (const Case& c : cases) {
+        CMenuData menu;
+        menu.root->name = "M";
+        Add(menu.root.get(), "B")->normalPic = c.pic;
+        platform::testing::FileCallFaults faults;
+        faults.writeError = ENOSPC;
+        platform::testing::SetFileCallFaults(faults);
+        EXPECT_FALSE(SaveToFolder(menu, Path("menus").string(), true)) << c.what;
+        platform::testing::ClearFileCallFaults();
+        EXPECT_EQ(menu.errorText, c.error) << c.what;
+        EXPECT_EQ(Entries(Path("menus")), (std::vector<std::string>{"M"})) << c.what;
+        EXPECT_EQ(Entries(Path("menus/M")), (std::vector<std::string>{"old.txt"})) << c.what;
+    }
 }
 
 // Temporary names do not grow with the menu's name: the longest name whose menu file fits the

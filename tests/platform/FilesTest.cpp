@@ -6,10 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "platform/FileCalls.h"
+#include "platform/FileErrors.h"
 #include "tests/platform/TempFolder.h"
 
 namespace xui::platform {
@@ -258,6 +264,237 @@ TEST_F(Files, AtomicWritesClearTheTemporariesOfKilledWrites) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{".tmp-folder0001", ".tmp-running001", ".tmp-short",
                                                "settings.ini"}));
+}
+
+TEST(FileErrors, NameTheCause) {
+    const struct {
+        int error;
+        const char* text;
+    } cases[] = {
+        {ENOSPC, "no space left on the device"},
+        {EDQUOT, "the disk quota is used up"},
+        {EACCES, "permission denied"},
+        {EPERM, "permission denied"},
+        {EROFS, "the file system is read-only"},
+        {ENOENT, "no such file or folder"},
+        {EISDIR, "a folder is in the file's place"},
+        {kNotRegularFile, "not a regular file"},
+        {EIO, "input/output error"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileErrorText(c.error), c.text) << c.error;
+    // A cause without a text of ours gets the system's.
+    EXPECT_EQ(FileErrorText(ENETDOWN), std::strerror(ENETDOWN));
+}
+
+// A failed read, write or copy leaves its cause; a successful one leaves 0.
+TEST_F(Files, FailuresSayWhy) {
+    const std::string file = temp / "f";
+    const std::string pipe = temp / "pipe";
+    PutFile(file, "old");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    std::string content;
+    const struct Case {
+        const char* what;
+        testing::FileCallFaults faults;
+        std::function<bool(int*)> call;
+        int error;
+    } cases[] = {
+        {"a read", {}, [&](int* e) { return ReadWholeFile(file, &content, e); }, 0},
+        {"a missing file read",
+         {},
+         [&](int* e) { return ReadWholeFile(temp / "x", &content, e); },
+         ENOENT},
+        {"a folder read",
+         {},
+         [&](int* e) { return ReadWholeFile(temp.path(), &content, e); },
+         EISDIR},
+        {"a pipe read",
+         {},
+         [&](int* e) { return ReadWholeFile(pipe, &content, e); },
+         kNotRegularFile},
+        {"a read below a file",
+         {},
+         [&](int* e) { return ReadWholeFile(file + "/x", &content, e); },
+         ENOTDIR},
+        {"a write", {}, [&](int* e) { return WriteFileAtomic(file, "old", e); }, 0},
+        {"a write over a folder",
+         {},
+         [&](int* e) { return WriteFileAtomic(temp.path(), "y", e); },
+         EISDIR},
+        {"a write over a pipe",
+         {},
+         [&](int* e) { return WriteFileAtomic(pipe, "y", e); },
+         kNotRegularFile},
+        {"a write into a missing folder",
+         {},
+         [&](int* e) { return WriteFileAtomic(temp / "none/f", "y", e); },
+         ENOENT},
+        {"a write on a full disk",
+         {.writeError = ENOSPC},
+         [&](int* e) { return WriteFileAtomic(file, "new", e); },
+         ENOSPC},
+        {"an atomic write where no file can be made",
+         {.noNewFiles = true},
+         [&](int* e) { return WriteFileAtomic(file, "new", e); },
+         EACCES},
+        {"a rewrite of a new file where none can be made",
+         {.noNewFiles = true},
+         [&](int* e) { return RewriteFile(temp / "new", "new", e); },
+         EACCES},
+        {"a rewrite on a full disk",
+         {.writeError = ENOSPC},
+         [&](int* e) { return RewriteFile(file, "new", e); },
+         ENOSPC},
+        {"a copy", {}, [&](int* e) { return CopyFileNoOverwrite(file, temp / "copy", e); }, 0},
+        {"a copy onto a file",
+         {},
+         [&](int* e) { return CopyFileNoOverwrite(file, file, e); },
+         EEXIST},
+        {"a copy of a folder",
+         {},
+         [&](int* e) { return CopyFileNoOverwrite(temp.path(), temp / "c2", e); },
+         EISDIR},
+        {"a copy on a full disk",
+         {.writeError = ENOSPC},
+         [&](int* e) { return CopyFileNoOverwrite(file, temp / "c3", e); },
+         ENOSPC},
+    };
+    for (const Case& c : cases) {
+        testing::SetFileCallFaults(c.faults);
+        int error = -12345;
+        const bool done = c.call(&error);
+        testing::ClearFileCallFaults();
+        EXPECT_EQ(done, c.error == 0) << c.what;
+        EXPECT_EQ(error, c.error) << c.what << ": " << FileErrorText(error);
+        EXPECT_EQ(GetFile(file), "old") << c.what;
+    }
+    std::vector<std::string> names;
+    ASSERT_TRUE(ListFolder(temp.path(), &names));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"copy", "f", "pipe"}));
+}
+
+// The number of the call that makes the temporary file when `write` runs now.
+long TemporaryFileCall(const std::function<void()>& write) {
+    testing::FileCallFaults faults;
+    faults.log = true;
+    testing::SetFileCallFaults(faults);
+    write();
+    const std::vector<std::string> log = testing::FileCallLog();
+    testing::ClearFileCallFaults();
+    for (size_t i = 0; i < log.size(); ++i) {
+        if (log[i].rfind("create ", 0) == 0 && log[i].find("/.tmp-") != std::string::npos)
+            return long(i) + 1;
+    }
+    ADD_FAILURE() << "no temporary file was made";
+    return 0;
+}
+
+// Where the folder takes no temporary file, an existing writable file is written in place: the
+// same file (inode) holds the new bytes, whatever the change of length, and nothing else is made.
+// Other causes of a failed temporary file, and WriteFileAtomic, still fail with the old file kept.
+TEST_F(Files, RewriteWritesInPlaceWhereNoTemporaryFileCanBeMade) {
+    const std::string file = temp / "settings.ini";
+    const std::string old = "[s]\r\nk=old\r\n[t]\r\nx=1\r\n";
+    const struct Change {
+        const char* what;
+        std::string content;
+    } changes[] = {
+        {"longer", "[s]\r\nk=a much longer value\r\n[t]\r\nx=1\r\n"},
+        {"shorter", "[s]\r\nk=\r\n[t]\r\nx=1\r\n"},
+        {"as long", "[s]\r\nk=new\r\n[t]\r\nx=1\r\n"},
+        {"the same", old},
+        {"empty", ""},
+        {"a byte longer at the end", old + "y"},
+    };
+    const struct Cause {
+        int error;
+        bool inPlace;
+    } causes[] = {
+        {EACCES, true}, {EPERM, true}, {ENOSPC, true},
+        {EDQUOT, true}, {EIO, false},  {EMFILE, false},
+    };
+    for (const Change& change : changes) {
+        for (const Cause& cause : causes) {
+            SCOPED_TRACE(std::string(change.what) + ", " + FileErrorText(cause.error));
+            for (bool atomic : {false, true}) {
+                const auto write = [&](int* error) {
+                    return atomic ? WriteFileAtomic(file, change.content, error)
+                                  : RewriteFile(file, change.content, error);
+                };
+                PutFile(file, old);
+                const long at = TemporaryFileCall([&] { write(nullptr); });
+                PutFile(file, old);
+                struct stat before;
+                ASSERT_EQ(::stat(file.c_str(), &before), 0);
+                testing::FileCallFaults faults;
+                faults.failAt = at;
+                faults.error = cause.error;
+                testing::SetFileCallFaults(faults);
+                int error = -1;
+                const bool written = write(&error);
+                testing::ClearFileCallFaults();
+                const bool inPlace = cause.inPlace && !atomic;
+                EXPECT_EQ(written, inPlace) << (atomic ? "atomic" : "rewrite");
+                EXPECT_EQ(error, inPlace ? 0 : cause.error);
+                EXPECT_EQ(GetFile(file), inPlace ? change.content : old);
+                struct stat after;
+                ASSERT_EQ(::stat(file.c_str(), &after), 0);
+                EXPECT_EQ(after.st_ino, before.st_ino);
+                std::vector<std::string> names;
+                ASSERT_TRUE(ListFolder(temp.path(), &names));
+                EXPECT_EQ(names, std::vector<std::string>{"settings.ini"});
+            }
+        }
+    }
+}
+
+// An in-place write whose calls fail one by one, or whose bytes stop half-way at a file-size
+// limit (a real failure, also for root), puts the old bytes back and says why.
+TEST_F(Files, AFailingInPlaceWriteLeavesTheOldFile) {
+    const std::string file = temp / "settings.ini";
+    const std::string old = "[s]\r\nk=old value\r\n[t]\r\nx=1\r\n";
+    for (const std::string& content : {std::string("[s]\r\nk=\r\n[t]\r\nx=1\r\n"),
+                                       std::string("[s]\r\nk=a value a lot longer\r\n")}) {
+        PutFile(file, old);
+        testing::FileCallFaults faults;
+        faults.noNewFiles = true;
+        testing::SetFileCallFaults(faults);
+        ASSERT_TRUE(RewriteFile(file, content));
+        const long calls = testing::FileCallsMade();
+        testing::ClearFileCallFaults();
+        for (long at = 1; at <= calls; ++at) {
+            PutFile(file, old);
+            faults.failAt = at;
+            faults.error = EIO;
+            testing::SetFileCallFaults(faults);
+            int error = -1;
+            const bool written = RewriteFile(file, content, &error);
+            testing::ClearFileCallFaults();
+            EXPECT_EQ(GetFile(file), written ? content : old) << "call " << at;
+            EXPECT_EQ(error, written ? 0 : EIO) << "call " << at;
+        }
+    }
+
+    PutFile(file, old);
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::FileCallFaults faults;
+    faults.noNewFiles = true;
+    testing::SetFileCallFaults(faults);
+    int error = 0;
+    const bool written = RewriteFile(file, "[s]\r\nk=" + std::string(200, 'n') + "\r\n", &error);
+    testing::ClearFileCallFaults();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(GetFile(file), old);
 }
 
 TEST(ModulePath, OfThisProgram) {

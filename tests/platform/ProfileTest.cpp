@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/CodePage.h"
+#include "platform/FileCalls.h"
 #include "tests/platform/TempFolder.h"
 
 namespace xui::platform {
@@ -309,22 +310,65 @@ TEST_F(ProfileFile, FailedWriteLeavesTheOldFile) {
     EXPECT_FALSE(WriteProfileString(temp / "missing/x.ini", "s", "k", "1"));
 }
 
-TEST_F(ProfileFile, ReadOnlyFileOrFolderIsNotWritten) {
+// A read-only file is not written; a writable file in a read-only folder is written in place, as
+// the Windows profile functions do, and a new file cannot be made there.
+TEST_F(ProfileFile, ReadOnlyFileIsNotWrittenButAFileInAReadOnlyFolderIs) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permission bits do not stop root";
     const std::string file = temp / "ro.ini";
     PutFile(file, "[s]\nk=1\n");
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
-    EXPECT_FALSE(WriteProfileString(file, "s", "k", "2"));
+    int error = 0;
+    EXPECT_FALSE(WriteProfileString(file, "s", "k", "2", &error));
+    EXPECT_EQ(error, EACCES);
     EXPECT_EQ(GetFile(file), "[s]\nk=1\n");
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
     const std::string sub = temp / "sub";
     ASSERT_TRUE(MakeFolder(sub));
     PutFile(sub + "/a.ini", "[s]\nk=1\n");
     ASSERT_EQ(::chmod(sub.c_str(), 0555), 0);
-    EXPECT_FALSE(WriteProfileString(sub + "/a.ini", "s", "k", "2"));
-    EXPECT_EQ(GetFile(sub + "/a.ini"), "[s]\nk=1\n");
+    EXPECT_TRUE(WriteProfileString(sub + "/a.ini", "s", "k", "2", &error));
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(GetFile(sub + "/a.ini"), "[s]\nk=2\n");
+    EXPECT_FALSE(WriteProfileString(sub + "/b.ini", "s", "k", "2", &error));
+    EXPECT_EQ(error, EACCES);
     ::chmod(sub.c_str(), 0755);
+    std::vector<std::string> names;
+    ASSERT_TRUE(ListFolder(sub, &names));
+    EXPECT_EQ(names, std::vector<std::string>{"a.ini"});
+}
+
+// The same for every user, root included: the file seam refuses every new file, as a read-only
+// folder does. Each edit lands in the one file, every other byte kept.
+TEST_F(ProfileFile, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+    const std::string file = temp / "Config.ini";
+    PutFile(file, "; host settings\r\n[UI]\r\nShowSysUI=1\r\n[Options]\r\nShowSweepLabel=0\r\n");
+    struct stat before;
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    testing::FileCallFaults faults;
+    faults.noNewFiles = true;
+    testing::SetFileCallFaults(faults);
+    int errors[4] = {-1, -1, -1, -1};
+    const bool written[] = {
+        WriteProfileString(file, "Options", "ShowSweepLabel", "1", &errors[0]),
+        WriteProfileString(file, "UI", "ShowSysUI", "", &errors[1]),
+        WriteProfileString(file, "New", "Key", "主菜单", &errors[2]),
+        WriteProfileString(temp / "other.ini", "s", "k", "1", &errors[3]),
+    };
+    testing::ClearFileCallFaults();
+    EXPECT_TRUE(written[0] && written[1] && written[2]);
+    EXPECT_FALSE(written[3]);
+    EXPECT_EQ(errors[0] | errors[1] | errors[2], 0);
+    EXPECT_EQ(errors[3], EACCES);
+    EXPECT_EQ(GetFile(file),
+              "; host settings\r\n[UI]\r\nShowSysUI=\r\n[Options]\r\nShowSweepLabel=1\r\n"
+              "[New]\r\nKey=\xD6\xF7\xB2\xCB\xB5\xA5\r\n");
+    struct stat after;
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    std::vector<std::string> names;
+    ASSERT_TRUE(ListFolder(temp.path(), &names));
+    EXPECT_EQ(names, std::vector<std::string>{"Config.ini"});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iostream>
 
+#include "platform/FileCalls.h"
 #include "platform/Files.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/support/PlatformCallSeam.h"
@@ -215,17 +216,23 @@ TEST_F(Settings, OnlyAChangeRewritesTheFile) {
 }
 
 // Every step of a settings write fails in turn, or the write is killed right before it: the file
-// holds the old or the new text, whole, and the next write succeeds.
+// holds the old or the new text, whole, and the next write succeeds. Also where the folder takes
+// no new file and the file is written in place: there an edit that keeps the file's length, as
+// here, or makes it longer is one write call, so a kill finds the old or the new text; a kill
+// between the write and the cut of a shorter file would leave the old file's last bytes.
 TEST_F(Settings, EveryStepOfAWriteLeavesTheOldOrTheNewFile) {
     struct Case {
         const char* label;
         bool fileExists;
         bool kill;
+        bool noNewFiles = false;
     } cases[] = {
         {"settings write, failing calls", true, false},
         {"settings write, kills", true, true},
         {"settings file made, failing calls", false, false},
         {"settings file made, kills", false, true},
+        {"settings written in place, failing calls", true, false, true},
+        {"settings written in place, kills", true, true, true},
     };
     testing::SweepFigures total;
     for (const Case& c : cases) {
@@ -249,8 +256,8 @@ TEST_F(Settings, EveryStepOfAWriteLeavesTheOldOrTheNewFile) {
             }
             return left;
         };
-        const testing::SweepFigures figures =
-            testing::SweepFaults(testing::PlatformCalls(), subject, c.kill, c.label);
+        const testing::SweepFigures figures = testing::SweepFaults(
+            testing::PlatformCalls(false, c.noNewFiles), subject, c.kill, c.label);
         std::cout << c.label << ": " << figures.points << " fault points, " << figures.lost
                   << " lost, " << figures.litter << " left litter\n";
         total.points += figures.points;
@@ -262,12 +269,44 @@ TEST_F(Settings, EveryStepOfAWriteLeavesTheOldOrTheNewFile) {
     EXPECT_EQ(total.litter, 0);
 }
 
+// A write that fails leaves its cause for the caller to show; one that succeeds, or finds the
+// text stored already, leaves 0.
+TEST_F(Settings, AFailedWriteLeavesItsCause) {
+    const struct Case {
+        const char* what;
+        std::string file;
+        platform::testing::FileCallFaults faults;
+        const char* key;
+        int error;
+    } cases[] = {
+        {"a write", file, {}, "k", 0},
+        {"the text stored already", file, {.writeError = ENOSPC}, "k", 0},
+        {"a full disk", file, {.writeError = ENOSPC}, "new", ENOSPC},
+        {"a folder that takes no new file", file, {.noNewFiles = true}, "new", 0},
+        {"a new file where none can be made", temp / "new.ini", {.noNewFiles = true}, "k", EACCES},
+        {"a folder in the file's place", temp / "folder.ini", {}, "k", EISDIR},
+        {"a missing folder", temp / "none/x.ini", {}, "k", ENOENT},
+        {"a key that cannot be a line", file, {}, "a=b", EINVAL},
+    };
+    ASSERT_TRUE(platform::MakeFolder(temp / "folder.ini"));
+    for (const Case& c : cases) {
+        PutFile(file, "[s]\r\nk=1\r\n");
+        SetSettingsFile(c.file);
+        platform::testing::SetFileCallFaults(c.faults);
+        const bool written = WriteSetting("s", c.key, "1");
+        platform::testing::ClearFileCallFaults();
+        EXPECT_EQ(written, c.error == 0) << c.what;
+        EXPECT_EQ(SettingsWriteError(), c.error) << c.what;
+    }
+}
+
 TEST_F(Settings, ReadOnlyFileIsNotWritten) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permission bits do not stop root";
     PutFile(file, "[s]\nk=1\n");
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     EXPECT_FALSE(WriteSetting("s", "k", "2"));
+    EXPECT_EQ(SettingsWriteError(), EACCES);
     EXPECT_EQ(GetFile(file), "[s]\nk=1\n");
 }
 

@@ -5,14 +5,16 @@
 namespace xui::testing {
 
 // The counted system calls of the platform's file and folder functions; `noExchange` makes the
-// file system one that cannot exchange two entries.
-inline CallSeam PlatformCalls(bool noExchange = false) {
+// file system one that cannot exchange two entries, `noNewFiles` the folders ones in which no
+// file can be made.
+inline CallSeam PlatformCalls(bool noExchange = false, bool noNewFiles = false) {
     CallSeam seam;
-    seam.set = [noExchange](long failAt, long endAt) {
+    seam.set = [noExchange, noNewFiles](long failAt, long endAt) {
         platform::testing::FileCallFaults faults;
         faults.failAt = failAt;
         faults.endProcessAt = endAt;
         faults.noExchange = noExchange;
+        faults.noNewFiles = noNewFiles;
         platform::testing::SetFileCallFaults(faults);
     };
     seam.clear = [] { platform::testing::ClearFileCallFaults(); };

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "tests/support/FaultSweep.h"
@@ -256,6 +258,34 @@ TEST(ProjectFile, SavingReplacesTheFileWholeAndNamesItOnFailure) {
     EXPECT_EQ(back.scenePath, "new.json");
     EXPECT_FALSE(SaveProjectFile(dir.filePath("missing/p.zkproj"), p, &error));
     EXPECT_NE(error.find("missing/p.zkproj"), std::string::npos) << error;
+}
+
+// A save that fails names the file and the real cause of the step that failed: a full disk says
+// so, never "Unknown error" or another step's cause.
+TEST(ProjectFile, AFailedSaveNamesTheCause) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.zkproj");
+    Project p;
+    p.scenePath = "scene.json";
+    std::string error;
+    ASSERT_TRUE(SaveProjectFile(path, p, &error)) << error;
+    viewer::testing::SetFileCallFaults(0, 0);
+    ASSERT_TRUE(SaveProjectFile(path, p, &error)) << error;
+    const long calls = viewer::testing::FileCallsMade();
+    for (const int cause : {ENOSPC, EDQUOT, EACCES, EROFS, EIO}) {
+        long failed = 0;
+        for (long at = 1; at <= calls; ++at) {
+            viewer::testing::SetFileCallFaults(at, 0, cause);
+            error.clear();
+            const bool saved = SaveProjectFile(path, p, &error);
+            viewer::testing::SetFileCallFaults(0, 0);
+            if (saved)
+                continue;  // a step whose failure loses nothing, such as flushing the folder
+            ++failed;
+            EXPECT_EQ(error, path.toStdString() + ": " + std::strerror(cause)) << "call " << at;
+        }
+        EXPECT_GT(failed, 2) << std::strerror(cause);
+    }
 }
 
 // Every step of a project save fails in turn, or the save is killed right before it: the file
