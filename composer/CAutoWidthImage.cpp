@@ -13,8 +13,11 @@
 #include <cstring>
 
 #include "composer/ImagingStartup.h"
+#include "composer/PixelMemory.h"
+#include "core/HostServices.h"
 #include "core/Settings.h"
 #include "core/Singleton.h"
+#include "platform/Desktop.h"
 #include "platform/Files.h"
 
 namespace xui {
@@ -32,6 +35,14 @@ constexpr const char* kUnderlineKey = "UnderLine";
 constexpr const char* kStrikeoutKey = "StrikeOut";
 
 constexpr const char* kStyleNames[4] = {"常规", "粗体", "斜体", "粗体斜体"};
+
+// The slot of a state's blank picture: normal (any number but 2 and 3), hover, pressed.
+int SlotOf(int state) {
+    return state == kButtonHover ? 1 : state == kButtonPressed ? 2 : 0;
+}
+
+// The caption of the messages the composer shows.
+constexpr const char* kMessageCaption = "ZKV3DAppXUI";
 
 // Padding of the evened blank picture: fully transparent white.
 constexpr QRgb kTransparentWhite = 0x00FFFFFF;
@@ -64,6 +75,8 @@ std::unique_ptr<QImage> EvenedCopy(const QImage& source) {
     const int width = source.width() + (source.width() % 2);
     const int height = source.height() + (source.height() % 2);
     auto copy = std::make_unique<QImage>(width, height, source.format());
+    if (copy->isNull())
+        return nullptr;  // no memory for its pixels
     copy->fill(kTransparentWhite);
     const size_t rowBytes = static_cast<size_t>(source.width()) * 4;
     for (int row = 0; row < source.height(); ++row) {
@@ -90,24 +103,6 @@ void RepeatColumn(const QImage& source, int from, QImage* target, int to, int co
         auto* dst = reinterpret_cast<QRgb*>(target->scanLine(row));
         std::fill(dst + to, dst + to + count, value);
     }
-}
-
-// Decodes a picture file into a 32-bit image with alpha; null when it is not an image.
-std::unique_ptr<QImage> ReadImageFile(std::string_view path) {
-    std::string bytes;
-    if (!platform::ReadWholeFile(path, &bytes))
-        return nullptr;
-    QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                            static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)))) {
-        return nullptr;
-    }
-    if (image.isNull())
-        return nullptr;
-    // One pixel format for every blank picture and copy, so rows copy as plain 32-bit values.
-    if (image.format() != QImage::Format_ARGB32)
-        image.convertTo(QImage::Format_ARGB32);
-    return std::make_unique<QImage>(std::move(image));
 }
 
 }  // namespace
@@ -187,6 +182,11 @@ const QFont& CAutoWidthImage::CaptionFont() {
         captionFont_ = std::make_unique<QFont>(MakeFont(font_));
         fontOf_ = font_;
         measures_.clear();
+        // Buttons composed in the old font are no longer handed out; they stay owned until
+        // ClearCache, since callers may hold them.
+        for (auto& [key, image] : composed_)
+            owned_.push_back(std::move(image));
+        composed_.clear();
     }
     return *captionFont_;
 }
@@ -220,32 +220,60 @@ int32_t CAutoWidthImage::ButtonWidth(double nameWidth, int32_t requested) {
     return static_cast<int32_t>(std::min<int64_t>(width, kMaxButtonWidth));
 }
 
-const QImage* CAutoWidthImage::Own(std::unique_ptr<QImage> image) {
-    owned_.push_back(std::move(image));
-    return owned_.back().get();
+const QImage* CAutoWidthImage::Blank(int state) {
+    const int slot = SlotOf(state);
+    if (!blank_[slot]) {
+        const std::string path = BlankButtonPath(state);
+        PictureFile file = ReadPictureFile(path);
+        if (file.result == PictureLoad::kTooLarge)
+            ReportTooLarge(path, file.width, file.height);
+        blank_[slot] = std::move(file.image);
+    }
+    return blank_[slot].get();
 }
 
-const QImage* CAutoWidthImage::Blank(int state) {
-    const int slot = (state == kButtonHover) ? 1 : (state == kButtonPressed) ? 2 : 0;
-    if (!blank_[slot])
-        blank_[slot] = ReadImageFile(BlankButtonPath(state));
-    return blank_[slot].get();
+const QImage* CAutoWidthImage::EvenBlank(int state) {
+    const QImage* blank = Blank(state);
+    if (blank == nullptr || (blank->width() % 2 == 0 && blank->height() % 2 == 0))
+        return blank;
+    std::unique_ptr<QImage>& copy = evened_[SlotOf(state)];
+    if (!copy && PixelMemoryGranted())
+        copy = EvenedCopy(*blank);
+    return copy.get();
+}
+
+void CAutoWidthImage::ReportTooLarge(std::string_view path, int32_t width, int32_t height) {
+    if (!reportedTooLarge_.emplace(path).second)
+        return;
+    std::string text = "图片过大，未予显示：" + std::string(path);
+    if (width > 0 && height > 0)
+        text += "（" + std::to_string(width) + " x " + std::to_string(height) + " 像素）";
+    text += "。图片的宽和高最大为 " + std::to_string(kMaxPictureSide) + " 像素。";
+    platform::Desktop().ShowMessage(HostMainWindow(), text, kMessageCaption,
+                                    platform::MessageButtons::kOk, platform::MessageIcon::kWarning,
+                                    platform::MessageAnswer::kOk);
 }
 
 const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state) {
     if (!StartImaging())
         return nullptr;
-    const QImage* blank = Blank(state);
+    const QImage* blank = EvenBlank(state);
     if (blank == nullptr)
         return nullptr;
-    if (blank->width() % 2 != 0 || blank->height() % 2 != 0)
-        blank = Own(EvenedCopy(*blank));
 
     const Measure measure = MeasureName(name);
     const int target = ButtonWidth(measure.width, requestedWidth_);
+    // Items of the same name and width (the return item of every level) share their buttons.
+    auto key = std::make_tuple(std::string(name), int32_t(target), SlotOf(state));
+    if (auto made = composed_.find(key); made != composed_.end())
+        return made->second.get();
     const int source = blank->width();
     const int height = blank->height();
+    if (!PixelMemoryGranted())
+        return nullptr;
     auto image = std::make_unique<QImage>(target, height, blank->format());
+    if (image->isNull())
+        return nullptr;  // no memory for its pixels
     if (source < target) {
         // Widening: the left half stays, the middle column is repeated, the right half moves right.
         const int half = source / 2;
@@ -273,7 +301,7 @@ const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state) {
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
                          QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     }
-    return Own(std::move(image));
+    return composed_.emplace(std::move(key), std::move(image)).first->second.get();
 }
 
 bool CAutoWidthImage::ComposedSize(std::string_view name, int32_t* width, int32_t* height) {
@@ -288,10 +316,17 @@ bool CAutoWidthImage::ComposedSize(std::string_view name, int32_t* width, int32_
 }
 
 const QImage* CAutoWidthImage::LoadPicture(std::string_view path) {
-    std::unique_ptr<QImage> image = ReadImageFile(path);
-    if (!image)
-        return nullptr;
-    return Own(std::move(image));
+    const QImage* image = nullptr;
+    LoadPictureChecked(path, &image);
+    return image;
+}
+
+PictureLoad CAutoWidthImage::LoadPictureChecked(std::string_view path, const QImage** image) {
+    const PictureCache::Picture picture = pictures_.Load(path);
+    if (picture.result == PictureLoad::kTooLarge)
+        ReportTooLarge(path, picture.width, picture.height);
+    *image = picture.image;
+    return picture.result;
 }
 
 bool CAutoWidthImage::PictureSize(std::string_view path, int32_t* width, int32_t* height) {
@@ -303,18 +338,26 @@ bool CAutoWidthImage::PictureSize(std::string_view path, int32_t* width, int32_t
     return true;
 }
 
-void CAutoWidthImage::CopyPixels(const QImage* image, zkv3d::ImageElementRecord* record) {
-    record->pixels.clear();
+bool CAutoWidthImage::CopyPixels(const QImage* image, zkv3d::ImageElementRecord* record) {
+    std::vector<uint32_t>().swap(record->pixels);
     record->width = 0;
     record->height = 0;
     if (image == nullptr || image->isNull())
-        return;
+        return true;
+    if (!PixelMemoryGranted())
+        return false;
     const QImage plain = (image->format() == QImage::Format_ARGB32)
                              ? *image
                              : image->convertToFormat(QImage::Format_ARGB32);
+    if (plain.isNull())
+        return false;
+    try {
+        record->pixels.resize(static_cast<size_t>(plain.width()) * plain.height());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     record->width = static_cast<uint32_t>(plain.width());
     record->height = static_cast<uint32_t>(plain.height());
-    record->pixels.resize(static_cast<size_t>(record->width) * record->height);
     uint32_t* out = record->pixels.data();
     for (int row = 0; row < plain.height(); ++row) {
         const auto* in = reinterpret_cast<const QRgb*>(plain.constScanLine(row));
@@ -326,13 +369,32 @@ void CAutoWidthImage::CopyPixels(const QImage* image, zkv3d::ImageElementRecord*
             std::memcpy(out, bytes, sizeof bytes);
         }
     }
+    return true;
+}
+
+void CAutoWidthImage::ReleaseComposedButtons() {
+    owned_.clear();
+    composed_.clear();
 }
 
 void CAutoWidthImage::ClearCache() {
     owned_.clear();
+    composed_.clear();
+    pictures_.Clear();
     for (auto& blank : blank_)
         blank.reset();
+    for (auto& copy : evened_)
+        copy.reset();
     measures_.clear();
+}
+
+size_t CAutoWidthImage::OwnedImageCount() const {
+    // As the owned list counts them: pictures, evened copies of blank pictures and composed
+    // buttons; the cached blank pictures themselves are not among them.
+    size_t count = owned_.size() + composed_.size() + pictures_.ImageCount();
+    for (const auto& copy : evened_)
+        count += copy != nullptr;
+    return count;
 }
 
 }  // namespace xui

@@ -1,11 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include "composer/PictureCache.h"
 #include "zkv3d/overlay.h"
 
 // The image type stays opaque here, so that plain-data code (the menu model) can ask for
@@ -60,20 +64,29 @@ public:
     int32_t RequestedWidth() const { return requestedWidth_; }
 
     // The default button for `name` in `state`; null when the state's blank picture cannot be
-    // loaded or no Qt GUI application runs (StartImaging). Owned by the composer until ClearCache.
+    // loaded, its pixels cannot be had, or no Qt GUI application runs (StartImaging). Owned by
+    // the composer until ClearCache; the same name, width and state give the same image.
     const QImage* ComposeButton(std::string_view name, int state);
     // The width ComposeButton gives for `name` at automatic width and the height of the normal
     // blank picture as stored; false when that picture cannot be loaded or no Qt GUI application
     // runs.
     bool ComposedSize(std::string_view name, int32_t* width, int32_t* height);
     // A picture file as an image, owned by the composer until ClearCache; null when the file
-    // cannot be loaded as an image.
+    // cannot be loaded as an image. Each file is decoded once (again only when it changed), so
+    // every button and state showing it gets the same image.
     const QImage* LoadPicture(std::string_view path);
+    // LoadPicture that says why it gave no image. A picture larger than kMaxPictureSide is
+    // refused, and the refusal is shown to the user once for each file.
+    PictureLoad LoadPictureChecked(std::string_view path, const QImage** image);
     // LoadPicture, then its pixel size; false when it cannot be loaded.
     bool PictureSize(std::string_view path, int32_t* width, int32_t* height);
     // Replaces the record's pixels, width and height with the image's (bytes red, green, blue,
-    // alpha per pixel, rows from the top). A null image gives an empty list of size 0 by 0.
-    static void CopyPixels(const QImage* image, zkv3d::ImageElementRecord* record);
+    // alpha per pixel, rows from the top). A null image, or one whose pixel list cannot be had,
+    // gives an empty list of size 0 by 0 (false in the second case).
+    static bool CopyPixels(const QImage* image, zkv3d::ImageElementRecord* record);
+    // Frees the buttons ComposeButton gave so far, for a caller that has copied their pixels
+    // and keeps none of them (the on-screen menu once the overlay holds them).
+    void ReleaseComposedButtons();
     // Frees every owned image and forgets the blank pictures (they are read again on next use)
     // and the measured names.
     void ClearCache();
@@ -87,7 +100,7 @@ public:
     void SaveFontSettings();
 
     // The number of images owned right now (for tests of the cache).
-    size_t OwnedImageCount() const { return owned_.size(); }
+    size_t OwnedImageCount() const;
 
 private:
     struct Measure {
@@ -103,12 +116,21 @@ private:
     static int32_t ButtonWidth(double nameWidth, int32_t requested);
     // The blank picture of a state, loaded on first use; null when it cannot be loaded.
     const QImage* Blank(int state);
-    // The image joins the owned list; returns it.
-    const QImage* Own(std::unique_ptr<QImage> image);
+    // The blank picture of a state with even sides: itself, or its evened copy, made once.
+    const QImage* EvenBlank(int state);
+    // Tells the user once for each path that a picture is too large to show.
+    void ReportTooLarge(std::string_view path, int32_t width, int32_t height);
 
     int32_t requestedWidth_ = 0;
+    // Images no longer handed out (buttons of an older font), kept until ClearCache.
     std::vector<std::unique_ptr<QImage>> owned_;
     std::unique_ptr<QImage> blank_[3];
+    std::unique_ptr<QImage> evened_[3];
+    PictureCache pictures_;
+    // Composed buttons by name, width and state slot, in the font of `fontOf_`.
+    std::map<std::tuple<std::string, int32_t, int>, std::unique_ptr<QImage>> composed_;
+    // The pictures whose refusal the user was told of (kept past ClearCache).
+    std::set<std::string> reportedTooLarge_;
     ButtonFontSettings font_;
     // The font made from `fontOf_`, and the names measured in that font (at most kMaxMeasures;
     // a full memo starts again empty).

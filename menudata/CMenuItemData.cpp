@@ -299,7 +299,14 @@ void CMenuItemData::ButtonSize(int32_t* width, int32_t* height) const {
     *height = 0;
     CAutoWidthImage* composer = GetButtonComposer();
     std::string picture;
-    if (FirstPicture(&picture)) {
+    // A picture too large to show gives the item its default button, as on screen.
+    bool tooLarge = false;
+    for (const std::string* candidate : {&normalPic, &hoverPic, &downPic}) {
+        const QImage* image = nullptr;
+        tooLarge |= !candidate->empty() && FileExists(*candidate) &&
+                    composer->LoadPictureChecked(*candidate, &image) == PictureLoad::kTooLarge;
+    }
+    if (!tooLarge && FirstPicture(&picture)) {
         if (!composer->PictureSize(picture, width, height))
             *width = *height = 0;
         return;

@@ -141,6 +141,10 @@ bool CVexaMenu::BuildScreen(CMenuData* shown) {
     // The overlay draws a group's elements in the order they were made: tooltips made after
     // every button lie above all of them, so a long tip never disappears behind a neighbour.
     BuildTips(*root);
+    // The overlay holds the pixels now: the composer's images of this build are freed, so the
+    // menu costs its pictures once, in the overlay.
+    if (CAutoWidthImage* composer = GetButtonComposer(false, true))
+        composer->ClearCache();
     showing = true;
     OnViewChanged();
     SetChildrenHidden(*root, false);
@@ -178,14 +182,21 @@ void CVexaMenu::BuildElements(CVexaButton& button, const CMenuItemData& item) {
     }
     if (base != nullptr) {
         // A state without a picture of its own shows the picture of the state before it.
-        image[0] = composer->LoadPicture(*base);
-        image[1] = item.hoverPic != *base && usable(item.hoverPic)
-                       ? composer->LoadPicture(item.hoverPic)
-                       : image[0];
-        image[2] = item.downPic != item.hoverPic && usable(item.downPic)
-                       ? composer->LoadPicture(item.downPic)
-                       : image[1];
-    } else {
+        bool tooLarge = false;
+        auto load = [&](const std::string& path) {
+            const QImage* loaded = nullptr;
+            tooLarge |= composer->LoadPictureChecked(path, &loaded) == PictureLoad::kTooLarge;
+            return loaded;
+        };
+        image[0] = load(*base);
+        image[1] = item.hoverPic != *base && usable(item.hoverPic) ? load(item.hoverPic) : image[0];
+        image[2] =
+            item.downPic != item.hoverPic && usable(item.downPic) ? load(item.downPic) : image[1];
+        // A picture too large to show makes the item a default button, in every state alike.
+        if (tooLarge)
+            base = nullptr;
+    }
+    if (base == nullptr) {
         composer->SetRequestedWidth(item.picWidth);
         image[0] = composer->ComposeButton(item.name, kButtonNormal);
         image[1] = composer->ComposeButton(item.name, kButtonHover);
@@ -193,15 +204,29 @@ void CVexaMenu::BuildElements(CVexaButton& button, const CMenuItemData& item) {
     }
     for (int state = 0; state < 3; ++state) {
         ButtonImage& element = button.images[state];
-        // A picture that could not be loaded leaves this state's element empty (0 x 0).
-        CAutoWidthImage::CopyPixels(image[state], &element.record);
-        element.record.relWidth =
-            element.record.height != 0
-                ? element.record.relHeight * element.record.width / element.record.height
-                : 0.0;
-        overlay->CreateImageElement(element.record, &element.id, kImageOpacity);
+        zkv3d::ImageElementRecord& record = element.record;
+        if (state > 0 && image[state] == image[state - 1]) {
+            // The same picture as the state before: its pixel list serves again.
+            zkv3d::ImageElementRecord& before = button.images[state - 1].record;
+            record.pixels = std::move(before.pixels);
+            record.width = before.width;
+            record.height = before.height;
+        } else {
+            // A picture that could not be loaded, or whose pixel list could not be had, leaves
+            // this state's element empty (0 x 0).
+            CAutoWidthImage::CopyPixels(image[state], &record);
+        }
+        record.relWidth =
+            record.height != 0 ? record.relHeight * record.width / record.height : 0.0;
+        overlay->CreateImageElement(record, &element.id, kImageOpacity);
         HideElement(*overlay, element.id, true);
     }
+    // The overlay keeps its own copy; the records keep only the sizes the placing needs, and
+    // the composer no default button: a menu of many holds each of their images once.
+    for (ButtonImage& element : button.images)
+        std::vector<uint32_t>().swap(element.record.pixels);
+    if (base == nullptr)
+        composer->ReleaseComposedButtons();
 }
 
 void CVexaMenu::BuildTips(CVexaButton& button) {

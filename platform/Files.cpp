@@ -193,6 +193,16 @@ bool IsReadableFile(std::string_view path) {
     return true;
 }
 
+bool StampOfFile(std::string_view path, FileStamp* stamp) {
+    const std::string native = NativePath(path);
+    struct stat st;
+    if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    stamp->modifiedNs = int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    stamp->size = int64_t(st.st_size);
+    return true;
+}
+
 bool IsFolder(std::string_view path) {
     const std::string native = NativePath(path);
     struct stat st;

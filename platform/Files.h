@@ -34,6 +34,14 @@ bool MakeWritable(std::string_view path);
 bool CopyFileNoOverwrite(std::string_view from, std::string_view to, int* error = nullptr);
 // Names of the entries of a folder ("." and ".." left out), in no particular order.
 bool ListFolder(std::string_view path, std::vector<std::string>* names);
+// What tells one version of a file from another: its modification time and its size.
+struct FileStamp {
+    int64_t modifiedNs = 0;  // nanoseconds since 1970
+    int64_t size = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// The stamp of a regular file; false when there is none at the path.
+bool StampOfFile(std::string_view path, FileStamp* stamp);
 // Reads a whole file; false on any error or short read.
 bool ReadWholeFile(std::string_view path, std::string* content, int* error = nullptr);
 // Writes a whole file atomically: a temporary file in the same folder, written, flushed to

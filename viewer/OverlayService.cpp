@@ -19,18 +19,25 @@ std::string Name(const OverlayElement& e) {
     name += std::to_string(e.serial);
     return name;
 }
-}  // namespace
 
-QImage ImageFromRecord(const zkv3d::ImageElementRecord& record) {
-    const uint64_t count = uint64_t(record.width) * record.height;
-    if (count == 0 || record.width > 16384 || record.height > 16384 || record.pixels.size() < count)
-        return QImage();
-    QImage image(int(record.width), int(record.height), QImage::Format_RGBA8888);
-    for (uint32_t row = 0; row < record.height; ++row)
-        std::memcpy(image.scanLine(int(row)), record.pixels.data() + uint64_t(row) * record.width,
-                    record.width * 4);
-    return image;
+// The record's fields without its pixels, which may be large and are kept once as the image.
+zkv3d::ImageElementRecord WithoutPixels(const zkv3d::ImageElementRecord& record) {
+    zkv3d::ImageElementRecord copy;
+    copy.width = record.width;
+    copy.height = record.height;
+    copy.x = record.x;
+    copy.y = record.y;
+    copy.value40 = record.value40;
+    copy.value48 = record.value48;
+    std::copy(std::begin(record.values56), std::end(record.values56), std::begin(copy.values56));
+    copy.value88 = record.value88;
+    copy.relHeight = record.relHeight;
+    copy.relWidth = record.relWidth;
+    copy.anchor = record.anchor;
+    copy.flag = record.flag;
+    return copy;
 }
+}  // namespace
 
 zkv3d::Guid OverlayService::Add(OverlayElement element) {
     element.id = NewGuid();
@@ -87,9 +94,8 @@ bool OverlayService::CreateTextElement(const zkv3d::TextElementRecord& record, u
 bool OverlayService::CreateImageElement(const zkv3d::ImageElementRecord& record, zkv3d::Guid* outId,
                                         double opacity) {
     OverlayElement e;
-    e.image = ImageFromRecord(record);
-    e.imageRecord = record;
-    e.imageRecord.pixels.clear();  // the image holds them now
+    e.image = images_.Get(record, &e.imageKey);
+    e.imageRecord = WithoutPixels(record);
     e.opacity = opacity;
     zkv3d::Guid id = Add(std::move(e));
     if (outId != nullptr)
@@ -154,6 +160,7 @@ bool OverlayService::RemoveGroup(const std::string& name) {
     groups_.erase(it);
     for (auto e = elements_.begin(); e != elements_.end();)
         e = e->second.group == name ? elements_.erase(e) : std::next(e);
+    images_.ReleaseUnused();
     if (currentGroup_ == name)
         currentGroup_.clear();
     Changed();
@@ -165,7 +172,9 @@ bool OverlayService::RemoveElement(const zkv3d::Guid& id) {
     if (it == elements_.end())
         return false;
     log_->Write("overlay remove " + Name(it->second));
+    const uint64_t key = it->second.imageKey;
     elements_.erase(it);
+    images_.Release(key);
     Changed();
     return true;
 }
@@ -202,6 +211,7 @@ void OverlayService::Clear() {
     if (!elements_.empty() || !groups_.empty())
         log_->Write("overlay clear");
     elements_.clear();
+    images_.ReleaseUnused();
     groups_.clear();
     currentGroup_.clear();
     Changed();

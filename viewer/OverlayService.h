@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "viewer/HostLog.h"
+#include "viewer/SharedImages.h"
 #include "zkv3d/overlay.h"
 
 namespace viewer {
@@ -18,8 +19,9 @@ struct OverlayElement {
     std::string group;
     bool hidden = false;
     double opacity = 1.0;
-    QImage image;                           // image elements: the record's pixels
-    zkv3d::ImageElementRecord imageRecord;  // pixels emptied once copied into `image`
+    QImage image;                           // image elements: the record's pixels, shared
+    uint64_t imageKey = 0;                  // its key among the shared images
+    zkv3d::ImageElementRecord imageRecord;  // the record without its pixels (`image` has them)
     zkv3d::TextElementRecord textRecord;
     uint32_t background = 0;  // text elements: bytes r, g, b, a
 };
@@ -50,6 +52,8 @@ public:
     // The element of that identifier, or null.
     const OverlayElement* Find(const zkv3d::Guid& id) const;
     size_t ElementCount() const { return elements_.size(); }
+    // The images the elements share (one for each set of pixels).
+    size_t ImageCount() const { return images_.Count(); }
     // Removes every group and element (the scene closed).
     void Clear();
 
@@ -72,11 +76,8 @@ private:
     std::vector<Group> groups_;
     std::string currentGroup_;
     std::map<zkv3d::Guid, OverlayElement> elements_;
+    SharedImages images_;
     int nextSerial_ = 1;
 };
-
-// The image of an image record's pixels (bytes r, g, b, a); null when they do not fill
-// width x height.
-QImage ImageFromRecord(const zkv3d::ImageElementRecord& record);
 
 }  // namespace viewer

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "composer/CAutoWidthImage.h"
+#include "composer/PixelMemory.h"
 #include "core/Settings.h"
+#include "tests/support/ScriptedDesktop.h"
 #include "tests/support/TempUiRoot.h"
 
 namespace xui {
@@ -284,11 +286,163 @@ TEST_F(ComposerTest, ClearCacheFreesImagesAndReloadsBlankPictures) {
     CAutoWidthImage* composer = GetButtonComposer();
     ASSERT_EQ(composer->ComposeButton("A", kButtonNormal)->height(), 32);
     WriteBlanks(ColumnCodedImage(64, 40));
-    EXPECT_EQ(composer->ComposeButton("A", kButtonNormal)->height(), 32);
+    EXPECT_EQ(composer->ComposeButton("B", kButtonNormal)->height(), 32);
     EXPECT_EQ(composer->OwnedImageCount(), 2u);
     composer->ClearCache();
     EXPECT_EQ(composer->OwnedImageCount(), 0u);
     EXPECT_EQ(composer->ComposeButton("A", kButtonNormal)->height(), 40);
+}
+
+TEST_F(ComposerTest, EachPictureAndButtonIsMadeOnceAndKeptUntilTheCacheIsCleared) {
+    CAutoWidthImage* composer = GetButtonComposer();
+    const std::string path = (root_.UiFolder() / "picture.png").string();
+    ASSERT_TRUE(ColumnCodedImage(20, 10).save(QString::fromStdString(path), "PNG"));
+    const QImage* picture = composer->LoadPicture(path);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(composer->LoadPicture(path), picture);
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(composer->PictureSize(path, &width, &height));
+    EXPECT_EQ(composer->OwnedImageCount(), 1u);
+
+    // The same name, width and state give the same button; any of them changed, another one.
+    const QImage* normal = composer->ComposeButton("A", kButtonNormal);
+    EXPECT_EQ(composer->ComposeButton("A", kButtonNormal), normal);
+    EXPECT_NE(composer->ComposeButton("A", kButtonHover), normal);
+    EXPECT_NE(composer->ComposeButton("B", kButtonNormal), normal);
+    composer->SetRequestedWidth(96);
+    EXPECT_NE(composer->ComposeButton("A", kButtonNormal), normal);
+    composer->SetRequestedWidth(0);
+    EXPECT_EQ(composer->OwnedImageCount(), 5u);
+    // A new font gives new captions; the old buttons stay valid until the cache is cleared.
+    composer->FontSettings().captionColor = 0xFF00FF00;
+    const QImage* green = composer->ComposeButton("A", kButtonNormal);
+    EXPECT_NE(green, normal);
+    EXPECT_EQ(normal->width(), green->width());
+
+    // A changed file is read again; the image handed out before stays valid until then too.
+    ASSERT_TRUE(ColumnCodedImage(30, 10).save(QString::fromStdString(path), "PNG"));
+    const QImage* changed = composer->LoadPicture(path);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->width(), 30);
+    EXPECT_EQ(picture->width(), 20);
+    composer->ClearCache();
+    EXPECT_EQ(composer->OwnedImageCount(), 0u);
+}
+
+TEST_F(ComposerTest, AnOddBlankPictureIsEvenedOnceForAllButtonsOfItsState) {
+    WriteBlanks(ColumnCodedImage(63, 31));
+    CAutoWidthImage* composer = GetButtonComposer();
+    for (const char* name : {"A", "BB", "CCC"})
+        ASSERT_NE(composer->ComposeButton(name, kButtonNormal), nullptr);
+    EXPECT_EQ(composer->OwnedImageCount(), 4u);  // three buttons and one evened copy
+}
+
+// One PNG chunk: length, type, data and the CRC of type and data.
+std::string PngChunk(const char* type, const std::string& data) {
+    uint32_t crc = 0xFFFFFFFFu;
+    const std::string covered = std::string(type, 4) + data;
+    for (unsigned char byte : covered) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    auto be = [](uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    return be(uint32_t(data.size())) + covered + be(crc);
+}
+
+// A PNG file whose header announces `width` x `height` and whose pixel data is a few bytes of
+// garbage: read further than its header, it is damaged.
+std::string PngHeaderOnly(uint32_t width, uint32_t height) {
+    auto be = [](uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    const std::string header = be(width) + be(height) + std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", header) +
+           PngChunk("IDAT", "garbage") + PngChunk("IEND", "");
+}
+
+TEST_F(ComposerTest, PicturesBeyondTheBoundAreRefusedUnreadAndReportedOnce) {
+    testing::ScriptedDesktop desktop;
+    testing::ScopedDesktop scoped(&desktop);
+    const std::string folder = root_.UiFolder().string() + "/";
+    ASSERT_TRUE(QImage(kMaxPictureSide, 1, QImage::Format_ARGB32)
+                    .save(QString::fromStdString(folder + "widest.png"), "PNG"));
+    ASSERT_TRUE(QImage(1, kMaxPictureSide + 1, QImage::Format_ARGB32)
+                    .save(QString::fromStdString(folder + "too-high.png"), "PNG"));
+    root_.WriteFile("Data/PublishData/UI/huge.png", PngHeaderOnly(5600, 5600));
+    root_.WriteFile("Data/PublishData/UI/damaged.png", PngHeaderOnly(100, 100));
+    struct Case {
+        const char* file;
+        PictureLoad result;
+    } cases[] = {
+        {"widest.png", PictureLoad::kLoaded},
+        {"too-high.png", PictureLoad::kTooLarge},
+        // Refused from its header alone: decoded, it would have been found damaged.
+        {"huge.png", PictureLoad::kTooLarge},
+        {"damaged.png", PictureLoad::kUnreadable},
+        {"missing.png", PictureLoad::kUnreadable},
+    };
+    CAutoWidthImage* composer = GetButtonComposer();
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            const QImage* image = reinterpret_cast<const QImage*>(1);
+            EXPECT_EQ(composer->LoadPictureChecked(folder + c.file, &image), c.result) << c.file;
+            EXPECT_EQ(image != nullptr, c.result == PictureLoad::kLoaded) << c.file;
+            int32_t width = 0;
+            int32_t height = 0;
+            EXPECT_EQ(composer->PictureSize(folder + c.file, &width, &height),
+                      c.result == PictureLoad::kLoaded);
+        }
+        // Asked again after the cache was emptied, the user is not told again.
+        composer->ClearCache();
+    }
+    const auto messages = desktop.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].text.find("too-high.png（1 x 4097 像素）"), std::string::npos)
+        << messages[0].text;
+    EXPECT_NE(messages[1].text.find("huge.png（5600 x 5600 像素）"), std::string::npos);
+    EXPECT_EQ(messages[1].icon, platform::MessageIcon::kWarning);
+
+    // A blank picture beyond the bound composes nothing, and is reported once as well.
+    root_.WriteFile("Data/PublishData/UI/空白菜单按钮-常态.png", PngHeaderOnly(8000, 32));
+    EXPECT_EQ(composer->ComposeButton("A", kButtonNormal), nullptr);
+    composer->ClearCache();
+    EXPECT_EQ(composer->ComposeButton("A", kButtonNormal), nullptr);
+    EXPECT_EQ(desktop.Messages().size(), 3u);
+}
+
+TEST_F(ComposerTest, PixelMemoryThatCannotBeHadGivesNoImageAndSpoilsNothing) {
+    WriteBlanks(ColumnCodedImage(63, 31));  // evened copies are made too
+    const std::string path = (root_.UiFolder() / "picture.png").string();
+    ASSERT_TRUE(ColumnCodedImage(20, 10).save(QString::fromStdString(path), "PNG"));
+    // Each request for pixel memory of a picture, a composed button, an evened blank picture
+    // and a pixel list fails in turn; whatever failed comes back at the next request.
+    for (long failing = 1;; ++failing) {
+        SCOPED_TRACE(failing);
+        CAutoWidthImage* composer = GetButtonComposer();
+        testing::FailPixelMemoryFrom(failing);
+        const QImage* picture = composer->LoadPicture(path);
+        const QImage* button = composer->ComposeButton("A", kButtonNormal);
+        zkv3d::ImageElementRecord record;
+        const bool copied = CAutoWidthImage::CopyPixels(button, &record);
+        const long requests = testing::PixelMemoryRequests();
+        testing::FailPixelMemoryFrom(0);
+        EXPECT_EQ(record.pixels.size(), size_t(record.width) * record.height);
+        if (!copied) {
+            EXPECT_EQ(record.width, 0u);
+        }
+        if (picture != nullptr && button != nullptr && copied) {
+            EXPECT_GT(failing, requests);
+            break;
+        }
+        ASSERT_NE(composer->LoadPicture(path), nullptr);
+        ASSERT_NE(composer->ComposeButton("A", kButtonNormal), nullptr);
+        GetButtonComposer(true);
+    }
 }
 
 TEST_F(ComposerTest, MissingOrDamagedPicturesGiveNothing) {

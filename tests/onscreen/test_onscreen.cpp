@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "composer/PixelMemory.h"
 #include "core/Settings.h"
 #include "menudata/MenuFile.h"
 #include "onscreen/TipColors.h"
@@ -436,6 +437,115 @@ TEST_F(OnScreenTest, PicturesFallBackToTheStateBeforeAndDefaultButtonsFollowThei
         EXPECT_TRUE(std::isfinite(e->image.relWidth));
     }
     EXPECT_EQ(b[4]->rect, (ViewRect{0, 0, 0, 0}));
+}
+
+TEST_F(OnScreenTest, ButtonsShareTheirPicturesWhichTheOverlayAloneKeeps) {
+    const std::string picture = WritePicture("shared.png", 96, 32);
+    const std::string other = WritePicture("other.png", 40, 20);
+    CMenuData* menu = GetMenuLibrary()->CreateMenu("共用");
+    for (int i = 0; i < 20; ++i)
+        Add(menu->root.get(), MakeItem("图" + std::to_string(i), 0, 0, 1, 1, picture));
+    Add(menu->root.get(), MakeItem("默认", 0, 0));
+    Add(menu->root.get(), MakeItem("默认", 0, 0));
+    menu->root->children[0]->downPic = other;
+    FailPixelMemoryFrom(0);  // only counts
+    CVexaMenu* shown = GetOnScreenMenu();
+    shown->ShowOnScreen(menu);
+    // One decoding of each picture file and of each blank picture, and one pixel list for each
+    // picture of a button (its states with the same picture share it); a default button's
+    // three images are composed for it and freed once the overlay has them, as are the root's.
+    const long decoded = 2 + 3;
+    const long lists = 20 + 1 + 3 * 2;
+    const long composed = 3 * 2;
+    const long root = 3 + 3;
+    EXPECT_EQ(PixelMemoryRequests(), decoded + lists + composed + root);
+    const auto& buttons = shown->Root()->children;
+    ASSERT_EQ(buttons.size(), 22u);
+    for (const auto& button : buttons) {
+        for (int state = 0; state < 3; ++state) {
+            const zkv3d::ImageElementRecord& record = button->images[state].record;
+            // The records keep the sizes for the placing, not the pixels.
+            EXPECT_TRUE(record.pixels.empty());
+            EXPECT_GT(record.width, 0u);
+            const FakeOverlay::Element* element = Element(button->images[state].id);
+            ASSERT_NE(element, nullptr);
+            EXPECT_EQ(element->image.pixels.size(), size_t(record.width) * record.height);
+        }
+    }
+    EXPECT_EQ(buttons[0]->images[2].record.width, 40u);
+    // The overlay holds the pixels: the composer keeps no image of the build.
+    EXPECT_EQ(GetButtonComposer()->OwnedImageCount(), 0u);
+}
+
+TEST_F(OnScreenTest, APictureTooLargeMakesItsItemADefaultButtonAndIsReportedOnce) {
+    const std::string small = WritePicture("small.png", 50, 20);
+    const std::string large = WritePicture("large.png", kMaxPictureSide + 1, 2);
+    CMenuData* menu = GetMenuLibrary()->CreateMenu("过大");
+    CMenuItemData* normal = Add(menu->root.get(), MakeItem("常态过大", 0, 0, 1, 1, large));
+    normal->hoverPic = small;
+    CMenuItemData* hover = Add(menu->root.get(), MakeItem("悬停过大", 0, 0, 1, 1, small));
+    hover->hoverPic = large;
+    Add(menu->root.get(), MakeItem("再用一次", 0, 0, 1, 1, large));
+    for (const auto& item : menu->root->children)
+        item->picWidth = 0;  // default buttons as wide as their names
+    CVexaMenu* shown = GetOnScreenMenu();
+    for (int round = 0; round < 2; ++round) {
+        shown->ShowOnScreen(menu);
+        const auto& buttons = shown->Root()->children;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const CMenuItemData& item = *menu->root->children[i];
+            int32_t width = 0;
+            int32_t height = 0;
+            item.ButtonSize(&width, &height);
+            int32_t composedWidth = 0;
+            int32_t composedHeight = 0;
+            ASSERT_TRUE(
+                GetButtonComposer()->ComposedSize(item.name, &composedWidth, &composedHeight));
+            EXPECT_EQ(width, composedWidth) << item.name;
+            EXPECT_EQ(height, 32) << item.name;
+            for (int state = 0; state < 3; ++state) {
+                const zkv3d::ImageElementRecord& record = buttons[i]->images[state].record;
+                EXPECT_EQ(record.width, uint32_t(composedWidth)) << item.name << state;
+                EXPECT_EQ(record.height, 32u) << item.name << state;
+            }
+        }
+    }
+    const auto messages = desktop_.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("large.png"), std::string::npos);
+}
+
+TEST_F(OnScreenTest, PixelMemoryThatCannotBeHadLeavesOnlyThoseElementsEmpty) {
+    const std::string picture = WritePicture("pic.png", 96, 32);
+    const std::string hover = WritePicture("hover.png", 96, 32);
+    CMenuData* menu = GetMenuLibrary()->CreateMenu("内存");
+    Add(menu->root.get(), MakeItem("图", 0, 0, 1, 1, picture))->hoverPic = hover;
+    Add(menu->root.get(), MakeItem("默认", 0, 100));
+    CVexaMenu* shown = GetOnScreenMenu();
+    // Each request for pixel memory of the build fails in turn, from it to the end of the build.
+    for (long failing = 1;; ++failing) {
+        SCOPED_TRACE(failing);
+        FailPixelMemoryFrom(failing);
+        shown->ShowOnScreen(menu);
+        const long requests = PixelMemoryRequests();
+        FailPixelMemoryFrom(0);
+        ASSERT_TRUE(shown->Showing());
+        int empty = 0;
+        for (const auto& button : shown->Root()->children) {
+            for (int state = 0; state < 3; ++state) {
+                const FakeOverlay::Element* element = Element(button->images[state].id);
+                ASSERT_NE(element, nullptr);
+                EXPECT_EQ(element->image.pixels.size(),
+                          size_t(element->image.width) * element->image.height);
+                empty += element->image.width == 0;
+            }
+        }
+        if (failing > requests) {
+            EXPECT_EQ(empty, 0);
+            break;
+        }
+        EXPECT_GT(empty, 0);
+    }
 }
 
 TEST_F(OnScreenTest, TheStartupMenuComesFromTheMenuFolderBesideTheModule) {

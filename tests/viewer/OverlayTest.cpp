@@ -119,6 +119,33 @@ TEST_F(OverlayFixture, PlacingMovesAndSizesButKeepsThePicture) {
               "overlay place e1 anchor 8 at 0.98 0.9625 size 0.096 0.04 rect 884 738 980 770");
 }
 
+TEST_F(OverlayFixture, ElementsOfTheSamePixelsShareOneImageUntilTheLastIsGone) {
+    overlay.CreateGroup("g", 1, 2);
+    zkv3d::ImageElementRecord blue = Image(96, 32);
+    blue.pixels.back() = 0xFFFF0000u;  // one pixel differs
+    zkv3d::Guid ids[5];
+    overlay.CreateImageElement(Image(96, 32), &ids[0], 1.0);
+    overlay.CreateImageElement(Image(96, 32), &ids[1], 1.0);
+    overlay.CreateImageElement(blue, &ids[2], 1.0);
+    overlay.CreateImageElement(Image(32, 96), &ids[3], 1.0);  // same pixels, other shape
+    overlay.CreateImageElement(Image(96, 32), &ids[4], 1.0);
+    auto bits = [&](int i) { return overlay.Find(ids[i])->image.constBits(); };
+    EXPECT_EQ(bits(0), bits(1));
+    EXPECT_EQ(bits(0), bits(4));
+    EXPECT_NE(bits(0), bits(2));
+    EXPECT_NE(bits(0), bits(3));
+    EXPECT_EQ(overlay.Find(ids[2])->image.pixelColor(95, 31), QColor(0, 0, 255));
+    EXPECT_EQ(overlay.ImageCount(), 3u);
+    overlay.RemoveElement(ids[0]);
+    overlay.RemoveElement(ids[1]);
+    EXPECT_EQ(overlay.ImageCount(), 3u);  // the last of the red ones still shows it
+    EXPECT_EQ(overlay.Find(ids[4])->image.pixelColor(0, 0), QColor(255, 0, 0));
+    overlay.RemoveElement(ids[4]);
+    EXPECT_EQ(overlay.ImageCount(), 2u);
+    overlay.RemoveGroup("g");
+    EXPECT_EQ(overlay.ImageCount(), 0u);
+}
+
 TEST_F(OverlayFixture, ImagesWhosePixelsDoNotFillTheSizeAreEmpty) {
     zkv3d::ImageElementRecord r = Image(10, 10);
     r.pixels.resize(99);
