@@ -10,6 +10,7 @@
 #include "core/HostServices.h"
 #include "editor/ActionCommands.h"
 #include "editor/CDlgMenuEditor.h"
+#include "editor/EditStep.h"
 #include "menudata/ActionPair.h"
 #include "menudata/CMenuItemData.h"
 #include "menudata/MenuXml.h"
@@ -65,6 +66,20 @@ bool AskParameter(CDlgMenuEditor& editor, const std::string& type, std::string* 
         return false;
     }
     return registry->EditActionParameters(type, parameter);
+}
+
+// The names of the undo entries of the moves.
+const char* MoveStepText(ActionCommand move) {
+    switch (move) {
+        case ActionCommand::kMoveUp:
+            return "上移动作";
+        case ActionCommand::kMoveDown:
+            return "下移动作";
+        case ActionCommand::kMoveTop:
+            return "置顶动作";
+        default:
+            return "置底动作";
+    }
 }
 
 struct RowPair {
@@ -162,6 +177,7 @@ void CDlgMenuEditor::AddSelectedType() {
     else if (!AskParameter(*this, type, &parameter))
         return;
     // A pair the item holds already is refused without a word; its row is focused instead.
+    EditStep step(*this, "添加动作");
     const int added = item->AddAction(type, parameter);
     ShowActions(*this, *item, added >= 0 ? added : item->FindAction(type, parameter));
 }
@@ -182,6 +198,7 @@ void CDlgMenuEditor::ModifySelectedAction() {
     if (!AskParameter(*this, old.type, &parameter))
         return;
     // Refused without a word when the new pair is there already.
+    EditStep step(*this, "修改动作");
     item->ReplaceAction(old.type, old.type, old.parameter, parameter);
     const int index = item->FindAction(old.type, parameter);
     ShowActions(*this, *item, index >= 0 ? index : item->FindAction(old.type, old.parameter));
@@ -193,6 +210,7 @@ void CDlgMenuEditor::DeleteSelectedAction() {
     if (item == nullptr || row == nullptr)
         return;
     const RowPair pair = PairOf(row);
+    EditStep step(*this, "删除动作");
     const int index = item->FindAction(pair.type, pair.parameter);
     if (index >= 0)
         item->actions.erase(item->actions.begin() + index);
@@ -205,6 +223,7 @@ void CDlgMenuEditor::MoveSelectedAction(ActionCommand move) {
     if (item == nullptr || row == nullptr)
         return;
     const RowPair pair = PairOf(row);
+    EditStep step(*this, MoveStepText(move));
     switch (move) {
         case ActionCommand::kMoveUp:
             item->MoveActionUp(pair.type, pair.parameter);

@@ -14,6 +14,7 @@
 
 #include "actions/ActionHooks.h"
 #include "editor/ActionCommands.h"
+#include "editor/UndoHistory.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/FakeActionPlugin.h"
 #include "zkv3d/message_codes.h"
@@ -517,6 +518,91 @@ TEST_F(ActionListTest, RunningSendsTheRowsActionAtOnceWithoutChangingTheItem) {
     Editor().RunActionCommand(ActionCommand::kDelete);
     Editor().RunActionCommand(ActionCommand::kAdd);
     EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(ActionListTest, EachCommandThatChangesTheActionsIsOneStepToUndoAndRedo) {
+    const Pairs ab = {{"图层开关", "甲"}, {"图层开关", "乙"}};
+    struct Case {
+        const char* step;  // the undo entry's name
+        std::function<void()> act;
+        Pairs after;
+    };
+    const Case cases[] = {
+        {"添加动作",
+         [this] {
+             ChooseType("移动到视点");
+             AnswerDialog(desktop_, Type("东门"));
+             Form().addAction->click();
+         },
+         {ab[0], ab[1], {"移动到视点", "东门"}}},
+        {"修改动作",
+         [this] {
+             FocusRow(1);
+             AnswerDialog(desktop_, Type("丙"));
+             Form().modifyAction->click();
+         },
+         {ab[0], {"图层开关", "丙"}}},
+        {"删除动作",
+         [this] {
+             FocusRow(0);
+             Form().deleteAction->click();
+         },
+         {ab[1]}},
+        {"上移动作",
+         [this] {
+             FocusRow(1);
+             Form().moveActionUp->click();
+         },
+         {ab[1], ab[0]}},
+        {"下移动作",
+         [this] {
+             FocusRow(0);
+             Form().moveActionDown->click();
+         },
+         {ab[1], ab[0]}},
+        {"置顶动作",
+         [this] {
+             FocusRow(1);
+             Editor().RunActionCommand(ActionCommand::kMoveTop);
+         },
+         {ab[1], ab[0]}},
+        {"置底动作",
+         [this] {
+             FocusRow(0);
+             Editor().RunActionCommand(ActionCommand::kMoveBottom);
+         },
+         {ab[1], ab[0]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Give(ab);
+        Editor().History().Fresh();
+        c.act();
+        EXPECT_EQ(Item()->actions, c.after);
+        ASSERT_EQ(Editor().History().Stack().count(), 1);
+        EXPECT_EQ(Editor().History().Stack().text(0).toStdString(), c.step);
+        Editor().Undo();
+        EXPECT_EQ(Item()->actions, ab);
+        EXPECT_EQ(Rows(), ab);
+        Editor().Redo();
+        EXPECT_EQ(Item()->actions, c.after);
+        EXPECT_EQ(Rows(), c.after);
+    }
+    // What leaves the actions as they were is no step: a cancelled dialog, a refused duplicate,
+    // a move that cannot go further, running an action.
+    Give(ab);
+    Editor().History().Fresh();
+    ChooseType("图层开关");
+    AnswerDialog(desktop_, Cancel);
+    Form().addAction->click();
+    AnswerDialog(desktop_, Type("甲"));
+    Form().addAction->click();
+    FocusRow(0);
+    Editor().RunActionCommand(ActionCommand::kMoveTop);
+    FocusRow(0);
+    Editor().RunActionCommand(ActionCommand::kRun);
+    EXPECT_EQ(Item()->actions, ab);
+    EXPECT_EQ(Editor().History().Stack().count(), 0);
 }
 
 TEST_F(ActionListTest, TheTypeListsMenuSelectsTheEntryUnderTheCursorAndAddsIt) {
