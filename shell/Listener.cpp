@@ -90,7 +90,7 @@ void SaveMenusToProject() {
     // The rest is stored; the user learns in one message which menus the project lacks.
     std::string text = kMenusNotStored;
     for (const CMenuData* menu : notStored)
-        text += "\n" + menu->Name() + ": " + menu->errorText;
+        text.append("\n").append(menu->Name()).append(": ").append(menu->errorText);
     platform::Desktop().ShowMessage(HostMainWindow(), text, kApplicationTitle,
                                     platform::MessageButtons::kOk, platform::MessageIcon::kWarning,
                                     platform::MessageAnswer::kOk);

@@ -134,7 +134,7 @@ std::string UiAnswer::Describe() const {
             if (italic)
                 s += " italic";
             if (color.isValid())
-                s += " " + ColorText(color);
+                s.append(" ").append(ColorText(color));
             return s;
         }
         case Kind::kColor:
