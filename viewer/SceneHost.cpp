@@ -85,7 +85,7 @@ void SceneHost::StartFlight(CameraFlight flight, const std::string& name, Flight
     flightName_ = name;
     flightKind_ = kind;
     flightAsked_ = asked;
-    flightStart_ = -1.0;
+    flightStart_ = clock ? clock() : -1.0;
 }
 
 std::string SceneHost::FlightText() const {

@@ -43,8 +43,11 @@ public:
 
     // Runs the host's part of a message sent to the message system.
     void HandleRequest(zkv3d::MessageRecord* message);
-    // Advances a running camera flight to `seconds` (any steady clock); true when the camera moved.
+    // Advances a running camera flight to `seconds` of `clock`; true when the camera moved.
     bool Advance(double seconds);
+    // The time flights run on, in seconds (any steady clock). Without one a flight starts at the
+    // first Advance after it began.
+    std::function<double()> clock;
     bool Flying() const { return flight_.Active(); }
     // Flies the camera to a viewpoint, or along a fly-through path; false for an unknown name.
     // `asked`: a plug-in asked for it through the message system. Only the arrival of a

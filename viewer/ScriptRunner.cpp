@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "viewer/UiNames.h"
@@ -48,10 +49,17 @@ ScriptRunner::ScriptRunner(MainWindow* window, ViewerSession* session, HostLog* 
     answerer_ = std::make_unique<QuestionAnswerer>(
         log, [this](QWidget* w) { finder_.NoteShown(w); }, [this] { Resume(); });
     qApp->installEventFilter(answerer_.get());
+    waitClock_.start();
+    session_->host().clock = [this] { return ScriptSeconds(); };
 }
 
 ScriptRunner::~ScriptRunner() {
+    session_->host().clock = nullptr;
     qApp->removeEventFilter(answerer_.get());
+}
+
+double ScriptRunner::ScriptSeconds() const {
+    return double(waitedMs_ + std::min<int64_t>(waitClock_.elapsed(), waitMs_)) / 1000.0;
 }
 
 void ScriptRunner::Start(std::vector<ScriptCommand> commands) {
@@ -97,6 +105,11 @@ void ScriptRunner::Advance() {
         return Finish(0);
     const size_t line = next_++;
     const ScriptCommand& c = commands_[line];
+    // The wait before this line is over: the clock stands exactly at its end, and so does a
+    // camera flight.
+    waitedMs_ += waitMs_;
+    waitMs_ = 0;
+    session_->host().Advance(ScriptSeconds());
     if (c.kind == Kind::kQuit)
         return Finish(0);
     // Armed before the line runs: if it enters an event loop of the program, the next line
@@ -250,6 +263,8 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
             // The event loop runs on (ticks, camera flights, the program's timers) until the next
             // line is due.
             *delay = c.x;
+            waitMs_ = c.x;
+            waitClock_.restart();
             return Outcome::kDone;
         case Kind::kCommand: {
             std::string line = "command " + c.text;

@@ -50,6 +50,10 @@ private:
     Outcome ExecuteUi(const ScriptCommand& c, std::string* error);
     bool MoveCursor(int x, int y, std::string* error);
     QString Resolve(const std::string& path) const;
+    // The script's own clock, in seconds: the waits so far and how far into the running one.
+    // Camera flights run on it, so where a screenshot finds the camera does not depend on how
+    // fast the machine runs the script.
+    double ScriptSeconds() const;
 
     MainWindow* window_;
     ViewerSession* session_;
@@ -69,6 +73,9 @@ private:
     std::vector<int> settling_;  // event loop levels at which Settle runs
     size_t retryLine_ = size_t(-1);
     QElapsedTimer retryClock_;
+    int64_t waitedMs_ = 0;  // the waits that are over
+    int waitMs_ = 0;        // the wait running, timed by waitClock_
+    QElapsedTimer waitClock_;
 };
 
 }  // namespace viewer

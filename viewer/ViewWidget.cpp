@@ -19,13 +19,22 @@ ViewWidget::ViewWidget(SceneHost* host, QWidget* parent) : QWidget(parent), host
     host_->viewSize = [this](int* w, int* h) { ViewSize(w, h); };
     host_->onRedraw = [this] { update(); };
     clock_.start();
+    host_->clock = [this] { return clock_.elapsed() / 1000.0; };
     ticker_.setInterval(30);
     connect(&ticker_, &QTimer::timeout, this, &ViewWidget::Tick);
     ticker_.start();
 }
 
+ViewWidget::~ViewWidget() {
+    // The host outlives the window: nothing may call back into the view once it is gone.
+    host_->viewSize = nullptr;
+    host_->onRedraw = nullptr;
+    host_->clock = nullptr;
+}
+
 void ViewWidget::Tick() {
-    host_->Advance(clock_.elapsed() / 1000.0);
+    if (host_->clock)
+        host_->Advance(host_->clock());
     host_->messages().DeliverEvent(zkv3d::code::kTick);
 }
 

@@ -15,6 +15,7 @@ namespace viewer {
 class ViewWidget : public QWidget, public zkv3d::IViewService {
 public:
     explicit ViewWidget(SceneHost* host, QWidget* parent = nullptr);
+    ~ViewWidget() override;
 
     // In script mode the mouse is the script's: real mouse events are ignored.
     void SetScripted(bool scripted) { scripted_ = scripted; }

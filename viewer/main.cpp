@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "viewer/DemoRoot.h"
 #include "viewer/MainWindow.h"
 #include "viewer/ScriptParser.h"
 #include "viewer/ScriptRunner.h"
@@ -93,14 +94,30 @@ int main(int argc, char** argv) {
 
     // Paths of the command line are resolved before the working folder changes.
     const QString appDir = QApplication::applicationDirPath();
-    const QString examples = QDir(appDir).absoluteFilePath("../Data/Examples");
     QString project = cli.positionalArguments().value(0);
     QString scriptPath = cli.value(scriptOpt);
+    QString pluginPath = !pluginArg.isEmpty() ? QFileInfo(pluginArg).absoluteFilePath()
+                                              : appDir + "/libZKV3DAppXUI.so";
+    // Where the plug-in reads and writes its settings: the program's own folder, or for the
+    // demo a throw-away copy of the demo as shipped, so that every demo looks the same.
+    QString hostFolder = appDir;
+    std::unique_ptr<viewer::DemoRoot> demo;
     if (cli.isSet(demoOpt)) {
+        demo = std::make_unique<viewer::DemoRoot>();
+        const bool withPlugin = !cli.isSet(noPluginOpt) && QFileInfo::exists(pluginPath);
+        std::string error;
+        if (!demo->Make(QDir(appDir).absoluteFilePath(".."), withPlugin ? pluginPath : QString(),
+                        &error)) {
+            PrintError(QString::fromStdString(error));
+            return 2;
+        }
+        hostFolder = demo->BinFolder();
+        if (withPlugin)
+            pluginPath = demo->PluginPath();
         if (project.isEmpty())
-            project = examples + "/district/district.zkproj";
+            project = demo->Project();
         if (scriptPath.isEmpty())
-            scriptPath = examples + "/demo.script";
+            scriptPath = demo->Script();
     }
     if (!project.isEmpty())
         project = QFileInfo(project).absoluteFilePath();
@@ -115,8 +132,6 @@ int main(int argc, char** argv) {
         PrintError(output + ": the output folder cannot be made");
         return 2;
     }
-    QString pluginPath = !pluginArg.isEmpty() ? QFileInfo(pluginArg).absoluteFilePath()
-                                              : appDir + "/libZKV3DAppXUI.so";
     int width = 0, height = 0;
     if (cli.isSet(sizeOpt)) {
         QStringList wh = cli.value(sizeOpt).split('x');
@@ -148,7 +163,7 @@ int main(int argc, char** argv) {
     }
 
     // The plug-in's relative settings paths expect the host to run in its bin folder.
-    QDir::setCurrent(appDir);
+    QDir::setCurrent(hostFolder);
 
     viewer::HostLog log;
     log.SetEcho(scripted);

@@ -1,0 +1,70 @@
+#include "viewer/DemoRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace viewer {
+namespace {
+
+bool CopyFile(const QString& from, const QString& to, std::string* error) {
+    if (QFile::copy(from, to))
+        return true;
+    *error = (from + ": cannot be copied to " + to).toStdString();
+    return false;
+}
+
+// Copies a folder with everything below it.
+bool CopyTree(const QString& from, const QString& to, std::string* error) {
+    if (!QDir().mkpath(to)) {
+        *error = (to + ": the folder cannot be made").toStdString();
+        return false;
+    }
+    const QDir source(from);
+    for (const QFileInfo& e : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(e.fileName());
+        if (e.isDir() ? !CopyTree(e.filePath(), target, error)
+                      : !CopyFile(e.filePath(), target, error))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DemoRoot::Make(const QString& installRoot, const QString& pluginPath, std::string* error) {
+    if (!dir_.isValid()) {
+        *error = (dir_.path() + ": " + dir_.errorString()).toStdString();
+        return false;
+    }
+    const QDir install(installRoot);
+    const QString examples = install.filePath("Data/Examples");
+    const QString settings = examples + "/Config.ini";
+    if (!QFileInfo(settings).isFile()) {
+        *error =
+            (settings + ": missing, so the demo cannot start from its own settings").toStdString();
+        return false;
+    }
+    const QString ui = dir_.filePath("Data/PublishData/UI");
+    if (!QDir().mkpath(BinFolder()) || !QDir().mkpath(ui)) {
+        *error = (dir_.path() + ": the demo's folders cannot be made").toStdString();
+        return false;
+    }
+    if (!CopyFile(settings, dir_.filePath("bin/Config.ini"), error) ||
+        !CopyTree(examples, dir_.filePath("Data/Examples"), error))
+        return false;
+    // The menus as shipped, with the blank button pictures the composer stretches.
+    if (QFileInfo(examples + "/UI").isDir() && !CopyTree(examples + "/UI", ui, error))
+        return false;
+    const QDir shippedUi(install.filePath("Data/PublishData/UI"));
+    for (const QFileInfo& f : shippedUi.entryInfoList({"*.png"}, QDir::Files))
+        if (!CopyFile(f.filePath(), QDir(ui).filePath(f.fileName()), error))
+            return false;
+    if (!pluginPath.isEmpty() &&
+        !QFile::link(QFileInfo(pluginPath).absoluteFilePath(), PluginPath()) &&
+        !CopyFile(pluginPath, PluginPath(), error))
+        return false;
+    return true;
+}
+
+}  // namespace viewer
