@@ -226,6 +226,14 @@ TEST_F(ActionListTest, AddingAsksTheParameterOfTheChosenTypeAndRefusesWhatCannot
          nullptr,
          {},
          {{"复位视图", "无需参数"}}},
+        {"a contributed type asks in its own way, not through the dialog",
+         [](FakeHost& host) {
+             host.AddActionPlugin().AddType("XUI_Flight", "飞行定位").SetEditAnswer("北门");
+         },
+         "飞行定位",
+         nullptr,
+         {},
+         {{"飞行定位", "北门"}}},
         {"the flood analysis is added without asking its type",
          [](FakeHost& host) {
              host.AddActionPlugin().AddType("XUI_Flood", "开始淹没分析").SetEditAnswer("问过");
