@@ -121,7 +121,7 @@ std::vector<Projected> ProjectPolygon(const Camera& camera, const std::vector<Ve
 }
 
 bool ProjectSegment(const Camera& camera, Vec3 a, Vec3 b, int width, int height, Projected* pa,
-                    Projected* pb) {
+                    Projected* pb, std::pair<double, double>* along) {
     CameraPoint ca = camera.ToCamera(a), cb = camera.ToCamera(b);
     // The part of the segment inside every side: [low, high] along it.
     double low = 0.0, high = 1.0;
@@ -136,6 +136,8 @@ bool ProjectSegment(const Camera& camera, Vec3 a, Vec3 b, int width, int height,
         if (low > high)
             return false;
     }
+    if (along != nullptr)
+        *along = {low, high};
     *pa = camera.FromCamera(Lerp(ca, cb, low), width, height);
     *pb = camera.FromCamera(Lerp(ca, cb, high), width, height);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "viewer/Geometry.h"
@@ -53,8 +54,10 @@ public:
 std::vector<Projected> ProjectPolygon(const Camera& camera, const std::vector<Vec3>& polygon,
                                       int width, int height);
 // A segment clipped to the view volume and projected; false when none of it is in view.
+// `along`, when given, receives where the part in view begins and ends along the segment
+// (0 at a, 1 at b).
 bool ProjectSegment(const Camera& camera, Vec3 a, Vec3 b, int width, int height, Projected* pa,
-                    Projected* pb);
+                    Projected* pb, std::pair<double, double>* along = nullptr);
 
 // A camera movement over time: through the keys evenly over `seconds`, eased at both ends
 // when `eased`.

@@ -4,8 +4,11 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
+
+#include "viewer/LabelLayout.h"
 
 namespace viewer {
 namespace {
@@ -287,53 +290,141 @@ private:
         }
     }
 
+    // A place a label may be drawn at: a road's name along the road (a sweep label), or a name
+    // on a pin above a building or area.
+    struct LabelPlace {
+        Vec3 anchor;        // the point it names, in the scene
+        QPointF centre;     // sweep: the middle of its box; pin: the pin's foot
+        double angle = 0;   // sweep: degrees, along the road on screen
+        QRectF box;         // sweep: around the centre before turning; pin: on the view
+        QPolygonF outline;  // on the view
+    };
+    struct Label {
+        const SceneObject* object = nullptr;
+        QString text;
+        bool sweep = false;
+        std::vector<LabelPlace> places;  // the preferred first
+    };
+
     void DrawLabels() {
         QFont font(QStringLiteral("WenQuanYi Micro Hei"));
         font.setPixelSize(13);
         p_.setFont(font);
         QFontMetricsF fm(font);
+        std::vector<Label> labels;
+        std::vector<LabelCandidate> candidates;
+        const Vec3 eye = cam_.Eye();
+        const QRectF view(0, 0, w_, h_);
         for (const SceneLayer& l : scene_.layers) {
             for (const SceneObject& o : l.objects) {
                 if (o.label.empty() || o.kind == ObjectKind::kPipe || !state_.IsShown(o))
                     continue;
-                QString text = QString::fromStdString(o.label);
-                if (o.kind == ObjectKind::kRoad) {
-                    if (state_.showSweepLabels)
-                        DrawSweepLabel(o, text, fm);
-                } else if (state_.showOtherLabels) {
-                    DrawPinLabel(o, text, fm);
-                }
+                Label label;
+                label.object = &o;
+                label.text = QString::fromStdString(o.label);
+                label.sweep = o.kind == ObjectKind::kRoad;
+                if (label.sweep ? !state_.showSweepLabels : !state_.showOtherLabels)
+                    continue;
+                if (label.sweep)
+                    SweepPlaces(o, label.text, fm, &label.places);
+                else
+                    PinPlace(o, label.text, fm, &label.places);
+                // Places wholly in view come first; places wholly outside it are none.
+                std::erase_if(label.places, [&](const LabelPlace& p) {
+                    return !p.outline.boundingRect().intersects(view);
+                });
+                std::stable_partition(
+                    label.places.begin(), label.places.end(),
+                    [&](const LabelPlace& p) { return view.contains(p.outline.boundingRect()); });
+                LabelCandidate candidate;
+                for (const LabelPlace& p : label.places)
+                    candidate.places.push_back(p.outline);
+                if (label.places.empty())
+                    continue;
+                candidate.depth = Length(label.places.front().anchor - eye);
+                candidates.push_back(std::move(candidate));
+                labels.push_back(std::move(label));
             }
+        }
+        // The nearest label wins where labels would overlap; a label whose point a building
+        // stands in front of is not drawn there.
+        std::vector<PlacedLabel> kept = PlaceLabels(candidates, [&](size_t i, size_t p) {
+            return BehindABuilding(labels[i].places[p].anchor, labels[i].object);
+        });
+        // Far to near, so a pin line never crosses a nearer label.
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+            const Label& label = labels[it->label];
+            const LabelPlace& place = label.places[it->place];
+            if (label.sweep)
+                DrawSweepLabel(label.text, place);
+            else
+                DrawPinLabel(label.text, place);
         }
     }
 
-    // A road's name drawn along the road, turned to its direction on screen.
-    void DrawSweepLabel(const SceneObject& o, const QString& text, const QFontMetricsF& fm) {
+    bool BehindABuilding(Vec3 point, const SceneObject* own) const {
+        const Vec3 eye = cam_.Eye();
+        for (const SceneLayer& l : scene_.layers)
+            for (const SceneObject& o : l.objects) {
+                if (o.kind != ObjectKind::kBox || &o == own || !state_.IsShown(o))
+                    continue;
+                const Vec3 c = o.points[0];
+                if (SegmentHitsBox(eye, point, {c.x - o.size.x / 2, c.y - o.size.y / 2, c.z},
+                                   {c.x + o.size.x / 2, c.y + o.size.y / 2, c.z + o.size.z}))
+                    return true;
+            }
+        return false;
+    }
+
+    // A road's name along the road, turned to its direction on screen: in the middle of the
+    // part of the road's middle segment in view, or else slid along it.
+    void SweepPlaces(const SceneObject& o, const QString& text, const QFontMetricsF& fm,
+                     std::vector<LabelPlace>* places) {
         size_t i = (o.points.size() - 1) / 2;
         Projected a, b;
-        if (!ProjectSegment(cam_, o.points[i] + Vec3{0, 0, 0.1}, o.points[i + 1] + Vec3{0, 0, 0.1},
-                            w_, h_, &a, &b))
+        const Vec3 from = o.points[i] + Vec3{0, 0, 0.1}, to = o.points[i + 1] + Vec3{0, 0, 0.1};
+        std::pair<double, double> along;
+        if (!ProjectSegment(cam_, from, to, w_, h_, &a, &b, &along))
             return;
         double angle = std::atan2(b.y - a.y, b.x - a.x) * 180 / M_PI;
         if (angle > 90)
             angle -= 180;
         if (angle < -90)
             angle += 180;
+        const double tw = fm.horizontalAdvance(text);
+        const QRectF box(-tw / 2 - 3, -fm.height() / 2, tw + 6, fm.height());
+        for (double f : {0.5, 0.35, 0.65, 0.2, 0.8}) {
+            LabelPlace place;
+            place.anchor = Lerp(from, to, along.first + (along.second - along.first) * f);
+            std::optional<Projected> centre = cam_.Project(place.anchor, w_, h_);
+            if (!centre)
+                continue;
+            place.centre = QPointF(centre->x, centre->y);
+            place.angle = angle;
+            place.box = box;
+            QTransform turn;
+            turn.translate(place.centre.x(), place.centre.y());
+            turn.rotate(angle);
+            place.outline = turn.map(QPolygonF(box));
+            places->push_back(place);
+        }
+    }
+
+    void DrawSweepLabel(const QString& text, const LabelPlace& place) {
         p_.save();
-        p_.translate((a.x + b.x) / 2, (a.y + b.y) / 2);
-        p_.rotate(angle);
-        QRectF box(-fm.horizontalAdvance(text) / 2 - 3, -fm.height() / 2,
-                   fm.horizontalAdvance(text) + 6, fm.height());
+        p_.translate(place.centre);
+        p_.rotate(place.angle);
         p_.setPen(Qt::NoPen);
         p_.setBrush(QColor(40, 40, 40, 150));
-        p_.drawRoundedRect(box, 3, 3);
+        p_.drawRoundedRect(place.box, 3, 3);
         p_.setPen(QColor(255, 250, 200));
-        p_.drawText(box, Qt::AlignCenter, text);
+        p_.drawText(place.box, Qt::AlignCenter, text);
         p_.restore();
     }
 
     // A label on a pin above a building or area.
-    void DrawPinLabel(const SceneObject& o, const QString& text, const QFontMetricsF& fm) {
+    void PinPlace(const SceneObject& o, const QString& text, const QFontMetricsF& fm,
+                  std::vector<LabelPlace>* places) {
         Vec3 at;
         if (o.kind == ObjectKind::kBox) {
             at = o.points[0] + Vec3{0, 0, o.size.z};
@@ -344,16 +435,24 @@ private:
         std::optional<Projected> base = cam_.Project(at, w_, h_);
         if (!base)
             return;
-        QPointF tip(base->x, base->y - 18);
+        LabelPlace place;
+        place.anchor = at;
+        place.centre = QPointF(base->x, base->y);
+        const QPointF tip(base->x, base->y - 18);
+        const double tw = fm.horizontalAdvance(text) + 10;
+        place.box = QRectF(tip.x() - tw / 2, tip.y() - fm.height() - 4, tw, fm.height() + 4);
+        place.outline = QPolygonF(place.box);
+        places->push_back(place);
+    }
+
+    void DrawPinLabel(const QString& text, const LabelPlace& place) {
         p_.setPen(QPen(QColor(255, 255, 255, 220), 1.2));
-        p_.drawLine(QPointF(base->x, base->y), tip);
-        double tw = fm.horizontalAdvance(text) + 10;
-        QRectF box(tip.x() - tw / 2, tip.y() - fm.height() - 4, tw, fm.height() + 4);
+        p_.drawLine(place.centre, QPointF(place.centre.x(), place.centre.y() - 18));
         p_.setPen(QPen(QColor(20, 60, 110), 1));
         p_.setBrush(QColor(255, 255, 255, 225));
-        p_.drawRoundedRect(box, 4, 4);
+        p_.drawRoundedRect(place.box, 4, 4);
         p_.setPen(QColor(20, 40, 70));
-        p_.drawText(box, Qt::AlignCenter, text);
+        p_.drawText(place.box, Qt::AlignCenter, text);
     }
 
     QPainter& p_;
