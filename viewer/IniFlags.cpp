@@ -1,15 +1,18 @@
 #include "viewer/IniFlags.h"
 
+#include <QByteArray>
+#include <QString>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace viewer {
 namespace {
 std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
+    size_t b = s.find_first_not_of(" \t");
     if (b == std::string::npos)
         return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
+    size_t e = s.find_last_not_of(" \t");
     return s.substr(b, e - b + 1);
 }
 
@@ -27,6 +30,20 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
     }
     return true;
 }
+
+// The file's text as bytes in which section names, keys and numbers read as ASCII: a file with
+// the UTF-16LE mark (the form the profile functions write when a value needs more than the code
+// page) is turned into UTF-8; the UTF-8 mark is dropped; anything else (the code page) stays.
+std::string Text(std::string bytes) {
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 2),
+                                                qsizetype((bytes.size() - 2) / 2));
+        return text.toStdString();
+    }
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        bytes.erase(0, 3);
+    return bytes;
+}
 }  // namespace
 
 bool ReadIniFlag(const std::string& path, const std::string& section, const std::string& key,
@@ -34,21 +51,27 @@ bool ReadIniFlag(const std::string& path, const std::string& section, const std:
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return fallback;
-    std::string line, current;
-    bool first = true;
-    while (std::getline(in, line)) {
-        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            line.erase(0, 3);
-        first = false;
-        std::string t = Trim(line);
+    const std::string text =
+        Text(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    bool inSection = false, seenSection = false;
+    size_t at = 0;
+    while (at < text.size()) {
+        // A line ends at LF, CR or CR LF, as for the profile functions.
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string t = Trim(text.substr(at, end - at));
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
-            current = Trim(t.substr(1, t.size() - 2));
+            // Only the first section of that name is read.
+            if (inSection)
+                break;
+            inSection = !seenSection && SameIgnoringCase(Trim(t.substr(1, t.size() - 2)), section);
+            seenSection = seenSection || inSection;
             continue;
         }
         size_t eq = t.find('=');
-        if (eq == std::string::npos || !SameIgnoringCase(current, section))
-            continue;
-        if (SameIgnoringCase(Trim(t.substr(0, eq)), key))
+        if (inSection && eq != std::string::npos && SameIgnoringCase(Trim(t.substr(0, eq)), key))
             return std::atoi(Trim(t.substr(eq + 1)).c_str()) != 0;
     }
     return fallback;

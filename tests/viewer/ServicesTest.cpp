@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "viewer/GuidText.h"
+#include "viewer/IniFlags.h"
 #include "viewer/SceneHost.h"
 #include "viewer/SceneJson.h"
 #include "viewer/ViewKeys.h"
@@ -413,4 +414,44 @@ TEST_F(HostFixture, HomeFliesBackToTheVeryCameraTheSceneStartedWith) {
     EXPECT_EQ(host.camera().pitch, start.pitch);
     EXPECT_TRUE(Logged("home"));
     EXPECT_TRUE(Logged("home arrived"));
+}
+
+TEST(IniFlags, ReadAsTheProfileFunctionsReadTheHostsConfigIni) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("Config.ini").toStdString();
+    auto write = [&](const QByteArray& bytes) {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    auto utf16 = [](const QString& text) {
+        QByteArray b("\xFF\xFE", 2);
+        b.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool sweep;  // ShowSweepLabel of [Options], read with the fallback true
+    } cases[] = {
+        {"CR LF", "[UI]\r\nShowSysUI=1\r\n[Options]\r\nShowSweepLabel=0\r\n", false},
+        {"LF, case and blanks", "[ options ]\n  showsweeplabel = 0 \n", false},
+        {"a lone CR ends a line", "[UI]\rShowSweepLabel=1\r[Options]\rShowSweepLabel=0\r", false},
+        {"UTF-8 mark", "\xEF\xBB\xBF[Options]\nShowSweepLabel=0\n", false},
+        {"UTF-16LE with its mark",
+         utf16(QStringLiteral("[UI]\r\nDefaultUIMenuFolder=小区导航😀\r\n[Options]\r\n"
+                              "ShowSweepLabel=0\r\n")),
+         false},
+        {"only the first section of a name", "[Options]\nOther=1\n[Options]\nShowSweepLabel=0\n",
+         true},
+        {"the first key of a name", "[Options]\nShowSweepLabel=0\nShowSweepLabel=1\n", false},
+        {"another section's key", "[UI]\nShowSweepLabel=0\n[Options]\n", true},
+        {"a number as atoi reads it", "[Options]\nShowSweepLabel=  12abc\n", true},
+        {"no key", "[Options]\n", true},
+    };
+    for (const Case& c : cases) {
+        write(c.bytes);
+        EXPECT_EQ(ReadIniFlag(path, "Options", "ShowSweepLabel", true), c.sweep) << c.what;
+    }
+    EXPECT_FALSE(ReadIniFlag(dir.filePath("none.ini").toStdString(), "Options", "X", false));
 }
