@@ -86,6 +86,7 @@ CDlgMenuEditor::CDlgMenuEditor() {
     ConnectControls();
     connect(ui.actionButtonFont, &QAction::triggered, this, &CDlgMenuEditor::ChooseFontSettings);
     SetUpUndo();
+    ConnectCommands();
     WatchOwner();
     // A library menu that ends while the editor shows it is let go first.
     AddMenuDestroyingObserver(this, [this](const CMenuData* dying) { ForgetMenu(dying); });
@@ -190,21 +191,30 @@ bool CDlgMenuEditor::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-void CDlgMenuEditor::AskToSave() {
+bool CDlgMenuEditor::AskToSave(bool mayStay) {
     if (!unsavedPreview)
-        return;
+        return true;
     const platform::MessageAnswer answer = platform::Desktop().ShowMessage(
         Handle(), kAskSave, kAskSaveCaption, platform::MessageButtons::kYesNo,
         platform::MessageIcon::kQuestion, platform::MessageAnswer::kNo);
-    if (answer == platform::MessageAnswer::kYes) {
-        SaveAsStartupMenu();
+    if (answer != platform::MessageAnswer::kYes)
+        return true;
+    // What the panel holds is saved too; a check that refuses keeps the window open to put it
+    // right, where it can stay open.
+    if (!ApplyPendingEdits() && mayStay)
+        return false;
+    // A failed save stays unsaved, so the question comes again.
+    if (SaveAsStartupMenuReporting())
         unsavedPreview = false;
-    }
+    return true;
 }
 
 void CDlgMenuEditor::closeEvent(QCloseEvent* event) {
+    if (!AskToSave(true)) {
+        event->ignore();
+        return;
+    }
     focusTimer.stop();
-    AskToSave();
     // The window only hides; the editor and its state stay for the next show.
     event->accept();
 }
@@ -225,7 +235,7 @@ void CDlgMenuEditor::keyPressEvent(QKeyEvent* event) {
 
 bool CDlgMenuEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == owner && event->type() == QEvent::Close) {
-        AskToSave();
+        AskToSave(false);
     } else if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // A popup (a drop-down list, a context menu) takes no focus from the field for good.

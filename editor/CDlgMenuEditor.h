@@ -210,7 +210,9 @@ private:
     void SetUpActionControls();
     void WatchOwner();
     void CentreOverOwner();
-    void AskToSave();
+    // The closing question while a preview is unsaved; false when the window should stay open
+    // (only when `mayStay`) for a check of the panel that refused.
+    bool AskToSave(bool mayStay);
     // The tree's check before the selection moves to `next`, and its work after.
     bool MayLeaveItem(const QModelIndex& next);
     void SelectionChanged();

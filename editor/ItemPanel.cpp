@@ -12,6 +12,7 @@
 #include "editor/MenuTree.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuDataListCtrl.h"
+#include "menudata/MenuFile.h"
 #include "platform/Desktop.h"
 #include "platform/Text.h"
 
@@ -25,6 +26,10 @@ std::string MenuNameTakenMessage(std::string_view name) {
 
 std::string ItemNameTakenMessage(std::string_view name) {
     return "名称\"" + std::string(name) + "\"已经存在,请更改名称!";
+}
+
+std::string MenuNameUnusableMessage(std::string_view name) {
+    return "菜单名称\"" + std::string(name) + "\"不能用作文件夹名,请更改名称!";
 }
 
 std::string PictureShown(std::string_view path) {
@@ -310,6 +315,17 @@ bool CDlgMenuEditor::ValidateMenuName() {
     if (library != nullptr && library->HasMenu(name)) {
         checking = true;
         ShowError(*this, MenuNameTakenMessage(name));
+        checking = false;
+        ShowText(ui.menuName, current);
+        ui.menuName->setFocus();
+        ui.menuName->selectAll();
+        return false;
+    }
+    // The menu's folder takes its name: one that cannot name a folder would be refused at every
+    // save, or (as "..") name a folder outside the menu folder.
+    if (!IsMenuName(name)) {
+        checking = true;
+        ShowError(*this, MenuNameUnusableMessage(name));
         checking = false;
         ShowText(ui.menuName, current);
         ui.menuName->setFocus();

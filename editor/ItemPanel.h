@@ -17,6 +17,9 @@ inline constexpr const char* kItemNameEmpty = "名称不能为空!";
 // "菜单"/"名称" + the name in double quotes + "已经存在,请更改名称!".
 std::string MenuNameTakenMessage(std::string_view name);
 std::string ItemNameTakenMessage(std::string_view name);
+// A menu name that cannot name the menu's folder (".", "..", separators, characters Windows
+// refuses, too long): "菜单名称" + the name in double quotes + "不能用作文件夹名,请更改名称!".
+std::string MenuNameUnusableMessage(std::string_view name);
 
 // The groups of values that reach an item together.
 enum class CommitGroup {

@@ -39,7 +39,10 @@ void ShowEditor(bool clearFlag) {
 }
 
 void SaveEditorMenu() {
-    if (CDlgMenuEditor* editor = GetMenuEditor(false, true))
+    // Only a preview not yet saved is worth writing: an untouched menu (such as the "默认菜单" the
+    // editor made up at its start) never replaces the start-up menu the user saved.
+    CDlgMenuEditor* editor = GetMenuEditor(false, true);
+    if (editor != nullptr && editor->UnsavedPreview())
         editor->SaveAsStartupMenu();
 }
 

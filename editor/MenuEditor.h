@@ -14,7 +14,8 @@ void RegisterMenuEditor();
 // Shows the editor window, making it when absent; `clearFlag` first clears the unsaved-preview
 // flag of an editor that exists. Nothing in a host without Qt Widgets.
 void ShowEditor(bool clearFlag);
-// Saves the editor's menu as the start-up menu, when the editor exists.
+// Saves the editor's menu as the start-up menu, when the editor exists and holds a preview not
+// yet saved; silent.
 void SaveEditorMenu();
 // The scene started: an existing editor opens the library's first menu when it has none.
 void EditorSceneStarted();

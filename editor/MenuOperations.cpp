@@ -1,36 +1,361 @@
-// The editor's operations on whole menus.
+// The editor's operations on whole menus: new, choose, delete, save, export, import, inserting a
+// menu file as a submenu, and the menu on the 3D view (preview, restore, clear).
+#include <QAction>
+#include <QPushButton>
+#include <QTreeWidget>
+
 #include "core/FileFunctions.h"
+#include "core/HostServices.h"
 #include "core/Settings.h"
+#include "editor/CDlgChooseMenu.h"
 #include "editor/CDlgMenuEditor.h"
+#include "editor/EditStep.h"
 #include "menudata/CMenuData.h"
+#include "menudata/CMenuDataListCtrl.h"
 #include "menudata/MenuFile.h"
+#include "menudata/MenuXml.h"
+#include "onscreen/CVexaMenu.h"
+#include "platform/Desktop.h"
+#include "platform/Files.h"
+#include "platform/ResourceSwitch.h"
 
 namespace xui::editor {
 namespace {
+
+using platform::MessageAnswer;
+using platform::MessageButtons;
+using platform::MessageIcon;
 
 // The start-up menu's settings, in the host's settings file.
 constexpr const char* kUiSection = "UI";
 constexpr const char* kShowMenuKey = "ShowSysUI";
 constexpr const char* kStartupMenuKey = "DefaultUIMenuFolder";
 
+// The menu file chooser of import and insert.
+constexpr const char* kOpenCaption = "打开";
+constexpr const char* kMenuFilter = "mnu 文件(*.mnu)";
+constexpr const char* kMenuExtension = "mnu";
+
+// Messages and questions.
+constexpr const char* kAskDelete = "删除后无法恢复,确定删除?";
+constexpr const char* kAskOverwrite = "已经存在同名菜单,是否覆盖?";
+constexpr const char* kOnlyMnuImport = "只能导入mnu文件!";
+constexpr const char* kOnlyMnuInsert = "只能插入mnu菜单文件!";
+constexpr const char* kImportFailed = "导入失败:";
+constexpr const char* kExportFailed = "导出失败:";
+constexpr const char* kInsertFailed = "插入失败:";
+constexpr const char* kSaveFailed = "保存失败:";
+// A start-up menu written whose settings could not be: the file's name follows.
+constexpr const char* kStartupNotStored = "启动菜单无法保存到配置文件:";
+
+MessageAnswer Tell(CDlgMenuEditor& editor, const std::string& text, MessageIcon icon,
+                   MessageButtons buttons = MessageButtons::kOk,
+                   MessageAnswer defaultAnswer = MessageAnswer::kOk) {
+    return platform::Desktop().ShowMessage(editor.Handle(), text, kApplicationTitle, buttons, icon,
+                                           defaultAnswer);
+}
+
+// The text after the file name's last "." (case kept); empty without one.
+std::string ExtensionOf(const std::string& path) {
+    const std::string name = FileName(path);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+bool HasItems(const CMenuData& menu) {
+    if (menu.root == nullptr)
+        return false;
+    for (const auto& child : menu.root->children) {
+        if (child != nullptr)
+            return true;
+    }
+    return false;
+}
+
+// The file the user picks for import or insert; empty when cancelled.
+std::string ChooseMenuFile(CDlgMenuEditor& editor) {
+    return platform::Desktop().ChooseOpenFile(editor.Handle(), kOpenCaption, kMenuFilter,
+                                              std::string());
+}
+
+// Deletes the menu's folder in the menu folder: only the entry named exactly after the menu
+// right inside the menu folder, and a link there only as a link. A name that names no single
+// folder ("..", "a/b") deletes nothing, so no other menu and nothing outside is touched.
+void DeleteMenuFolder(const std::string& name) {
+    std::string menuFolder;
+    if (!IsMenuName(name) || !MenuFolder(&menuFolder))
+        return;
+    const std::string folder = menuFolder + "/" + name;
+    if (platform::IsLink(folder))
+        platform::RemoveFile(folder);
+    else if (platform::IsFolder(folder))
+        DeleteFolder(folder);
+}
+
 }  // namespace
+
+void CDlgMenuEditor::ConnectCommands() {
+    const std::pair<QAction*, void (CDlgMenuEditor::*)()> commands[] = {
+        {ui.actionNewMenu, &CDlgMenuEditor::NewMenu},
+        {ui.actionImportMenu, &CDlgMenuEditor::ImportMenu},
+        {ui.actionSave, &CDlgMenuEditor::SaveMenu},
+        {ui.actionExport, &CDlgMenuEditor::ExportMenu},
+        {ui.actionChooseMenu, &CDlgMenuEditor::ChooseMenu},
+        {ui.actionDeleteMenu, &CDlgMenuEditor::DeleteCurrentMenu},
+        {ui.actionAddSubItem, &CDlgMenuEditor::AddSubItem},
+        {ui.actionInsertItem, &CDlgMenuEditor::InsertItem},
+        {ui.actionCopyItem, &CDlgMenuEditor::CopyItem},
+        {ui.actionDeleteItem, &CDlgMenuEditor::DeleteItem},
+        {ui.actionRestoreDefault, &CDlgMenuEditor::RestoreDefaultMenu},
+        {ui.actionInsertExternal, &CDlgMenuEditor::InsertExternalMenu},
+        {ui.actionClearScreen, &CDlgMenuEditor::ClearScreenMenu},
+    };
+    for (const auto& [action, run] : commands)
+        connect(action, &QAction::triggered, this, [this, run = run] { (this->*run)(); });
+    const std::pair<QAction*, EditorCommand> moves[] = {
+        {ui.actionMoveUp, EditorCommand::kMoveUp},
+        {ui.actionMoveDown, EditorCommand::kMoveDown},
+        {ui.actionMoveTop, EditorCommand::kMoveTop},
+        {ui.actionMoveBottom, EditorCommand::kMoveBottom}};
+    for (const auto& [action, move] : moves)
+        connect(action, &QAction::triggered, this, [this, move = move] { MoveItem(move); });
+    connect(ui.actionPreview, &QAction::triggered, this, [this] { Preview(); });
+    connect(ui.applyToScreen, &QPushButton::clicked, this, &CDlgMenuEditor::ApplyToScreen);
+}
+
+// --- the menu on the 3D view ----------------------------------------------------------------
+
+bool CDlgMenuEditor::Preview() {
+    if (currentMenu == nullptr || !HasItems(*currentMenu)) {
+        ClearScreenMenu();
+        return true;
+    }
+    if (!ApplyPendingEdits())
+        return false;
+    // The screen shows the menu itself; later edits reach it with the next preview.
+    GetOnScreenMenu()->ShowOnScreen(currentMenu);
+    previewed = true;
+    unsavedPreview = true;
+    return true;
+}
+
+void CDlgMenuEditor::ApplyToScreen() {
+    if (Preview())
+        RefreshWidth();
+}
+
+void CDlgMenuEditor::ClearScreenMenu() {
+    GetOnScreenMenu()->ClearScreen();
+}
+
+void CDlgMenuEditor::RestoreDefaultMenu() {
+    if (!previewed)
+        return;
+    // A menu file that can no longer be read leaves no preview behind either.
+    if (onScreenMenuFile.empty() || !GetOnScreenMenu()->LoadStartupMenu(onScreenMenuFile))
+        ClearScreenMenu();
+    previewed = false;
+}
+
+// --- writing ---------------------------------------------------------------------------------
 
 bool CDlgMenuEditor::SaveAsStartupMenu() {
     if (currentMenu == nullptr)
         return false;
     std::string folder;
-    if (!MenuFolder(&folder))
+    if (!MenuFolder(&folder)) {
+        currentMenu->errorText = kErrCannotCreate;
         return false;
+    }
     EnsureFolder(folder);
-    // The start-up menu's folder is replaced without asking; a failure is not reported.
+    // The start-up menu's folder is replaced without asking.
     if (!SaveToFolder(*currentMenu, folder, true))
         return false;
     SetSettingsFile(kHostSettingsFile);
-    WriteSetting(kUiSection, kShowMenuKey, "1");
-    WriteSetting(kUiSection, kStartupMenuKey, currentMenu->Name());
+    if (!WriteSetting(kUiSection, kShowMenuKey, "1") ||
+        !WriteSetting(kUiSection, kStartupMenuKey, currentMenu->Name())) {
+        currentMenu->errorText = std::string(kStartupNotStored) + FileName(kHostSettingsFile);
+        return false;
+    }
     // What is on disk now is where the history starts.
     history->Fresh();
     return true;
+}
+
+bool CDlgMenuEditor::SaveAsStartupMenuReporting() {
+    // Without a menu there is nothing to write, and nothing left unsaved.
+    if (currentMenu == nullptr)
+        return true;
+    if (SaveAsStartupMenu())
+        return true;
+    Tell(*this, kSaveFailed + currentMenu->errorText, MessageIcon::kError);
+    return false;
+}
+
+void CDlgMenuEditor::SaveMenu() {
+    if (!unsavedPreview || !ApplyPendingEdits())
+        return;
+    // A failed save leaves the preview unsaved, so closing asks again.
+    if (SaveAsStartupMenuReporting())
+        unsavedPreview = false;
+}
+
+void CDlgMenuEditor::ExportMenu() {
+    if (!ApplyPendingEdits() || currentMenu == nullptr)
+        return;
+    const std::string folder = ChooseFolder(Handle());
+    if (folder.empty())
+        return;
+    // An existing folder of the menu's name there is replaced only when the user agrees.
+    if (!SaveToFolder(*currentMenu, folder, false)) {
+        Tell(*this, kExportFailed + currentMenu->errorText, MessageIcon::kError);
+        return;
+    }
+    SaveAsStartupMenuReporting();
+}
+
+// --- changing the open menu ------------------------------------------------------------------
+
+void CDlgMenuEditor::NewMenu() {
+    if (!ApplyPendingEdits())
+        return;
+    CMenuDataListCtrl* library = GetMenuLibrary();
+    const std::string name =
+        NextFreeName(&counters.newMenu, kNewMenuPrefix,
+                     [&](const std::string& n) { return library->HasMenu(n); });
+    CMenuData* menu = library->CreateMenu(name);
+    if (menu == nullptr)
+        return;
+    OpenMenu(menu);
+    // No item yet: the panel waits for the first one.
+    EnablePanel(false);
+    ClearScreenMenu();
+}
+
+void CDlgMenuEditor::ChooseMenu() {
+    if (!ApplyPendingEdits())
+        return;
+    std::string name;
+    {
+        CResourceSwitch resources;
+        // Confirmed without a name, the dialog changes nothing.
+        if (!ChooseMenuName(Handle(), GetMenuLibrary(), CDlgChooseMenu::kPurposeLoad, &name))
+            return;
+    }
+    CMenuData* menu = GetMenuLibrary()->FindMenu(name);
+    if (menu == nullptr)
+        return;
+    OpenMenu(menu);
+    EnablePanel(ui.menuTree->topLevelItemCount() > 0);
+    Preview();
+    SaveAsStartupMenuReporting();
+}
+
+void CDlgMenuEditor::DeleteCurrentMenu() {
+    if (currentMenu == nullptr || !ApplyPendingEdits())
+        return;
+    if (Tell(*this, kAskDelete, MessageIcon::kWarning, MessageButtons::kYesNo,
+             MessageAnswer::kNo) != MessageAnswer::kYes)
+        return;
+    const std::string name = currentMenu->Name();
+    // The library tells the editor and the screen before the menu ends (ForgetMenu).
+    GetMenuLibrary()->RemoveMenu(name);
+    currentMenu = nullptr;
+    history->Fresh();
+    ShowMenu();
+    ResetPanelDefaults();
+    DeleteMenuFolder(name);
+    ClearScreenMenu();
+    EnablePanel(false);
+}
+
+void CDlgMenuEditor::ImportMenu() {
+    if (!ApplyPendingEdits())
+        return;
+    const std::string file = ChooseMenuFile(*this);
+    if (file.empty())
+        return;
+    if (ExtensionOf(file) != kMenuExtension) {
+        Tell(*this, kOnlyMnuImport, MessageIcon::kInformation);
+        return;
+    }
+    // The menu is named after the file, and its folder after the menu: a title like ".." (of
+    // "...mnu") would name the menu folder's parent.
+    const std::string title = FileTitle(file);
+    if (!IsMenuName(title)) {
+        Tell(*this, std::string(kImportFailed) + kErrBadFolderName + title, MessageIcon::kError);
+        return;
+    }
+    auto menu = std::make_unique<CMenuData>();
+    if (!LoadFile(*menu, file, true)) {
+        Tell(*this, kImportFailed + menu->errorText, MessageIcon::kError);
+        return;
+    }
+    menu->root->name = title;
+    CMenuDataListCtrl* library = GetMenuLibrary();
+    if (library->HasMenu(title)) {
+        if (Tell(*this, kAskOverwrite, MessageIcon::kQuestion, MessageButtons::kYesNo,
+                 MessageAnswer::kNo) != MessageAnswer::kYes)
+            return;
+        // The editor and the screen let go of the old menu as it ends.
+        library->RemoveMenu(title);
+    }
+    CMenuData* imported = menu.get();
+    if (!library->AddMenu(menu))
+        return;
+    OpenMenu(imported);
+    Preview();
+    SaveAsStartupMenuReporting();
+    if (ui.menuTree->topLevelItemCount() > 0)
+        SelectNode(ui.menuTree->topLevelItem(0));
+    EnablePanel(true);
+}
+
+void CDlgMenuEditor::InsertExternalMenu() {
+    if (currentMenu == nullptr || currentMenu->root == nullptr || !ApplyPendingEdits())
+        return;
+    const std::string file = ChooseMenuFile(*this);
+    if (file.empty())
+        return;
+    if (ExtensionOf(file) != kMenuExtension) {
+        Tell(*this, kOnlyMnuInsert, MessageIcon::kInformation);
+        return;
+    }
+    // The file is read apart; only a menu that was read becomes the new item's subtree.
+    CMenuData scratch;
+    if (!LoadFile(scratch, file, true)) {
+        Tell(*this, kInsertFailed + scratch.errorText, MessageIcon::kError);
+        return;
+    }
+    CMenuItemData* current = FindCurrentItem();
+    CMenuItemData* parent = current != nullptr && current->parent != nullptr
+                                ? current->parent
+                                : currentMenu->root.get();
+    const auto taken = [&](const std::string& n) { return currentMenu->ChildHasName(parent, n); };
+    // The new item is inserted as "插入菜单项(&I)" inserts one, whose counter moves on too.
+    NextFreeName(&counters.newItem, kNewItemPrefix, taken);
+    auto item = std::make_unique<CMenuItemData>();
+    item->name = NextFreeName(&counters.link, kLinkPrefix, taken);
+    for (auto& child : scratch.root->children) {
+        if (child != nullptr)
+            item->AddChild(std::move(child));
+    }
+    item->EnsureReturnChild();
+    if (!FitsBelow(*parent, *item)) {
+        Tell(*this, std::string(kInsertFailed) + kErrTooDeep, MessageIcon::kError);
+        return;
+    }
+    CMenuItemData* inserted = item.get();
+    {
+        EditStep step(*this, "插入外部菜单");
+        parent->AddChild(std::move(item), current);
+        currentMenu->RenumberAll();
+        ShowMenu();
+        SelectItem(inserted);
+        EnablePanel(true);
+    }
+    Preview();
+    SaveAsStartupMenuReporting();
 }
 
 }  // namespace xui::editor

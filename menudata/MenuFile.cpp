@@ -170,6 +170,19 @@ void ShowError(bool quiet, const char* text) {
 
 }  // namespace
 
+bool IsMenuName(std::string_view name) {
+    constexpr std::size_t kLongestName = 255;
+    const std::string file = std::string(name) + ".mnu";
+    // UTF-16 units: one for each character, two for those beyond U+FFFF (a four-byte lead).
+    std::size_t units = 0;
+    for (const char c : file) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            units += byte >= 0xF0 ? 2 : 1;
+    }
+    return IsFolderName(name) && file.size() <= kLongestName && units <= kLongestName;
+}
+
 bool LoadFile(CMenuData& menu, std::string_view path, bool rebase) {
     if (menu.root) {
         menu.root->Clear();

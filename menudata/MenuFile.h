@@ -25,6 +25,12 @@ inline constexpr const char* kAskReplaceFolder =
     "此路径下已经存在和菜单同名的文件夹,是否删除原文件夹?";
 inline constexpr const char* kDeleteFailed = "删除失败";
 
+// True when `name` can name a menu folder and its menu file here and on Windows alike:
+// IsFolderName, and the menu file's name (the name and ".mnu") fits in one name of either file
+// system (255 bytes of UTF-8 here, 255 UTF-16 units there). The editor asks it before a menu
+// takes a name, so every menu it names can be saved.
+bool IsMenuName(std::string_view name);
+
 // Reads the menu file at `path` into the menu's root (cleared first, made when missing). On
 // success, with `rebase` every picture path is moved onto the file's folder, and the root is
 // named after the file's title. False with the reason in errorText (an unopenable file leaves

@@ -95,18 +95,29 @@ TEST_F(HooksTest, TeardownWithAnUnsavedPreviewEndsTheEditorWithoutAQuestion) {
     EXPECT_EQ(GetMenuLibrary(false, true), nullptr);
 }
 
-TEST_F(HooksTest, TheSaveEventSavesTheEditorsMenuAndMakesNoEditor) {
+TEST_F(HooksTest, TheSaveEventSavesOnlyAnUnsavedPreviewAndMakesNoEditor) {
     host_.SendEvent(code::kSaveEditorMenu);
     EXPECT_EQ(Peek(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(UiFolder() / "默认菜单"));
 
+    // The menu the editor made up at its start, untouched, replaces no start-up menu.
+    SetSettingsFile(kHostSettingsFile);
+    WriteSetting("UI", "DefaultUIMenuFolder", "用户菜单");
     ASSERT_TRUE(host_.RunCommand("ZKMenuEditor"));
+    host_.SendEvent(code::kSaveEditorMenu);
+    EXPECT_FALSE(std::filesystem::exists(UiFolder() / "默认菜单"));
+    SetSettingsFile(kHostSettingsFile);
+    EXPECT_EQ(ReadSetting("UI", "DefaultUIMenuFolder", "", false), "用户菜单");
+
+    ASSERT_TRUE(Editor().Preview());
+    desktop_.ClearQuestions();
     host_.SendEvent(code::kSaveEditorMenu);
     EXPECT_TRUE(std::filesystem::exists(UiFolder() / "默认菜单" / "默认菜单.mnu"));
     SetSettingsFile(kHostSettingsFile);
     EXPECT_EQ(ReadSetting("UI", "ShowSysUI", "", false), "1");
     EXPECT_EQ(ReadSetting("UI", "DefaultUIMenuFolder", "", false), "默认菜单");
-    // Saving leaves the flag that closing asks about.
+    // Saving leaves the flag that closing asks about, and says nothing.
+    EXPECT_TRUE(Editor().UnsavedPreview());
     EXPECT_TRUE(desktop_.Questions().empty());
 }
 

@@ -243,7 +243,8 @@ TEST_F(TreeTest, RightClickOnANodeSelectsItAndRunsTheChosenEntry) {
     // The entries after "撤销(&Z)", "重做(&Y)" and their separator.
     desktop_.QueuePopupChoice(3);
     RightClick("丙");
-    EXPECT_EQ(Editor().FindCurrentItem(), ItemAt(menu_, "丙"));
+    // The entry ran on the node clicked: its new sub-item is selected.
+    EXPECT_EQ(Editor().FindCurrentItem(), ItemAt(menu_, "丙/新建子项目1"));
     EXPECT_EQ(added, 1);
     // Nothing chosen, or a refused change of node: the menu still opens and runs what is chosen.
     RightClick("乙");

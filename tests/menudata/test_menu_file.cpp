@@ -320,5 +320,36 @@ TEST_F(MenuFileTest, TheLongestNameWhoseFileFitsSaves) {
     EXPECT_EQ(Entries(Path("menus/" + name)), (std::vector<std::string>{name + ".mnu", "p.png"}));
 }
 
+// A menu name names its folder and, with ".mnu", its file: both must fit one name of the file
+// system, here (255 bytes) and on Windows (255 UTF-16 units).
+TEST(MenuName, NamesWhoseFolderAndFileFitBothFileSystems) {
+    std::string threeBytes;
+    for (int i = 0; i < 83; ++i)
+        threeBytes += "菜";
+    std::string fourBytes;
+    for (int i = 0; i < 62; ++i)
+        fourBytes += "\U0001F600";
+    const struct {
+        std::string name;
+        bool accepted;
+    } cases[] = {
+        {"小区导航", true},
+        {std::string(251, 'n'), true},
+        {std::string(252, 'n'), false},
+        {threeBytes, true},                 // 249 bytes + ".mnu"
+        {threeBytes + "菜", false},         // 252 bytes + ".mnu"
+        {fourBytes, true},                  // 248 bytes + ".mnu"
+        {fourBytes + "\U0001F600", false},  // 252 bytes + ".mnu"
+        {"..", false},
+        {".", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"nul", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsMenuName(c.name), c.accepted) << c.name.size() << " bytes: " << c.name;
+}
+
 }  // namespace
 }  // namespace xui
