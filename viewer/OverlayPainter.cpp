@@ -9,13 +9,17 @@
 namespace viewer {
 namespace {
 
+QRectF ImageRect(const OverlayElement& e, int w, int h) {
+    const zkv3d::ImageElementRecord& r = e.imageRecord;
+    PixelRect rect = RelativeRect(r.x, r.y, r.relWidth, r.relHeight, r.anchor, w, h);
+    return QRectF(rect.left, rect.top, rect.width, rect.height);
+}
+
 void PaintImage(QPainter& p, const OverlayElement& e, int w, int h) {
     if (e.image.isNull())
         return;
-    const zkv3d::ImageElementRecord& r = e.imageRecord;
-    PixelRect rect = RelativeRect(r.x, r.y, r.relWidth, r.relHeight, r.anchor, w, h);
     p.setOpacity(std::clamp(e.opacity, 0.0, 1.0));
-    p.drawImage(QRectF(rect.left, rect.top, rect.width, rect.height), e.image);
+    p.drawImage(ImageRect(e, w, h), e.image);
     p.setOpacity(1.0);
 }
 
@@ -52,6 +56,14 @@ void PaintText(QPainter& p, const OverlayElement& e, int w, int h) {
 }
 
 }  // namespace
+
+std::vector<QRectF> OverlayPictureRects(const OverlayService& overlay, int width, int height) {
+    std::vector<QRectF> rects;
+    for (const OverlayElement* e : overlay.DrawingOrder())
+        if (!e->hidden && !e->isText && !e->image.isNull())
+            rects.push_back(ImageRect(*e, width, height));
+    return rects;
+}
 
 void PaintOverlay(QPainter& painter, const OverlayService& overlay, int width, int height) {
     painter.save();

@@ -49,8 +49,9 @@ struct Face {
 
 class Renderer {
 public:
-    Renderer(QPainter& p, const Scene& s, const SceneState& st, const Camera& c, int w, int h)
-        : p_(p), scene_(s), state_(st), cam_(c), w_(w), h_(h) {}
+    Renderer(QPainter& p, const Scene& s, const SceneState& st, const Camera& c, int w, int h,
+             const std::vector<QRectF>& covered)
+        : p_(p), scene_(s), state_(st), cam_(c), w_(w), h_(h), covered_(covered) {}
 
     void Run() {
         p_.setRenderHint(QPainter::Antialiasing, true);
@@ -349,6 +350,10 @@ private:
         // The nearest label wins where labels would overlap; a label whose point a building
         // stands in front of is not drawn there.
         std::vector<PlacedLabel> kept = PlaceLabels(candidates, [&](size_t i, size_t p) {
+            const QRectF bounds = labels[i].places[p].outline.boundingRect();
+            for (const QRectF& c : covered_)
+                if (c.intersects(bounds))
+                    return true;
             return BehindABuilding(labels[i].places[p].anchor, labels[i].object);
         });
         // Far to near, so a pin line never crosses a nearer label.
@@ -460,14 +465,15 @@ private:
     const SceneState& state_;
     const Camera& cam_;
     int w_, h_;
+    const std::vector<QRectF>& covered_;
 };
 
 }  // namespace
 
 void RenderScene(QPainter& painter, const Scene& scene, const SceneState& state,
-                 const Camera& camera, int width, int height) {
+                 const Camera& camera, int width, int height, const std::vector<QRectF>& covered) {
     painter.save();
-    Renderer(painter, scene, state, camera, width, height).Run();
+    Renderer(painter, scene, state, camera, width, height, covered).Run();
     painter.restore();
 }
 

@@ -55,14 +55,16 @@ bool ViewWidget::ViewWindow(zkv3d::WindowHandle* window) {
 QImage ViewWidget::Snapshot() {
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
-    RenderScene(p, host_->scene(), host_->state(), host_->camera(), width(), height());
+    RenderScene(p, host_->scene(), host_->state(), host_->camera(), width(), height(),
+                OverlayPictureRects(host_->overlay(), width(), height()));
     PaintOverlay(p, host_->overlay(), width(), height());
     return image;
 }
 
 void ViewWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    RenderScene(p, host_->scene(), host_->state(), host_->camera(), width(), height());
+    RenderScene(p, host_->scene(), host_->state(), host_->camera(), width(), height(),
+                OverlayPictureRects(host_->overlay(), width(), height()));
     PaintOverlay(p, host_->overlay(), width(), height());
 }
 
