@@ -1,7 +1,13 @@
 // Labels of the scene: hidden behind buildings, never on one another, the nearest winning.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
 #include "viewer/LabelLayout.h"
+#include "viewer/SceneJson.h"
+#include "viewer/SceneRenderer.h"
 
 using namespace viewer;
 
@@ -68,4 +74,48 @@ TEST(LabelLayout, TurnedOutlinesOverlapOnlyWhereTheyCross) {
     QPolygonF c = a.translated(5, 5);
     labels.push_back({{c}, 3.0});
     EXPECT_EQ(PlaceLabels(labels, nullptr).size(), 2u);  // c lies on a
+}
+
+namespace {
+// Fonts need the application object; one is made for the first test that draws.
+void NeedApplication() {
+    static int argc = 1;
+    static char name[] = "viewer_test";
+    static char* argv[] = {name, nullptr};
+    if (QGuiApplication::instance() == nullptr)
+        new QGuiApplication(argc, argv);  // lives to the end of the process, as an app does
+}
+
+// The district in small: 1号楼 with its label, and (when `blocker`) a tall tower between it and
+// a camera looking at it from the south.
+QImage Draw(bool blocker, bool labelled, const std::vector<QRectF>& covered = {}) {
+    NeedApplication();
+    std::string json = R"({"layers": [{"name": "场景.建筑", "objects": [
+        {"name": "1号楼", "position": [0, 0], "size": [10, 10, 20])";
+    json += labelled ? R"(, "label": "1号楼"})" : "}";
+    if (blocker)
+        json += R"(, {"name": "塔", "position": [0, -40], "size": [12, 12, 80]})";
+    json += "]}]}";
+    Scene scene;
+    std::string error;
+    EXPECT_TRUE(ParseScene(QByteArray::fromStdString(json), "t.json", &scene, &error)) << error;
+    SceneState state;
+    Camera camera;
+    camera.LookAt({0, -120, 30}, {0, 0, 20});
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    RenderScene(p, scene, state, camera, 400, 300, covered);
+    return image;
+}
+}  // namespace
+
+TEST(SceneLabels, ALabelBehindABuildingOrUnderTheOverlayIsNotDrawn) {
+    // In the open the label shows: the picture differs from one without it.
+    EXPECT_NE(Draw(false, true), Draw(false, false));
+    // Behind the tower it is left out.
+    EXPECT_EQ(Draw(true, true), Draw(true, false));
+    // Under a button of the overlay it is left out; a button elsewhere changes nothing.
+    const QRectF everywhere(0, 0, 400, 300), corner(0, 0, 20, 20);
+    EXPECT_EQ(Draw(false, true, {everywhere}), Draw(false, false));
+    EXPECT_EQ(Draw(false, true, {corner}), Draw(false, true));
 }
