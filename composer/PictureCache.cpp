@@ -30,6 +30,11 @@ PictureFile ReadPictureFile(std::string_view path) {
     std::string bytes;
     if (!platform::ReadWholeFile(path, &bytes))
         return out;
+    return DecodePicture(bytes);
+}
+
+PictureFile DecodePicture(std::string_view bytes) {
+    PictureFile out;
     QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
     QBuffer buffer(&data);
     if (!buffer.open(QIODevice::ReadOnly))

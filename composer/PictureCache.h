@@ -34,6 +34,8 @@ struct PictureFile {
 // Reads and decodes a picture file. Its size is read from the file's header first, so that a
 // picture larger than kMaxPictureSide is refused without decoding it.
 PictureFile ReadPictureFile(std::string_view path);
+// The same for the bytes of a picture file.
+PictureFile DecodePicture(std::string_view bytes);
 
 // Picture files decoded once: each path is read at its first request and again only when the
 // file's modification time or size changed, so buttons and states that show the same file share

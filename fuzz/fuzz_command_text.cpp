@@ -8,13 +8,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "actions/ActionEvents.h"
+#include "actions/BuiltInTypes.h"
 #include "actions/CCustomCmdCtrl.h"
-#include "platform/Text.h"
 #include "core/HostServices.h"
+#include "fuzz/FuzzRoot.h"
+#include "platform/Text.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/ScriptedDesktop.h"
 
@@ -54,37 +57,27 @@ private:
     zkv3d::ListenerRegistration registration_;
 };
 
-struct World;
-World& TheWorld();
-
-// Everything lives for the whole fuzzing run; each input runs in a working folder of its own
-// (the settings files go there), removed at exit.
+// Everything lives for the whole fuzzing run; each input runs in the root's bin/ folder (the
+// settings files go there).
 struct World {
     World() {
-        char pattern[] = "/tmp/xui-fuzz-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
-            abort();
-        root = pattern;
-        std::filesystem::create_directories(root / "bin");
-        std::filesystem::create_directories(root / "Data");
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(TheWorld().root, ignored);
-        });
         xui::platform::SetDesktop(&desktop);
         host.Messages().SetPipeClassTable(
             {{"电力", {"电力.高压", "电力.低压"}}, {"雨水", {"雨水.干管"}}});
         host.Visibility().SetUnknown("无此层");
-        xui::testing::FakeActionPlugin& plugin = host.AddActionPlugin();
-        plugin.AddType("FLOOD_Start", "开始淹没分析");
-        plugin.AddType("OTHER_Roam", "路径漫游").SetSendsCompletion(false);
+        contributed = &host.AddActionPlugin();
+        contributed->AddType("FLOOD_Start", "开始淹没分析");
+        // A name of its own: a contributed type of a built-in's display name would take the
+        // built-in's place for good, and the built-in would never run here.
+        contributed->AddType("OTHER_Roam", "其他漫游").SetSendsCompletion(false);
         xui::KeepHostRecord(host.Record());
         host.Messages().AddListener(listener.Registration());
     }
-    std::filesystem::path root;
+    FuzzRoot root;
     xui::testing::ScriptedDesktop desktop;
     xui::testing::FakeHost host;
     Listener listener;
+    xui::testing::FakeActionPlugin* contributed = nullptr;  // owned by the host
 };
 
 World& TheWorld() {
@@ -96,9 +89,7 @@ World& TheWorld() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     World& w = TheWorld();
-    // Back to the fuzzer's folder afterwards, so its own files land where it was started.
-    const std::filesystem::path started = std::filesystem::current_path();
-    std::filesystem::current_path(w.root / "bin");
+    const FuzzRoot::InBin inBin(w.root);
     std::string_view input(reinterpret_cast<const char*>(data), size);
     while (!input.empty()) {
         const size_t end = input.find('\n');
@@ -116,11 +107,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             w.host.SendTextEvent(zkv3d::code::kCommandText, line);
         }
     }
-    // End every flash and forget the host's records, so runs do not pile up.
+    // End every flash, forget the host's records, and start the next input from a fresh
+    // registry and fresh built-in types (their remembered layers and classes gone): what one
+    // input leaves behind is freed within it, so the fuzzer's leak check has nothing to look at.
     w.desktop.AdvanceMilliseconds(uint64_t(1) << 40);
     xui::StepFlashes();
+    xui::GetActionRegistry(true);
+    xui::BuiltInActionTypes& types = xui::BuiltInTypes();
+    std::destroy_at(&types);
+    std::construct_at(&types);
     w.host.Log().Clear();
     w.host.Messages().ClearRecords();
-    std::filesystem::current_path(started);
+    w.host.Visibility().ClearCalls();
+    for (const auto& type : w.contributed->Types())
+        type->ClearExecuted();
     return 0;
 }

@@ -30,6 +30,7 @@ public:
     }
     // The command texts taken, in order.
     const std::vector<std::string>& Executed() const { return executed_; }
+    void ClearExecuted() { executed_.clear(); }
     // The owners EditParameters was called with, in order.
     const std::vector<zkv3d::WindowHandle>& EditOwners() const { return editOwners_; }
 
