@@ -12,9 +12,15 @@ ResourceState& State() {
 }
 }  // namespace
 
-const void* CurrentResourceModule() { return State().current; }
-const void* PluginResourceModule() { return State().plugin; }
-void SetPluginResourceModule(const void* module) { State().plugin = module; }
+const void* CurrentResourceModule() {
+    return State().current;
+}
+const void* PluginResourceModule() {
+    return State().plugin;
+}
+void SetPluginResourceModule(const void* module) {
+    State().plugin = module;
+}
 
 }  // namespace xui::platform
 
@@ -22,4 +28,6 @@ CResourceSwitch::CResourceSwitch() : saved_(xui::platform::CurrentResourceModule
     xui::platform::State().current = xui::platform::PluginResourceModule();
 }
 
-CResourceSwitch::~CResourceSwitch() { xui::platform::State().current = saved_; }
+CResourceSwitch::~CResourceSwitch() {
+    xui::platform::State().current = saved_;
+}

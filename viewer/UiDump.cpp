@@ -157,7 +157,8 @@ std::vector<std::string> WidgetLines(QWidget* w) {
         out.push_back("tree" + enabled);
         // A tree of several columns (a report) names them first.
         if (tree->model()->columnCount() > 1)
-            out.push_back("columns" + Text(HeaderText(tree->model(), tree->model()->columnCount())));
+            out.push_back("columns" +
+                          Text(HeaderText(tree->model(), tree->model()->columnCount())));
         AddNodes(tree, QModelIndex(), &out);
     } else if (auto* table = qobject_cast<QTableView*>(w)) {
         out.push_back("table" + enabled);

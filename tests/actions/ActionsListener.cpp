@@ -4,8 +4,8 @@
 
 #include "actions/ActionEvents.h"
 #include "actions/CCustomCmdCtrl.h"
-#include "platform/Text.h"
 #include "core/HostServices.h"
+#include "platform/Text.h"
 
 namespace xui::testing {
 

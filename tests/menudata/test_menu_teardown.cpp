@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "menudata/CMenuDataListCtrl.h"
 #include "composer/CAutoWidthImage.h"
+#include "menudata/CMenuDataListCtrl.h"
 #include "shell/Lifecycle.h"
 #include "tests/support/TempUiRoot.h"
 

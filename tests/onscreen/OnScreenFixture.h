@@ -12,12 +12,12 @@
 #include <string>
 
 #include "actions/CCustomCmdCtrl.h"
-#include "menudata/CMenuData.h"
-#include "menudata/CMenuDataListCtrl.h"
 #include "composer/CAutoWidthImage.h"
-#include "onscreen/CVexaMenu.h"
 #include "core/FileFunctions.h"
 #include "core/HostServices.h"
+#include "menudata/CMenuData.h"
+#include "menudata/CMenuDataListCtrl.h"
+#include "onscreen/CVexaMenu.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/ScriptedDesktop.h"
 

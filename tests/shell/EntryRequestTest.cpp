@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ResourceSwitch.h"
 #include "core/HostServices.h"
+#include "platform/ResourceSwitch.h"
 #include "shell/Lifecycle.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/ScriptedDesktop.h"
