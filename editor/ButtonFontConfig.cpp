@@ -70,6 +70,8 @@ void CDlgMenuEditor::ChooseFontSettings() {
     // at once.
     if (CVexaMenu* screen = GetOnScreenMenu(false, true))
         screen->RebuildScreen();
+    // An automatic width shown in the panel is that of the caption in the new font.
+    RefreshWidth();
 }
 
 }  // namespace xui::editor

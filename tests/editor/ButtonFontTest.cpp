@@ -186,6 +186,10 @@ TEST_F(ButtonFontTest, AChosenFontIsStoredAndTheMenuOnTheViewIsComposedInIt) {
     ASSERT_GT(narrow, 0u);
     const std::size_t elements = host_.Overlay().Elements().size();
 
+    // The editor's current item, "默认项目", as wide as its caption.
+    Form().widthAuto->click();
+    const std::string shownWidth = Form().picWidth->text().toStdString();
+
     desktop_.QueueFont(FontChoice{.face = "WenQuanYi Micro Hei",
                                   .pixelSize = 40,
                                   .weight = 700,
@@ -214,6 +218,8 @@ TEST_F(ButtonFontTest, AChosenFontIsStoredAndTheMenuOnTheViewIsComposedInIt) {
     EXPECT_EQ(screen->Menu(), menu);
     EXPECT_GT(FirstButtonWidth(), narrow);
     EXPECT_EQ(host_.Overlay().Elements().size(), elements);
+    // The panel shows the item's width in the new font.
+    EXPECT_GT(std::stoi(Form().picWidth->text().toStdString()), std::stoi(shownWidth));
 }
 
 }  // namespace
