@@ -377,6 +377,13 @@ void CAutoWidthImage::ReleaseComposedButtons() {
     composed_.clear();
 }
 
+void CAutoWidthImage::ReleaseImages() {
+    ReleaseComposedButtons();
+    pictures_.Clear();
+    for (auto& copy : evened_)
+        copy.reset();
+}
+
 void CAutoWidthImage::ClearCache() {
     owned_.clear();
     composed_.clear();

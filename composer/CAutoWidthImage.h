@@ -87,6 +87,10 @@ public:
     // Frees the buttons ComposeButton gave so far, for a caller that has copied their pixels
     // and keeps none of them (the on-screen menu once the overlay holds them).
     void ReleaseComposedButtons();
+    // Frees every image handed out (composed buttons, pictures, evened blank pictures), for a
+    // caller that keeps none of them; unlike ClearCache it keeps the blank pictures and the
+    // measured names, which the next buttons and size questions need again.
+    void ReleaseImages();
     // Frees every owned image and forgets the blank pictures (they are read again on next use)
     // and the measured names.
     void ClearCache();

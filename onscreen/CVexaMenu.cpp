@@ -144,7 +144,7 @@ bool CVexaMenu::BuildScreen(CMenuData* shown) {
     // The overlay holds the pixels now: the composer's images of this build are freed, so the
     // menu costs its pictures once, in the overlay.
     if (CAutoWidthImage* composer = GetButtonComposer(false, true))
-        composer->ClearCache();
+        composer->ReleaseImages();
     showing = true;
     OnViewChanged();
     SetChildrenHidden(*root, false);

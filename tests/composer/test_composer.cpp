@@ -330,6 +330,25 @@ TEST_F(ComposerTest, EachPictureAndButtonIsMadeOnceAndKeptUntilTheCacheIsCleared
     EXPECT_EQ(composer->OwnedImageCount(), 0u);
 }
 
+TEST_F(ComposerTest, ReleasingTheImagesKeepsTheBlankPicturesButNotThePictures) {
+    CAutoWidthImage* composer = GetButtonComposer();
+    const std::string path = (root_.UiFolder() / "picture.png").string();
+    ASSERT_TRUE(ColumnCodedImage(20, 10).save(QString::fromStdString(path), "PNG"));
+    ASSERT_NE(composer->LoadPicture(path), nullptr);
+    ASSERT_EQ(composer->ComposeButton("A", kButtonNormal)->height(), 32);
+    composer->ReleaseComposedButtons();
+    EXPECT_EQ(composer->OwnedImageCount(), 1u);  // the picture
+    composer->ReleaseImages();
+    EXPECT_EQ(composer->OwnedImageCount(), 0u);
+    // The blank pictures stay as they were read; a picture is read afresh.
+    WriteBlanks(ColumnCodedImage(64, 40));
+    ASSERT_TRUE(ColumnCodedImage(30, 10).save(QString::fromStdString(path), "PNG"));
+    EXPECT_EQ(composer->ComposeButton("A", kButtonNormal)->height(), 32);
+    EXPECT_EQ(composer->LoadPicture(path)->width(), 30);
+    composer->ClearCache();
+    EXPECT_EQ(composer->ComposeButton("A", kButtonNormal)->height(), 40);
+}
+
 TEST_F(ComposerTest, AnOddBlankPictureIsEvenedOnceForAllButtonsOfItsState) {
     WriteBlanks(ColumnCodedImage(63, 31));
     CAutoWidthImage* composer = GetButtonComposer();
