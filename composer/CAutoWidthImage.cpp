@@ -107,6 +107,13 @@ void RepeatColumn(const QImage& source, int from, QImage* target, int to, int co
 
 }  // namespace
 
+double ClampPixelRatio(double ratio) {
+    // Written so that a ratio that is no number (NaN) fails the test and counts as 1.
+    if (!(ratio > 1.0))
+        return 1.0;
+    return std::min(ratio, kMaxPixelRatio);
+}
+
 int32_t ClampButtonWidth(int64_t requested) {
     if (requested <= 0)
         return 0;
@@ -254,7 +261,7 @@ void CAutoWidthImage::ReportTooLarge(std::string_view path, int32_t width, int32
                                     platform::MessageAnswer::kOk);
 }
 
-const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state) {
+const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state, double pixelRatio) {
     if (!StartImaging())
         return nullptr;
     const QImage* blank = EvenBlank(state);
@@ -264,11 +271,15 @@ const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state) {
     const Measure measure = MeasureName(name);
     const int target = ButtonWidth(measure.width, requestedWidth_);
     // Items of the same name and width (the return item of every level) share their buttons.
-    auto key = std::make_tuple(std::string(name), int32_t(target), SlotOf(state));
-    if (auto made = composed_.find(key); made != composed_.end())
-        return made->second.get();
     const int source = blank->width();
     const int height = blank->height();
+    // No side grows past kMaxButtonWidth pixels: a higher ratio gives way, down to 1.
+    const double ratio =
+        std::max(1.0, std::min(ClampPixelRatio(pixelRatio),
+                               static_cast<double>(kMaxButtonWidth) / std::max(target, height)));
+    auto key = std::make_tuple(std::string(name), int32_t(target), SlotOf(state), ratio);
+    if (auto made = composed_.find(key); made != composed_.end())
+        return made->second.get();
     if (!PixelMemoryGranted())
         return nullptr;
     auto image = std::make_unique<QImage>(target, height, blank->format());
@@ -285,6 +296,22 @@ const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state) {
         const int half = target / 2;
         CopyColumns(*blank, 0, image.get(), 0, half);
         CopyColumns(*blank, source - half, image.get(), half, half);
+    }
+    if (ratio > 1.0) {
+        // The blank picture has no more pixels than it has: the background is scaled up. The
+        // caption below is drawn in the button's own coordinates at the image's ratio, so its
+        // glyphs get every pixel of the screen.
+        if (!PixelMemoryGranted())
+            return nullptr;
+        QImage scaled = image->scaled(static_cast<int>(std::lround(target * ratio)),
+                                      static_cast<int>(std::lround(height * ratio)),
+                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (scaled.format() != image->format())
+            scaled.convertTo(image->format());
+        if (scaled.isNull())
+            return nullptr;
+        scaled.setDevicePixelRatio(ratio);
+        *image = std::move(scaled);
     }
 
     if (!name.empty()) {
@@ -342,6 +369,7 @@ bool CAutoWidthImage::CopyPixels(const QImage* image, zkv3d::ImageElementRecord*
     std::vector<uint32_t>().swap(record->pixels);
     record->width = 0;
     record->height = 0;
+    record->pixelRatio = 1.0;
     if (image == nullptr || image->isNull())
         return true;
     if (!PixelMemoryGranted())
@@ -358,6 +386,7 @@ bool CAutoWidthImage::CopyPixels(const QImage* image, zkv3d::ImageElementRecord*
     }
     record->width = static_cast<uint32_t>(plain.width());
     record->height = static_cast<uint32_t>(plain.height());
+    record->pixelRatio = image->devicePixelRatio();
     uint32_t* out = record->pixels.data();
     for (int row = 0; row < plain.height(); ++row) {
         const auto* in = reinterpret_cast<const QRgb*>(plain.constScanLine(row));

@@ -30,6 +30,13 @@ inline constexpr const char* kButtonFontSection = "MenuBtnFontCfg";
 // widths, at most kMaxButtonWidth otherwise.
 int32_t ClampButtonWidth(int64_t requested);
 
+// The highest pixel ratio buttons are composed at; a composed button is never more than
+// kMaxButtonWidth pixels wide or high for a higher ratio (unless it is so at ratio 1).
+inline constexpr double kMaxPixelRatio = 4.0;
+// A view's pixel ratio as the composer applies it: from 1 (also for ratios below 1 and for
+// anything that is no number) to kMaxPixelRatio.
+double ClampPixelRatio(double ratio);
+
 // The caption font of composed buttons; the values here hold until the settings are read.
 struct ButtonFontSettings {
     std::string faceName = "宋体";              // UTF-8
@@ -65,8 +72,13 @@ public:
 
     // The default button for `name` in `state`; null when the state's blank picture cannot be
     // loaded, its pixels cannot be had, or no Qt GUI application runs (StartImaging). Owned by
-    // the composer until ClearCache; the same name, width and state give the same image.
-    const QImage* ComposeButton(std::string_view name, int state);
+    // the composer until ClearCache; the same name, width, state and ratio give the same image.
+    // For a view of `pixelRatio` (ClampPixelRatio) device pixels per view pixel the image has
+    // that many pixels for each of the button's (its size stays the one ComposedSize and the
+    // requested width give, as QImage::deviceIndependentSize) and carries the ratio as its
+    // devicePixelRatio: the blank picture is scaled up, the caption is drawn at the ratio's
+    // resolution. At 1 it is the button as it always was.
+    const QImage* ComposeButton(std::string_view name, int state, double pixelRatio = 1.0);
     // The width ComposeButton gives for `name` at automatic width and the height of the normal
     // blank picture as stored; false when that picture cannot be loaded or no Qt GUI application
     // runs.
@@ -80,9 +92,10 @@ public:
     PictureLoad LoadPictureChecked(std::string_view path, const QImage** image);
     // LoadPicture, then its pixel size; false when it cannot be loaded.
     bool PictureSize(std::string_view path, int32_t* width, int32_t* height);
-    // Replaces the record's pixels, width and height with the image's (bytes red, green, blue,
-    // alpha per pixel, rows from the top). A null image, or one whose pixel list cannot be had,
-    // gives an empty list of size 0 by 0 (false in the second case).
+    // Replaces the record's pixels, width, height and pixel ratio with the image's (bytes red,
+    // green, blue, alpha per pixel, rows from the top; the ratio its devicePixelRatio). A null
+    // image, or one whose pixel list cannot be had, gives an empty list of size 0 by 0 (false in
+    // the second case).
     static bool CopyPixels(const QImage* image, zkv3d::ImageElementRecord* record);
     // Frees the buttons ComposeButton gave so far, for a caller that has copied their pixels
     // and keeps none of them (the on-screen menu once the overlay holds them).
@@ -131,8 +144,8 @@ private:
     std::unique_ptr<QImage> blank_[3];
     std::unique_ptr<QImage> evened_[3];
     PictureCache pictures_;
-    // Composed buttons by name, width and state slot, in the font of `fontOf_`.
-    std::map<std::tuple<std::string, int32_t, int>, std::unique_ptr<QImage>> composed_;
+    // Composed buttons by name, width, state slot and pixel ratio, in the font of `fontOf_`.
+    std::map<std::tuple<std::string, int32_t, int, double>, std::unique_ptr<QImage>> composed_;
     // The pictures whose refusal the user was told of (kept past ClearCache).
     std::set<std::string> reportedTooLarge_;
     ButtonFontSettings font_;

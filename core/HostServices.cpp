@@ -1,5 +1,7 @@
 #include "core/HostServices.h"
 
+#include <cmath>
+
 #include "platform/Guid.h"
 
 namespace xui {
@@ -49,6 +51,12 @@ bool SendToHost(uint32_t code, const zkv3d::Guid& sender, void* payload) {
 bool SendTextToHost(uint32_t code, const zkv3d::Guid& sender, const std::string& text) {
     std::string copy = text;
     return SendToHost(code, sender, &copy);
+}
+
+double ViewPixelRatio() {
+    zkv3d::PixelRatioQuery query;
+    SendToHost(zkv3d::code::kViewPixelRatio, ListenerId(), &query);
+    return std::isfinite(query.ratio) && query.ratio > 0 ? query.ratio : 1.0;
 }
 
 }  // namespace xui

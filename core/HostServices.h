@@ -30,4 +30,8 @@ bool SendToHost(uint32_t code, const zkv3d::Guid& sender, void* payload);
 // Sends a text payload (the text is copied for the send).
 bool SendTextToHost(uint32_t code, const zkv3d::Guid& sender, const std::string& text);
 
+// The 3D view's device pixel ratio as the host answers code::kViewPixelRatio: 1 from a host
+// that does not answer or has no message system, and for an answer that is no positive number.
+double ViewPixelRatio();
+
 }  // namespace xui

@@ -1,5 +1,7 @@
 #include "onscreen/CVexaButton.h"
 
+#include <cmath>
+
 #include "menudata/CMenuItemData.h"
 
 namespace xui {
@@ -20,6 +22,15 @@ CVexaButton::CVexaButton() {
     }
     tip.size = kTipTextSize;
     tip.anchor = zkv3d::kAnchorCentre;
+}
+
+int32_t ButtonImage::InViewPixels(uint32_t pixels) const {
+    const double ratio = record.pixelRatio;
+    if (!std::isfinite(ratio) || ratio <= 1.0)
+        return static_cast<int32_t>(pixels);
+    // The composer makes each side a whole number of pixels closest to its size times the
+    // ratio, so rounding gives the size back.
+    return static_cast<int32_t>(std::lround(pixels / ratio));
 }
 
 void CVexaButton::CopyFromItem(const CMenuItemData& item) {

@@ -20,6 +20,14 @@ enum : int32_t { kStateNormal = 0, kStateHover = 1, kStatePressed = 2 };
 struct ButtonImage {
     zkv3d::ImageElementRecord record;
     zkv3d::Guid id;
+
+    // The image's size in view pixels: its pixels over its pixel ratio (a button composed for a
+    // high-density view has more pixels than it covers view pixels).
+    int32_t ViewWidth() const { return InViewPixels(record.width); }
+    int32_t ViewHeight() const { return InViewPixels(record.height); }
+
+private:
+    int32_t InViewPixels(uint32_t pixels) const;
 };
 
 // One button of the on-screen menu, built from one menu item. Every field is a copy, so a

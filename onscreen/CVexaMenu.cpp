@@ -135,6 +135,7 @@ bool CVexaMenu::BuildScreen(CMenuData* shown) {
     if (overlay->GroupExists(kOnScreenGroup) == 1)
         overlay->RemoveGroup(kOnScreenGroup);
     overlay->CreateGroup(kOnScreenGroup, kGroupLayer, kGroupKind);
+    pixelRatio = ViewPixelRatio();
     if (!root)
         root = std::make_unique<CVexaButton>();
     BuildTree(*root, *shown->root);
@@ -146,7 +147,7 @@ bool CVexaMenu::BuildScreen(CMenuData* shown) {
     if (CAutoWidthImage* composer = GetButtonComposer(false, true))
         composer->ReleaseImages();
     showing = true;
-    OnViewChanged();
+    PlaceAll();
     SetChildrenHidden(*root, false);
     currentLevel = root.get();
     return true;
@@ -198,9 +199,10 @@ void CVexaMenu::BuildElements(CVexaButton& button, const CMenuItemData& item) {
     }
     if (base == nullptr) {
         composer->SetRequestedWidth(item.picWidth);
-        image[0] = composer->ComposeButton(item.name, kButtonNormal);
-        image[1] = composer->ComposeButton(item.name, kButtonHover);
-        image[2] = composer->ComposeButton(item.name, kButtonPressed);
+        // Composed at the view's pixel ratio; picture files are shown as they are.
+        image[0] = composer->ComposeButton(item.name, kButtonNormal, pixelRatio);
+        image[1] = composer->ComposeButton(item.name, kButtonHover, pixelRatio);
+        image[2] = composer->ComposeButton(item.name, kButtonPressed, pixelRatio);
     }
     for (int state = 0; state < 3; ++state) {
         ButtonImage& element = button.images[state];
@@ -211,6 +213,7 @@ void CVexaMenu::BuildElements(CVexaButton& button, const CMenuItemData& item) {
             record.pixels = std::move(before.pixels);
             record.width = before.width;
             record.height = before.height;
+            record.pixelRatio = before.pixelRatio;
         } else {
             // A picture that could not be loaded, or whose pixel list could not be had, leaves
             // this state's element empty (0 x 0).
@@ -246,6 +249,56 @@ void CVexaMenu::BuildTips(CVexaButton& button) {
 // --- placing --------------------------------------------------------------------------------
 
 void CVexaMenu::OnViewChanged() {
+    if (!showing)
+        return;
+    // The view may have gone to a screen of another pixel ratio (a host tells it as a change of
+    // the view): the default buttons are composed again for it, at the level that was shown.
+    if (menu != nullptr && ViewPixelRatio() != pixelRatio) {
+        Recompose();
+        return;
+    }
+    PlaceAll();
+}
+
+void CVexaMenu::Recompose() {
+    // The shown level and the hovered button as positions among their siblings: the records
+    // are made again, so no pointer into the old ones survives.
+    std::vector<size_t> levelPath;
+    for (const CVexaButton* at = currentLevel; at != nullptr && at->parent != nullptr;
+         at = at->parent)
+        levelPath.push_back(PositionAmongSiblings(*at));
+    std::reverse(levelPath.begin(), levelPath.end());
+    const bool hadHot = hot != nullptr;
+    const size_t hotAt = hadHot ? PositionAmongSiblings(*hot) : 0;
+
+    GetButtonComposer()->ClearCache();
+    ClearScreen();
+    if (!BuildScreen(menu))
+        return;
+    for (size_t position : levelPath) {
+        if (position >= currentLevel->children.size() ||
+            currentLevel->children[position]->children.empty())
+            break;
+        CVexaButton* level = currentLevel->children[position].get();
+        SetChildrenHidden(*currentLevel, true);
+        SetChildrenHidden(*level, false);
+        currentLevel = level;
+    }
+    if (hadHot && hotAt < currentLevel->children.size()) {
+        hot = currentLevel->children[hotAt].get();
+        SetState(hot, kStateHover);
+    }
+}
+
+size_t CVexaMenu::PositionAmongSiblings(const CVexaButton& button) {
+    const auto& siblings = button.parent->children;
+    return static_cast<size_t>(
+        std::find_if(siblings.begin(), siblings.end(),
+                     [&](const auto& sibling) { return sibling.get() == &button; }) -
+        siblings.begin());
+}
+
+void CVexaMenu::PlaceAll() {
     zkv3d::IViewService* view = HostRecord().view;
     if (!showing || view == nullptr)
         return;
@@ -272,22 +325,24 @@ void CVexaMenu::Place(CVexaButton& button, int32_t width, int32_t height) {
     const ViewPoint anchor =
         AnchorPoint(button.x, button.y, button.hAlign, button.vAlign, width, height);
     const zkv3d::ImageElementRecord& normal = button.images[kStateNormal].record;
-    ButtonRect(anchor, normal.anchor, static_cast<int32_t>(normal.width),
-               static_cast<int32_t>(normal.height), &button.rect);
+    // Placing and hit-testing are in view pixels, whatever the pixel ratio of the images.
+    ButtonRect(anchor, normal.anchor, button.images[kStateNormal].ViewWidth(),
+               button.images[kStateNormal].ViewHeight(), &button.rect);
     const double w = width;
     const double h = height;
     for (ButtonImage& element : button.images) {
         element.record.x = anchor.x / w;
         element.record.y = anchor.y / h;
-        element.record.relWidth = element.record.width / w;
-        element.record.relHeight = element.record.height / h;
+        element.record.relWidth = element.ViewWidth() / w;
+        element.record.relHeight = element.ViewHeight() / h;
         if (!element.id.IsNull())
             overlay->PlaceImageElement(element.id, element.record);
     }
     if (!button.tipText.empty()) {
-        const zkv3d::ImageElementRecord& hover = button.images[kStateHover].record;
-        const auto hoverW = static_cast<int32_t>(hover.width);
-        const auto hoverH = static_cast<int32_t>(hover.height);
+        const ButtonImage& hoverImage = button.images[kStateHover];
+        const zkv3d::ImageElementRecord& hover = hoverImage.record;
+        const int32_t hoverW = hoverImage.ViewWidth();
+        const int32_t hoverH = hoverImage.ViewHeight();
         const ViewPoint centre = ButtonCentre(anchor, hover.anchor, hoverW, hoverH);
         const ViewPoint tipAt = TipPoint(centre, button.tipSide, hoverW, hoverH);
         button.tip.x = tipAt.x / w;

@@ -40,7 +40,8 @@ public:
     // the composer's font as it is now; the menu file stays. False when no menu is shown.
     bool RebuildScreen();
 
-    // The view changed size: every button is placed again.
+    // The view changed size: every button is placed again. When the view's pixel ratio
+    // changed since the buttons were made, they are made again for it, at the shown level.
     void OnViewChanged();
     // The view moved: the view's rectangle on screen is read again.
     void OnViewMoved();
@@ -77,6 +78,8 @@ public:
     const CVexaButton* Hot() const { return hot; }
     bool Pressed() const { return pressed; }
     const platform::ScreenRect& ViewRectOnScreen() const { return viewRect; }
+    // The view's pixel ratio the default buttons were composed at.
+    double PixelRatio() const { return pixelRatio; }
 
 private:
     bool BuildScreen(CMenuData* shown);
@@ -85,6 +88,12 @@ private:
     void BuildElements(CVexaButton& button, const CMenuItemData& item);
     // The tooltip elements of a button and every button below it.
     void BuildTips(CVexaButton& button);
+    // Places every button on the view as it is now, then reads the view's rectangle.
+    void PlaceAll();
+    // Makes the buttons again (at the view's pixel ratio now) and opens the level that was
+    // shown, hovering the button that was hovered.
+    void Recompose();
+    static size_t PositionAmongSiblings(const CVexaButton& button);
     void Place(CVexaButton& button, int32_t width, int32_t height);
     void PlaceTree(CVexaButton& button, int32_t width, int32_t height);
     void SetHidden(CVexaButton& button, bool hide);
@@ -113,6 +122,9 @@ private:
     // press made another button hot. Null once its record is destroyed.
     CVexaButton* pressedOn = nullptr;  // not owned
     std::string menuFile;
+    // The view's pixel ratio when the buttons were built (the host's answer, 1 from a host that
+    // gives none).
+    double pixelRatio = 1.0;
 };
 
 // The on-screen menu. peek: the object or null, nothing made; destroy: the screen is cleared,

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "viewer/LogPanelFilter.h"
 #include "viewer/LogPanelText.h"
 #include "viewer/ScriptParser.h"
+#include "viewer/WindowFit.h"
 #include "zkv3d/command_manager.h"
 
 namespace viewer {
@@ -168,6 +170,19 @@ void MainWindow::SaveAs() {
     if (!session_->SaveProject(path, &error))
         ReportError(QString::fromStdString(error));
     UpdateTitle();
+}
+
+void MainWindow::FitToScreen() {
+    const QScreen* shownOn = screen();
+    if (shownOn == nullptr)
+        return;
+    const QRect frame = frameGeometry();
+    const QRect fitted = FittedFrame(frame, shownOn->availableGeometry());
+    if (fitted == frame)
+        return;
+    // resize() takes the inside of the window, move() places its frame.
+    resize(fitted.size() - (frame.size() - size()));
+    move(fitted.topLeft());
 }
 
 void MainWindow::RefreshMenus() {

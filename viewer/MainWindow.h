@@ -29,6 +29,9 @@ public:
     // Brings the View and Plug-ins menus up to date with the scene and the registered commands
     // (they also do so as they open).
     void RefreshMenus();
+    // Shrinks and moves the window, frame included, onto its screen's free area when it is
+    // larger than that (a 1200 x 800 window on a small or high-density screen).
+    void FitToScreen();
 
 protected:
     void closeEvent(QCloseEvent*) override;

@@ -35,6 +35,7 @@ zkv3d::ImageElementRecord WithoutPixels(const zkv3d::ImageElementRecord& record)
     copy.relWidth = record.relWidth;
     copy.anchor = record.anchor;
     copy.flag = record.flag;
+    copy.pixelRatio = record.pixelRatio;
     return copy;
 }
 }  // namespace
@@ -101,8 +102,11 @@ bool OverlayService::CreateImageElement(const zkv3d::ImageElementRecord& record,
     if (outId != nullptr)
         *outId = id;
     const OverlayElement& added = elements_.at(id);
+    // Pixels drawn for a high-density view say so: "192x64 ratio 2" covers 96 x 32 view pixels.
+    const std::string ratio =
+        record.pixelRatio != 1.0 ? " ratio " + Num(record.pixelRatio) : std::string();
     log_->Write("overlay create image " + Name(added) + " " + std::to_string(record.width) + "x" +
-                std::to_string(record.height) + (added.image.isNull() ? " empty " : " ") +
+                std::to_string(record.height) + ratio + (added.image.isNull() ? " empty " : " ") +
                 PlacedRect(added));
     Changed();
     return true;

@@ -261,6 +261,14 @@ void SceneHost::HandleRequest(zkv3d::MessageRecord* m) {
                 onProperty(name, object);
             return;
         }
+        case kViewPixelRatio: {
+            zkv3d::PixelRatioQuery* query = zkv3d::PayloadPixelRatio(*m);
+            if (query == nullptr)
+                return;
+            query->ratio = viewPixelRatio ? viewPixelRatio() : 1.0;
+            log_->Write("pixelratio " + QString::number(query->ratio, 'g', 6).toStdString());
+            return;
+        }
         case kLabelSettingsChanged:
             ReadLabelSettings();
             log_->Write(std::string("labels ") + (state_.showSweepLabels ? "1" : "0") + " " +

@@ -70,8 +70,10 @@ public:
 
     // The settings file the labels are read from (the host's ".\Config.ini").
     std::string configPath = "Config.ini";
-    // Asked for the view's size in pixels.
+    // Asked for the view's size in view pixels.
     std::function<void(int* width, int* height)> viewSize;
+    // Asked for the view's device pixels per view pixel (the answer to 0xb0000019); 1 unset.
+    std::function<double()> viewPixelRatio;
     // Called when the scene must be drawn again.
     std::function<void()> onRedraw;
     // Called to show an object's attributes (null: no object of the asked name).

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "viewer/OverlayPainter.h"
 #include "viewer/SceneRenderer.h"
@@ -17,6 +18,7 @@ ViewWidget::ViewWidget(SceneHost* host, QWidget* parent) : QWidget(parent), host
     setMinimumSize(160, 120);
     setFocusPolicy(Qt::StrongFocus);
     host_->viewSize = [this](int* w, int* h) { ViewSize(w, h); };
+    host_->viewPixelRatio = [this] { return devicePixelRatioF(); };
     host_->onRedraw = [this] { update(); };
     clock_.start();
     host_->clock = [this] { return clock_.elapsed() / 1000.0; };
@@ -53,7 +55,11 @@ bool ViewWidget::ViewWindow(zkv3d::WindowHandle* window) {
 }
 
 QImage ViewWidget::Snapshot() {
-    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    // Every pixel of the screen: on a high-density screen the picture has the view's size
+    // times its pixel ratio, drawn as the view draws itself there.
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     QPainter p(&image);
     RenderScene(p, host_->scene(), host_->state(), host_->camera(), width(), height(),
                 OverlayPictureRects(host_->overlay(), width(), height()));
@@ -78,6 +84,15 @@ void ViewWidget::showEvent(QShowEvent*) {
     if (!filterInstalled_ && window() != this) {
         window()->installEventFilter(this);
         filterInstalled_ = true;
+    }
+    // On a screen of another pixel ratio the plug-ins draw their images again: the view tells
+    // them it changed.
+    if (!screenWatched_ && window()->windowHandle() != nullptr) {
+        connect(window()->windowHandle(), &QWindow::screenChanged, this, [this] {
+            host_->messages().DeliverEvent(zkv3d::code::kViewChanged);
+            host_->messages().DeliverEvent(zkv3d::code::kViewMoved);
+        });
+        screenWatched_ = true;
     }
 }
 

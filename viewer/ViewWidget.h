@@ -19,7 +19,7 @@ public:
 
     // In script mode the mouse is the script's: real mouse events are ignored.
     void SetScripted(bool scripted) { scripted_ = scripted; }
-    // The view with its overlay as an image.
+    // The view with its overlay as an image, at the view's device pixel ratio.
     QImage Snapshot();
     // A key pressed over the view (Qt's combined key and modifiers), offered to the plug-ins
     // first (0x60000030); a key none of them took is the view's: Escape stops a flight, arrows
@@ -55,6 +55,7 @@ private:
     Qt::MouseButton dragButton_ = Qt::NoButton;
     QPoint dragFrom_;
     bool filterInstalled_ = false;
+    bool screenWatched_ = false;
 };
 
 }  // namespace viewer

@@ -22,6 +22,8 @@ void PrintError(const QString& text) {
 }
 
 constexpr int kMaxViewSide = 8192;
+// The largest --scale: as far as the plug-in composes its buttons.
+constexpr double kMaxScale = 4.0;
 
 // The viewer's options. Declared once: they are read before the application exists (to choose
 // the platform and to report a bad command line without a display) and again by Qt afterwards.
@@ -32,6 +34,12 @@ struct Options {
     QCommandLineOption size{
         "size", QStringLiteral("Sets the 3D view's size (each side 1 to %1).").arg(kMaxViewSide),
         "WxH"};
+    QCommandLineOption scale{
+        "scale",
+        QStringLiteral("Draws the window at FACTOR device pixels per pixel (1 to %1), as a "
+                       "high-density screen does (Qt's QT_SCALE_FACTOR).")
+            .arg(kMaxScale),
+        "FACTOR"};
     QCommandLineOption plugin{"plugin", "Loads the plug-in module PATH.", "PATH"};
     QCommandLineOption noPlugin{"no-plugin", "Runs without a plug-in."};
     QCommandLineOption demo{"demo", "Opens the demo project and runs its demo script."};
@@ -42,7 +50,7 @@ struct Options {
         cli.setApplicationDescription("A 3D scene viewer hosting the ZKV3DAppXUI plug-in.");
         cli.addHelpOption();
         cli.addPositionalArgument("project", "The project file (*.zkproj) to open.", "[PROJECT]");
-        cli.addOptions({script, offscreen, size, plugin, noPlugin, demo, output, version});
+        cli.addOptions({script, offscreen, size, scale, plugin, noPlugin, demo, output, version});
     }
 };
 
@@ -67,6 +75,17 @@ int main(int argc, char** argv) {
         if ((readable && early.cli.isSet(early.offscreen)) ||
             (headless && noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Qt reads its scale factor when the application is made.
+        if (readable && early.cli.isSet(early.scale)) {
+            bool number = false;
+            const double factor = early.cli.value(early.scale).toDouble(&number);
+            if (!number || !(factor >= 1.0 && factor <= kMaxScale)) {
+                PrintError(QStringLiteral("--scale wants a factor from 1 to %1, such as 2")
+                               .arg(kMaxScale));
+                return 2;
+            }
+            qputenv("QT_SCALE_FACTOR", QByteArray::number(factor));
+        }
     }
 
     // Qt takes "-plugin" for itself: the viewer's --plugin is taken out before Qt sees it.
@@ -193,10 +212,19 @@ int main(int argc, char** argv) {
         else
             window->view()->resize(width, height);
     }
+    // A window larger than its screen (the default size on a small or high-density screen, a
+    // large --size) opens fitted to it; scripts keep the sizes they ask for.
+    if (!scripted)
+        window->FitToScreen();
     window->show();
     if (width > 0 && !scripted)
         window->resize(window->size() + QSize(width, height) - window->view()->size());
     QApplication::processEvents();
+    if (!scripted) {
+        // Once shown, its frame is known too.
+        window->FitToScreen();
+        QApplication::processEvents();
+    }
 
     session.StartPlugin(window->view());
     if (project.isEmpty() || !window->Open(project))

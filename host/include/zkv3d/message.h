@@ -7,6 +7,7 @@
 #include "zkv3d/guid.h"
 #include "zkv3d/keys.h"
 #include "zkv3d/message_codes.h"
+#include "zkv3d/view.h"
 
 class IScreenCustomCmdCfg;
 
@@ -48,6 +49,10 @@ inline PipeClassTable* PayloadPipeClasses(const MessageRecord& m) {
 // The payload of kKeyPress; null when absent.
 inline KeyEvent* PayloadKey(const MessageRecord& m) {
     return static_cast<KeyEvent*>(m.payload);
+}
+// The payload of kViewPixelRatio; null when absent.
+inline PixelRatioQuery* PayloadPixelRatio(const MessageRecord& m) {
+    return static_cast<PixelRatioQuery*>(m.payload);
 }
 // The payload of kActionTypeGone; null when absent.
 inline IScreenCustomCmdCfg* PayloadActionType(const MessageRecord& m) {

@@ -29,6 +29,7 @@ inline constexpr uint32_t kCommandText = 0xb0000014;      // a command or comple
 inline constexpr uint32_t kLoadMenuFile = 0xb0000015;     // show the menu file at this path; text
 inline constexpr uint32_t kActionTypeQuery = 0xb0000017;  // append your action types; ActionTypeList*
 inline constexpr uint32_t kActionTypeGone = 0xb0000018;   // this action type object goes away; IScreenCustomCmdCfg*
+inline constexpr uint32_t kViewPixelRatio = 0xb0000019;   // the host writes the view's pixel ratio; PixelRatioQuery*
 inline constexpr uint32_t kFlyToViewpoint = 0xb0000009;   // move the camera to the named viewpoint; text
 inline constexpr uint32_t kPipeClassTable = 0xb000000b;   // fill the pipe-class table; PipeClassTable*
 inline constexpr uint32_t kFlyThrough = 0xb000000d;       // roam along the named path; text

@@ -19,7 +19,7 @@ struct ImageElementRecord {
     // Pixels row by row from the top, each row from the left; each value holds the bytes
     // red, green, blue, alpha in memory order (on little-endian: a<<24 | b<<16 | g<<8 | r).
     std::vector<uint32_t> pixels;
-    uint32_t width = 0;                  // pixels
+    uint32_t width = 0;                  // pixels (of the image; see pixelRatio)
     uint32_t height = 0;                 // pixels
     double x = 0.0;                      // position, fraction of the view width
     double y = 0.0;                      // position, fraction of the view height
@@ -31,6 +31,11 @@ struct ImageElementRecord {
     double relWidth = 0.1;               // width, fraction of the view width
     int32_t anchor = kAnchorTopLeft;     // AnchorMode
     uint8_t flag = 0;                    // unused
+    // After the host's fields, so that a host that knows nothing of it reads the record as
+    // before. Image pixels per view pixel: the pixels were drawn for a view of that pixel ratio
+    // (code::kViewPixelRatio), so the element covers width / pixelRatio by height / pixelRatio
+    // view pixels. 1 for pixels drawn one for each view pixel.
+    double pixelRatio = 1.0;
 };
 
 // A text (tooltip) drawn over the 3D view. Fields keep the host's order.
