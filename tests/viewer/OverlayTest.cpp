@@ -2,9 +2,12 @@
 // service keeps and logs.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include "viewer/HostLog.h"
 #include "viewer/LogPanelFilter.h"
 #include "viewer/OverlayLayout.h"
+#include "viewer/OverlayPainter.h"
 #include "viewer/OverlayService.h"
 
 using namespace viewer;
@@ -153,6 +156,51 @@ TEST_F(OverlayFixture, ImagesWhosePixelsDoNotFillTheSizeAreEmpty) {
     ASSERT_TRUE(overlay.CreateImageElement(r, &id, 1.0));
     EXPECT_TRUE(overlay.Find(id)->image.isNull());
     EXPECT_NE(lines.back().find(" empty "), std::string::npos) << lines.back();
+}
+
+TEST_F(OverlayFixture, ImagesOfAPixelRatioCoverTheirViewPixelsOneToOne) {
+    // 192 x 64 pixels drawn for a view of ratio 2: alternate pixels red and blue, which any
+    // scaling on the way to the screen would blend.
+    zkv3d::ImageElementRecord r = Image(192, 64);
+    for (size_t i = 0; i < r.pixels.size(); ++i) {
+        const size_t column = i % 192;
+        const size_t row = i / 192;
+        r.pixels[i] = (column + row) % 2 == 0 ? 0xFF0000FFu : 0xFFFF0000u;
+    }
+    r.pixelRatio = 2.0;
+    overlay.CreateGroup("g", 1, 2);
+    zkv3d::Guid id;
+    ASSERT_TRUE(overlay.CreateImageElement(r, &id, 1.0));
+    EXPECT_EQ(overlay.Find(id)->imageRecord.pixelRatio, 2.0);
+    EXPECT_EQ(lines.back().rfind("overlay create image e1 192x64 ratio 2 anchor 0 ", 0), 0u)
+        << lines.back();
+    // Placed as a 96 x 32 button at (100, 80) of the 1000 x 800 view.
+    zkv3d::ImageElementRecord place;
+    place.x = 0.1;
+    place.y = 0.1;
+    place.relWidth = 96 / 1000.0;
+    place.relHeight = 32 / 800.0;
+    ASSERT_TRUE(overlay.PlaceImageElement(id, place));
+    EXPECT_EQ(lines.back(),
+              "overlay place e1 anchor 0 at 0.1 0.1 size 0.096 0.04 rect 100 80 196 112");
+
+    // A screen of ratio 2 shows every pixel of the image in its own device pixel.
+    QImage screen(2000, 1600, QImage::Format_ARGB32_Premultiplied);
+    screen.setDevicePixelRatio(2.0);
+    screen.fill(Qt::black);
+    {
+        QPainter painter(&screen);
+        PaintOverlay(painter, overlay, 1000, 800);
+    }
+    const QImage shown = screen.copy(200, 160, 192, 64).convertToFormat(QImage::Format_RGBA8888);
+    const QImage original = ImageFromRecord(r).convertToFormat(QImage::Format_RGBA8888);
+    EXPECT_EQ(shown, original);
+    EXPECT_EQ(screen.pixelColor(199, 160), QColor(Qt::black));
+    EXPECT_EQ(screen.pixelColor(392, 223), QColor(Qt::black));
+
+    // Pixels of one per view pixel log no ratio.
+    ASSERT_TRUE(overlay.CreateImageElement(Image(96, 32), &id, 1.0));
+    EXPECT_EQ(lines.back().find("ratio"), std::string::npos) << lines.back();
 }
 
 TEST_F(OverlayFixture, DrawingOrderIsByGroupLayerThenCreation) {
