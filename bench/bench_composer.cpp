@@ -1,7 +1,7 @@
 // Composer figure, a ratio against a baseline measured in the same run: the three images of one
 // item (ComposeButton of its caption in the normal, hover and pressed states, items with
 // different captions in turn) / three bare QPainter drawings of the caption on new images of
-// the same size.
+// the same size; and the same items composed for a view of pixel ratio 2 / at ratio 1.
 #include <benchmark/benchmark.h>
 
 #include <QFont>
@@ -48,14 +48,15 @@ std::vector<std::string> Captions() {
     return captions;
 }
 
-void BM_ComposeButton(benchmark::State& state) {
+// The three images of items in turn, composed for a view of `pixelRatio`.
+void ComposeInTurn(benchmark::State& state, double pixelRatio) {
     CAutoWidthImage* composer = GetButtonComposer();
     const std::vector<std::string> captions = Captions();
     size_t made = 0;
     for (auto _ : state) {
         const std::string& caption = captions[made % captions.size()];
         for (int buttonState : {kButtonNormal, kButtonHover, kButtonPressed}) {
-            benchmark::DoNotOptimize(composer->ComposeButton(caption, buttonState));
+            benchmark::DoNotOptimize(composer->ComposeButton(caption, buttonState, pixelRatio));
         }
         // The owned images are freed now and then, outside the timing; the blank pictures are
         // loaded again then, as the on-screen menu's rebuilds do.
@@ -63,14 +64,24 @@ void BM_ComposeButton(benchmark::State& state) {
             state.PauseTiming();
             composer->ClearCache();
             for (int buttonState : {kButtonNormal, kButtonHover, kButtonPressed}) {
-                composer->ComposeButton(caption, buttonState);
+                composer->ComposeButton(caption, buttonState, pixelRatio);
             }
             state.ResumeTiming();
         }
     }
     composer->ClearCache();
 }
+
+void BM_ComposeButton(benchmark::State& state) {
+    ComposeInTurn(state, 1.0);
+}
 BENCHMARK(BM_ComposeButton)->Unit(benchmark::kMicrosecond);
+
+// The same for a high-density view: four times the pixels, the blank picture scaled up.
+void BM_ComposeButtonAtRatio2(benchmark::State& state) {
+    ComposeInTurn(state, 2.0);
+}
+BENCHMARK(BM_ComposeButtonAtRatio2)->Unit(benchmark::kMicrosecond);
 
 void BM_BarePainter(benchmark::State& state) {
     CAutoWidthImage* composer = GetButtonComposer();
@@ -116,6 +127,8 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(&reporter);
         std::printf("\nComposeButton (3 states of an item) / 3 bare QPainter captions: %.2f\n",
                     reporter.Ratio("BM_ComposeButton", "BM_BarePainter"));
+        std::printf("ComposeButton at pixel ratio 2 / at pixel ratio 1: %.2f\n",
+                    reporter.Ratio("BM_ComposeButtonAtRatio2", "BM_ComposeButton"));
         complete = reporter.Complete();
         // Ends the composer while the root still exists.
         GetButtonComposer(true);
