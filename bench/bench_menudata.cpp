@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchMenu.h"
 #include "bench/RatioReporter.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuDataListCtrl.h"
@@ -27,39 +28,11 @@ namespace {
 
 using namespace xui;
 
-constexpr int kItems = 10000;
-constexpr int kLevels = 5;
-constexpr int kBranching = 7;
+constexpr int kItems = bench::kMenuItems;
+constexpr int kLevels = bench::kMenuLevels;
 
-std::unique_ptr<CMenuItemData> MakeItem(int number) {
-    auto item = std::make_unique<CMenuItemData>();
-    item->name = "菜单项第" + std::to_string(number) + "号";
-    item->tipText = "提示文字";
-    item->normalPic = ".\\按钮常态.png";
-    item->AddAction("视点定位", "东门视点" + std::to_string(number));
-    item->AddAction(kReturnActionType, kNoParameter);
-    return item;
-}
-
-// Levels 1 to kLevels - 1 filled breadth first with kBranching children each, the rest of the
-// items spread over the parents of the deepest level in turn.
 void MakeMenu(CMenuData* menu, int items) {
-    menu->root->name = "基准菜单";
-    std::vector<CMenuItemData*> level = {menu->root.get()};
-    int made = 0;
-    for (int depth = 1; depth < kLevels && made < items; ++depth) {
-        std::vector<CMenuItemData*> next;
-        for (CMenuItemData* parent : level) {
-            for (int k = 0; k < kBranching && made < items; ++k) {
-                parent->AddChild(MakeItem(++made));
-                next.push_back(parent->children.back().get());
-            }
-        }
-        level = std::move(next);
-    }
-    for (size_t turn = 0; made < items; ++turn) {
-        level[turn % level.size()]->AddChild(MakeItem(++made));
-    }
+    bench::MakeBenchMenu(menu, items);
 }
 
 int CountItems(const CMenuItemData& item) {

@@ -252,19 +252,23 @@ void CDlgMenuEditor::ChooseMenu() {
 }
 
 void CDlgMenuEditor::DeleteCurrentMenu() {
-    if (currentMenu == nullptr || !ApplyPendingEdits())
+    if (currentMenu == nullptr)
+        return;
+    // The folder to delete is that of the name the menu had, before a name typed into the
+    // panel applies.
+    const std::string folderName = currentMenu->Name();
+    if (!ApplyPendingEdits())
         return;
     if (Tell(*this, kAskDelete, MessageIcon::kWarning, MessageButtons::kYesNo,
              MessageAnswer::kNo) != MessageAnswer::kYes)
         return;
-    const std::string name = currentMenu->Name();
     // The library tells the editor and the screen before the menu ends (ForgetMenu).
-    GetMenuLibrary()->RemoveMenu(name);
+    GetMenuLibrary()->RemoveMenu(currentMenu->Name());
     currentMenu = nullptr;
     history->Fresh();
     ShowMenu();
     ResetPanelDefaults();
-    DeleteMenuFolder(name);
+    DeleteMenuFolder(folderName);
     ClearScreenMenu();
     EnablePanel(false);
 }

@@ -50,7 +50,7 @@ private:
 }  // namespace
 
 UndoHistory::UndoHistory(CDlgMenuEditor& editor) : editor_(editor) {
-    stack_.setUndoLimit(kStepLimit);
+    stack_.setUndoLimit(kMostSteps);
 }
 
 EditorState UndoHistory::Take() const {
@@ -130,6 +130,10 @@ void UndoHistory::Fresh() {
     before_.reset();
     last_.reset();
     menu_ = editor_.CurrentMenu();
+    // The limit can change only while the stack is empty, as it is now.
+    stack_.setUndoLimit(menu_ != nullptr && menu_->root != nullptr
+                            ? StepLimitFor(CountItems(*menu_->root))
+                            : kMostSteps);
 }
 
 void UndoHistory::Undo() {

@@ -21,9 +21,6 @@ class CDlgMenuEditor;
 // menu to disk or deleting it, start a fresh history.
 class UndoHistory {
 public:
-    // The most steps kept; the oldest go first.
-    static constexpr int kStepLimit = 100;
-
     explicit UndoHistory(CDlgMenuEditor& editor);
     UndoHistory(const UndoHistory&) = delete;
     UndoHistory& operator=(const UndoHistory&) = delete;
@@ -40,7 +37,9 @@ public:
     void Typing(const void* field, std::string_view text);
     // Ends an open typing step, making it one entry when the menu changed.
     void EndTyping();
-    // Forgets every entry and any open step: the next step starts from the menu as it is.
+    // Forgets every entry and any open step: the next step starts from the menu as it is. The
+    // number of entries kept from then on follows the menu's size (StepLimitFor); the oldest go
+    // first.
     void Fresh();
 
     // Takes back the last entry / does the last taken back again (an open typing step is ended

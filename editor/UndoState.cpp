@@ -34,6 +34,20 @@ std::unique_ptr<CMenuItemData> RestoreTree(const CMenuItemData& kept) {
     return copy;
 }
 
+int CountItems(const CMenuItemData& root) {
+    int count = 1;
+    for (const auto& child : root.children) {
+        if (child != nullptr)
+            count += CountItems(*child);
+    }
+    return count;
+}
+
+int StepLimitFor(int items) {
+    const int fit = kKeptItemBudget / (items > 0 ? items : 1);
+    return fit < kFewestSteps ? kFewestSteps : fit > kMostSteps ? kMostSteps : fit;
+}
+
 bool SameTree(const CMenuItemData& a, const CMenuItemData& b) {
     if (!SameFields(a, b))
         return false;

@@ -23,6 +23,16 @@ struct EditorState {
 std::shared_ptr<const CMenuItemData> CopyTree(const CMenuItemData& root);
 // A fresh copy of a kept tree for a menu to own again.
 std::unique_ptr<CMenuItemData> RestoreTree(const CMenuItemData& kept);
+// The number of items of the tree, its root counted.
+int CountItems(const CMenuItemData& root);
+// How many entries the history keeps of a menu of `items` items: every entry holds about one
+// copy of the tree, so a big menu keeps fewer (at least kFewestSteps), so that the copies kept
+// stay within kKeptItemBudget items (about 600 bytes each).
+inline constexpr int kMostSteps = 100;
+inline constexpr int kFewestSteps = 10;
+inline constexpr int kKeptItemBudget = 200000;
+int StepLimitFor(int items);
+
 // True when the two trees hold the same items in the same order with the same fields and
 // actions. Numbers and levels are not compared: they identify nothing and follow the tree.
 bool SameTree(const CMenuItemData& a, const CMenuItemData& b);

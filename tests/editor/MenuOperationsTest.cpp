@@ -411,10 +411,13 @@ TEST_F(MenuOperationsTest, DeleteCurrentAsksThenRemovesTheMenuItsFolderAndItsBut
     EXPECT_EQ(Editor().CurrentMenu(), menu_);
     EXPECT_TRUE(Saved("演示"));
 
+    // A new name typed into the panel applies first; the folder the menu had goes.
+    Form().menuName->setText("改名");
     desktop_.QueueMessageAnswer(MessageAnswer::kYes);
     Form().actionDeleteMenu->trigger();
     EXPECT_EQ(Editor().CurrentMenu(), nullptr);
     EXPECT_EQ(GetMenuLibrary()->FindMenu("演示"), nullptr);
+    EXPECT_EQ(GetMenuLibrary()->FindMenu("改名"), nullptr);
     EXPECT_FALSE(fs::exists(UiFolder() / "演示"));
     EXPECT_TRUE(Saved("其他"));
     EXPECT_TRUE(fs::exists(UiFolder() / "空白菜单按钮-常态.png"));

@@ -289,5 +289,33 @@ TEST_F(UndoTest, TheCommandsSitInTheEditMenuWithTheirKeysAndFollowTheStack) {
     }
 }
 
+TEST_F(UndoTest, ABigMenuKeepsFewerStepsSoItsCopiesStayWithinTheBudget) {
+    const struct {
+        int items;
+        int steps;
+    } cases[] = {{0, 100},    {1, 100},    {2000, 100},  {2001, 99},
+                 {10000, 20}, {20000, 10}, {1000000, 10}};
+    for (const auto& c : cases)
+        EXPECT_EQ(editor::StepLimitFor(c.items), c.steps) << c.items;
+    EXPECT_EQ(Editor().History().Stack().undoLimit(), 100);
+    // The limit follows the menu opened.
+    CMenuData* big = MakeMenu("大菜单", {});
+    for (int i = 0; i < 19999; ++i) {
+        auto item = std::make_unique<CMenuItemData>();
+        item->name = std::to_string(i);
+        big->root->AddChild(std::move(item));
+    }
+    Editor().OpenMenu(big);
+    EXPECT_EQ(Editor().History().Stack().undoLimit(), 10);
+    for (int i = 0; i < 12; ++i) {
+        editor::EditStep step(Editor(), "修改");
+        big->root->children[0]->x = i + 1;
+    }
+    EXPECT_EQ(Steps(), 10);
+    while (Editor().History().Stack().canUndo())
+        Editor().Undo();
+    EXPECT_EQ(big->root->children[0]->x, 2);
+}
+
 }  // namespace
 }  // namespace xui::testing
