@@ -249,6 +249,23 @@ const QImage* CAutoWidthImage::EvenBlank(int state) {
     return copy.get();
 }
 
+const QImage* CAutoWidthImage::ScaledBlank(int state, double ratio) {
+    const QImage* blank = EvenBlank(state);
+    if (blank == nullptr)
+        return nullptr;
+    std::unique_ptr<QImage>& scaled = scaled_[{SlotOf(state), ratio}];
+    if (!scaled && PixelMemoryGranted()) {
+        QImage copy = blank->scaled(static_cast<int>(std::lround(blank->width() * ratio)),
+                                    static_cast<int>(std::lround(blank->height() * ratio)),
+                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (copy.format() != blank->format())
+            copy.convertTo(blank->format());
+        if (!copy.isNull())
+            scaled = std::make_unique<QImage>(std::move(copy));
+    }
+    return scaled.get();
+}
+
 void CAutoWidthImage::ReportTooLarge(std::string_view path, int32_t width, int32_t height) {
     if (!reportedTooLarge_.emplace(path).second)
         return;
@@ -269,20 +286,28 @@ const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state, d
         return nullptr;
 
     const Measure measure = MeasureName(name);
-    const int target = ButtonWidth(measure.width, requestedWidth_);
-    // Items of the same name and width (the return item of every level) share their buttons.
-    const int source = blank->width();
+    // The button's width and height, in view pixels whatever the ratio.
+    const int width = ButtonWidth(measure.width, requestedWidth_);
     const int height = blank->height();
-    // No side grows past kMaxButtonWidth pixels: a higher ratio gives way, down to 1.
-    const double ratio =
-        std::max(1.0, std::min(ClampPixelRatio(pixelRatio),
-                               static_cast<double>(kMaxButtonWidth) / std::max(target, height)));
-    auto key = std::make_tuple(std::string(name), int32_t(target), SlotOf(state), ratio);
+    // No side grows past kMaxButtonWidth pixels, the scaled blank picture's neither: a higher
+    // ratio gives way, down to 1.
+    const double ratio = std::max(
+        1.0, std::min(ClampPixelRatio(pixelRatio), static_cast<double>(kMaxButtonWidth) /
+                                                       std::max({width, height, blank->width()})));
+    // Items of the same name and width (the return item of every level) share their buttons.
+    auto key = std::make_tuple(std::string(name), int32_t(width), SlotOf(state), ratio);
     if (auto made = composed_.find(key); made != composed_.end())
         return made->second.get();
+    // For a ratio above 1 the blank picture is scaled up once, and the button is made of its
+    // columns, as many as the ratio gives; the caption below is drawn in the button's own
+    // coordinates at the image's ratio, so its glyphs get every pixel of the screen.
+    if (ratio > 1.0 && (blank = ScaledBlank(state, ratio)) == nullptr)
+        return nullptr;
+    const int target = ratio > 1.0 ? static_cast<int>(std::lround(width * ratio)) : width;
+    const int source = blank->width();
     if (!PixelMemoryGranted())
         return nullptr;
-    auto image = std::make_unique<QImage>(target, height, blank->format());
+    auto image = std::make_unique<QImage>(target, blank->height(), blank->format());
     if (image->isNull())
         return nullptr;  // no memory for its pixels
     if (source < target) {
@@ -292,27 +317,13 @@ const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state, d
         RepeatColumn(*blank, half, image.get(), half, target - source);
         CopyColumns(*blank, half, image.get(), half + (target - source), source - half);
     } else {
-        // Narrowing: both ends are kept so that the left and right edges coincide.
+        // Narrowing: both ends are kept so that the left and right edges coincide (a width in
+        // view pixels is even; at a ratio the right part may be one column wider).
         const int half = target / 2;
         CopyColumns(*blank, 0, image.get(), 0, half);
-        CopyColumns(*blank, source - half, image.get(), half, half);
+        CopyColumns(*blank, source - (target - half), image.get(), half, target - half);
     }
-    if (ratio > 1.0) {
-        // The blank picture has no more pixels than it has: the background is scaled up. The
-        // caption below is drawn in the button's own coordinates at the image's ratio, so its
-        // glyphs get every pixel of the screen.
-        if (!PixelMemoryGranted())
-            return nullptr;
-        QImage scaled = image->scaled(static_cast<int>(std::lround(target * ratio)),
-                                      static_cast<int>(std::lround(height * ratio)),
-                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (scaled.format() != image->format())
-            scaled.convertTo(image->format());
-        if (scaled.isNull())
-            return nullptr;
-        scaled.setDevicePixelRatio(ratio);
-        *image = std::move(scaled);
-    }
+    image->setDevicePixelRatio(ratio);
 
     if (!name.empty()) {
         QPainter painter(image.get());
@@ -324,7 +335,7 @@ const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state, d
         // horizontally and unbounded, as a point-anchored text layout does.
         const double top = (height - measure.height) / 2.0;
         const double reach = static_cast<double>(kMaxButtonWidth) * 4;
-        painter.drawText(QRectF(target / 2.0 - reach, top, 2 * reach, reach),
+        painter.drawText(QRectF(width / 2.0 - reach, top, 2 * reach, reach),
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
                          QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     }
@@ -411,6 +422,7 @@ void CAutoWidthImage::ReleaseImages() {
     pictures_.Clear();
     for (auto& copy : evened_)
         copy.reset();
+    scaled_.clear();
 }
 
 void CAutoWidthImage::ClearCache() {
@@ -421,14 +433,17 @@ void CAutoWidthImage::ClearCache() {
         blank.reset();
     for (auto& copy : evened_)
         copy.reset();
+    scaled_.clear();
     measures_.clear();
 }
 
 size_t CAutoWidthImage::OwnedImageCount() const {
-    // As the owned list counts them: pictures, evened copies of blank pictures and composed
-    // buttons; the cached blank pictures themselves are not among them.
+    // As the owned list counts them: pictures, evened and scaled copies of blank pictures and
+    // composed buttons; the cached blank pictures themselves are not among them.
     size_t count = owned_.size() + composed_.size() + pictures_.ImageCount();
     for (const auto& copy : evened_)
+        count += copy != nullptr;
+    for (const auto& [key, copy] : scaled_)
         count += copy != nullptr;
     return count;
 }

@@ -100,7 +100,8 @@ public:
     // Frees the buttons ComposeButton gave so far, for a caller that has copied their pixels
     // and keeps none of them (the on-screen menu once the overlay holds them).
     void ReleaseComposedButtons();
-    // Frees every image handed out (composed buttons, pictures, evened blank pictures), for a
+    // Frees every image handed out (composed buttons, pictures, evened and scaled blank
+    // pictures), for a
     // caller that keeps none of them; unlike ClearCache it keeps the blank pictures and the
     // measured names, which the next buttons and size questions need again.
     void ReleaseImages();
@@ -135,6 +136,8 @@ private:
     const QImage* Blank(int state);
     // The blank picture of a state with even sides: itself, or its evened copy, made once.
     const QImage* EvenBlank(int state);
+    // EvenBlank scaled up for a pixel ratio above 1, made once for each state and ratio.
+    const QImage* ScaledBlank(int state, double ratio);
     // Tells the user once for each path that a picture is too large to show.
     void ReportTooLarge(std::string_view path, int32_t width, int32_t height);
 
@@ -143,6 +146,8 @@ private:
     std::vector<std::unique_ptr<QImage>> owned_;
     std::unique_ptr<QImage> blank_[3];
     std::unique_ptr<QImage> evened_[3];
+    // The evened blank pictures scaled up, by state slot and pixel ratio.
+    std::map<std::pair<int, double>, std::unique_ptr<QImage>> scaled_;
     PictureCache pictures_;
     // Composed buttons by name, width, state slot and pixel ratio, in the font of `fontOf_`.
     std::map<std::tuple<std::string, int32_t, int, double>, std::unique_ptr<QImage>> composed_;

@@ -199,7 +199,12 @@ TEST_F(PixelRatioTest, EachRatioHasItsOwnButtonsUntilTheCacheIsCleared) {
     EXPECT_EQ(composer->ComposeButton("返回", kButtonHover), flat);
     // A ratio composed at is the ratio it was clamped to.
     EXPECT_EQ(composer->ComposeButton("返回", kButtonHover, 0.5), flat);
-    EXPECT_EQ(composer->OwnedImageCount(), 2u);
+    // The two buttons and the hover state's blank picture scaled for ratio 2, made once.
+    EXPECT_EQ(composer->OwnedImageCount(), 3u);
+    EXPECT_NE(composer->ComposeButton("返回上级", kButtonHover, 2.0), nullptr);
+    EXPECT_EQ(composer->OwnedImageCount(), 4u);
+    composer->ReleaseImages();
+    EXPECT_EQ(composer->OwnedImageCount(), 0u);
 }
 
 TEST_F(PixelRatioTest, PixelListsCarryTheImagesRatio) {
