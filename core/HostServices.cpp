@@ -25,10 +25,18 @@ const zkv3d::Guid& ListenerId() {
     return id;
 }
 
-const zkv3d::HostServiceRecord& HostRecord() { return Kept().record; }
-void KeepHostRecord(const zkv3d::HostServiceRecord& record) { Kept().record = record; }
-zkv3d::WindowHandle HostMainWindow() { return Kept().mainWindow; }
-void KeepHostMainWindow(zkv3d::WindowHandle window) { Kept().mainWindow = window; }
+const zkv3d::HostServiceRecord& HostRecord() {
+    return Kept().record;
+}
+void KeepHostRecord(const zkv3d::HostServiceRecord& record) {
+    Kept().record = record;
+}
+zkv3d::WindowHandle HostMainWindow() {
+    return Kept().mainWindow;
+}
+void KeepHostMainWindow(zkv3d::WindowHandle window) {
+    Kept().mainWindow = window;
+}
 
 zkv3d::MessageRecord MakeMessage(uint32_t code, const zkv3d::Guid& sender, void* payload) {
     zkv3d::MessageRecord m;
@@ -42,7 +50,8 @@ zkv3d::MessageRecord MakeMessage(uint32_t code, const zkv3d::Guid& sender, void*
 
 bool SendToHost(uint32_t code, const zkv3d::Guid& sender, void* payload) {
     zkv3d::IMessageSystem* messages = HostRecord().messages;
-    if (messages == nullptr) return false;
+    if (messages == nullptr)
+        return false;
     zkv3d::MessageRecord m = MakeMessage(code, sender, payload);
     void* answer = nullptr;
     return messages->Send(&m, &answer);

@@ -6,6 +6,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=${XUI_JOBS:-$(nproc)}
 
 "$root/scripts/setup.sh"
+# Every source is formatted as .clang-format says (a difference fails before anything builds).
+"$root/scripts/format-check.sh"
 
 build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \

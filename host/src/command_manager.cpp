@@ -6,7 +6,8 @@ CZK3DViewCommandManager* CZK3DViewCommandManager::GetInstance() {
 }
 
 bool CZK3DViewCommandManager::RegisterCommand(const std::string& name, Callback callback) {
-    if (name.empty() || callback == nullptr) return false;
+    if (name.empty() || callback == nullptr)
+        return false;
     for (Entry& e : entries_) {
         if (e.name == name) {
             e.callback = callback;
@@ -31,8 +32,11 @@ bool CZK3DViewCommandManager::RunCommand(const std::string& name, const Argument
 
 std::vector<std::string> CZK3DViewCommandManager::Commands() const {
     std::vector<std::string> names;
-    for (const Entry& e : entries_) names.push_back(e.name);
+    for (const Entry& e : entries_)
+        names.push_back(e.name);
     return names;
 }
 
-void CZK3DViewCommandManager::Clear() { entries_.clear(); }
+void CZK3DViewCommandManager::Clear() {
+    entries_.clear();
+}

@@ -13,8 +13,8 @@ enum EntryCode : uint32_t {
 
 // What the host hands to the entry point.
 struct EntryRequest {
-    uint32_t code = 0;           // EntryCode
-    void* reference = nullptr;   // meaning fixed by the code
+    uint32_t code = 0;          // EntryCode
+    void* reference = nullptr;  // meaning fixed by the code
 };
 
 // The plug-in's only exported function, looked up by this name.

@@ -21,9 +21,12 @@ struct Guid {
     friend bool operator!=(const Guid& a, const Guid& b) { return !(a == b); }
     // Orders identifiers so they can key a std::map.
     friend bool operator<(const Guid& a, const Guid& b) {
-        if (a.data1 != b.data1) return a.data1 < b.data1;
-        if (a.data2 != b.data2) return a.data2 < b.data2;
-        if (a.data3 != b.data3) return a.data3 < b.data3;
+        if (a.data1 != b.data1)
+            return a.data1 < b.data1;
+        if (a.data2 != b.data2)
+            return a.data2 < b.data2;
+        if (a.data3 != b.data3)
+            return a.data3 < b.data3;
         return std::memcmp(a.data4, b.data4, sizeof a.data4) < 0;
     }
 };

@@ -21,13 +21,13 @@ namespace zkv3d {
 
 // What a listener hands to AddListener / RemoveListener. Fields keep the host's order.
 struct ListenerRegistration {
-    Guid id;                                   // the listener's identifier
-    std::string text;                          // unused, empty
-    std::vector<uint32_t> channels;            // channels listened to ({ code::kChannel })
-    std::map<std::string, std::string> map1;   // unused, empty
-    IListenerEvent* listener = nullptr;        // who receives the messages
-    uint32_t value = 0xafffffff;               // fixed value
-    std::map<std::string, std::string> map2;   // unused, empty
+    Guid id;                                  // the listener's identifier
+    std::string text;                         // unused, empty
+    std::vector<uint32_t> channels;           // channels listened to ({ code::kChannel })
+    std::map<std::string, std::string> map1;  // unused, empty
+    IListenerEvent* listener = nullptr;       // who receives the messages
+    uint32_t value = 0xafffffff;              // fixed value
+    std::map<std::string, std::string> map2;  // unused, empty
 };
 
 }  // namespace zkv3d

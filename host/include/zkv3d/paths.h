@@ -6,7 +6,7 @@ namespace zkv3d {
 
 // One fly-through path of the scene.
 struct FlyThroughPathRecord {
-    std::string name;   // the name fly-through requests use
+    std::string name;  // the name fly-through requests use
 };
 
 // The host's fly-through path list.

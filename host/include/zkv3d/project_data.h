@@ -9,12 +9,12 @@ namespace zkv3d {
 
 // One record of the host's project data; a plug-in's data is one record with child records.
 struct ProjectDataRecord {
-    Guid id;                                   // the data kind, or a child's own identifier
-    std::string name;                          // caption
-    std::string text;                          // a second text, unused by the plug-in
-    uint32_t value = 0;                        // unused by the plug-in
-    std::vector<std::vector<uint8_t>> buffers; // byte buffers
-    std::vector<ProjectDataRecord> children;   // child records of the same kind
+    Guid id;                                    // the data kind, or a child's own identifier
+    std::string name;                           // caption
+    std::string text;                           // a second text, unused by the plug-in
+    uint32_t value = 0;                         // unused by the plug-in
+    std::vector<std::vector<uint8_t>> buffers;  // byte buffers
+    std::vector<ProjectDataRecord> children;    // child records of the same kind
 };
 
 // The host's project data service.

@@ -16,12 +16,12 @@ struct HostServiceRecord {
     IObjectVisibilityService* visibility = nullptr;  // slot 1: object and layer visibility
     void* slot2 = nullptr;
     void* slot3 = nullptr;
-    IScreenOverlayService* overlay = nullptr;        // slot 4: screen overlay
+    IScreenOverlayService* overlay = nullptr;  // slot 4: screen overlay
     void* slot5 = nullptr;
-    IMessageSystem* messages = nullptr;              // slot 6: message system
-    IViewService* view = nullptr;                    // slot 7: 3D view
+    IMessageSystem* messages = nullptr;  // slot 6: message system
+    IViewService* view = nullptr;        // slot 7: 3D view
     void* slot8 = nullptr;
-    IFlyThroughPathService* paths = nullptr;         // slot 9: fly-through paths
+    IFlyThroughPathService* paths = nullptr;  // slot 9: fly-through paths
     void* slot10 = nullptr;
 };
 
