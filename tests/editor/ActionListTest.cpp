@@ -17,6 +17,7 @@
 #include "editor/UndoHistory.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/FakeActionPlugin.h"
+#include "tests/support/OperateDialog.h"
 #include "zkv3d/message_codes.h"
 
 namespace xui::testing {
@@ -29,20 +30,7 @@ constexpr const char* kCaption = "ZKV3DAppXUI: ";
 
 // Answers the next modal dialog as a person: it is shown (so it starts up), `act` works it.
 void AnswerDialog(ScriptedDesktop& desktop, std::function<void(QDialog&)> act) {
-    desktop.QueueModal([act = std::move(act)](zkv3d::WindowHandle handle) {
-        auto* dialog = qobject_cast<QDialog*>(static_cast<QWidget*>(handle));
-        if (dialog == nullptr) {
-            ADD_FAILURE() << "the modal window is no dialog";
-            return 0;
-        }
-        dialog->show();
-        act(*dialog);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the dialog was left open";
-            dialog->reject();
-        }
-        return dialog->result() == QDialog::Accepted ? 1 : 0;
-    });
+    desktop.QueueModal(Operate(std::move(act)));
 }
 
 // Types text into a field as a person with an input method does: the text is committed at once.
@@ -74,25 +62,7 @@ void Cancel(QDialog& d) {
     QTest::mouseClick(d.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
 }
 
-// The captions of a popup menu's entries ("-" for a separator) and those that were enabled.
-struct Popup {
-    std::vector<std::string> texts;
-    std::vector<std::string> enabled;
-};
-Popup LastPopup(const ScriptedDesktop& desktop) {
-    Popup popup;
-    for (const ScriptedDesktop::Question& q : desktop.Questions()) {
-        if (q.kind != ScriptedDesktop::QuestionKind::kPopup)
-            continue;
-        popup = {};
-        for (const platform::MenuEntry& entry : q.entries) {
-            popup.texts.push_back(entry.separator ? "-" : entry.text);
-            if (entry.enabled && !entry.separator)
-                popup.enabled.push_back(entry.text);
-        }
-    }
-    return popup;
-}
+using Popup = ScriptedDesktop::Popup;
 
 class ActionListTest : public EditorTest {
 protected:
@@ -323,7 +293,7 @@ TEST_F(ActionListTest, AnEmptyTypeListHasNothingToAdd) {
     EXPECT_TRUE(Item()->actions.empty());
     // Its context menu does not even open.
     RightClickTypeList(-1);
-    EXPECT_TRUE(LastPopup(desktop_).texts.empty());
+    EXPECT_TRUE(desktop_.LastPopup().texts.empty());
 }
 
 TEST_F(ActionListTest, ModifyingAsksFromTheOldParameterAndReplacesThePairInPlace) {
@@ -476,7 +446,7 @@ TEST_F(ActionListTest, TheReportsMenuFollowsTheFocusedRowAndRunsTheChosenCommand
         desktop_.SetCursor(777, 444);
         desktop_.ClearQuestions();
         RightClickReport(c.row);
-        const Popup popup = LastPopup(desktop_);
+        const Popup popup = desktop_.LastPopup();
         EXPECT_EQ(popup.texts, all);
         EXPECT_EQ(popup.enabled, c.enabled);
         ASSERT_FALSE(desktop_.Questions().empty());
@@ -623,8 +593,8 @@ TEST_F(ActionListTest, TheTypeListsMenuSelectsTheEntryUnderTheCursorAndAddsIt) {
     desktop_.QueuePopupChoice(0);
     RightClickTypeList(-1);
     EXPECT_EQ(list->currentRow(), list->count() - 1);
-    EXPECT_EQ(LastPopup(desktop_).texts, std::vector<std::string>{"使用此动作(&A)..."});
-    EXPECT_EQ(LastPopup(desktop_).enabled, std::vector<std::string>{"使用此动作(&A)..."});
+    EXPECT_EQ(desktop_.LastPopup().texts, std::vector<std::string>{"使用此动作(&A)..."});
+    EXPECT_EQ(desktop_.LastPopup().enabled, std::vector<std::string>{"使用此动作(&A)..."});
     EXPECT_EQ(Item()->actions, (Pairs{{"返回上级菜单", "无需参数"}}));
 
     AnswerDialog(desktop_, [](QDialog& d) {
@@ -638,7 +608,7 @@ TEST_F(ActionListTest, TheTypeListsMenuSelectsTheEntryUnderTheCursorAndAddsIt) {
     // Without a current item the entry is offered disabled.
     Tree().setCurrentItem(nullptr);
     RightClickTypeList(0);
-    EXPECT_TRUE(LastPopup(desktop_).enabled.empty());
+    EXPECT_TRUE(desktop_.LastPopup().enabled.empty());
 }
 
 }  // namespace

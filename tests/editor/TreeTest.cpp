@@ -13,25 +13,7 @@ namespace {
 using platform::MessageButtons;
 using platform::MessageIcon;
 
-// Menu entry captions of the last popup menu, and those of them that were enabled.
-struct Popup {
-    std::vector<std::string> texts;
-    std::vector<std::string> enabled;
-};
-Popup LastPopup(const ScriptedDesktop& desktop) {
-    Popup popup;
-    for (const ScriptedDesktop::Question& q : desktop.Questions()) {
-        if (q.kind != ScriptedDesktop::QuestionKind::kPopup)
-            continue;
-        popup = {};
-        for (const platform::MenuEntry& entry : q.entries) {
-            popup.texts.push_back(entry.separator ? "-" : entry.text);
-            if (entry.enabled && !entry.separator)
-                popup.enabled.push_back(entry.text);
-        }
-    }
-    return popup;
-}
+using Popup = ScriptedDesktop::Popup;
 
 class TreeTest : public EditorTest {
 protected:
@@ -223,7 +205,7 @@ TEST_F(TreeTest, RightClickOnEmptySpaceClearsTheSelectionAndOffersOnlyAddAndInse
     desktop_.SetCursor(321, 654);
     RightClick("");
     EXPECT_EQ(Tree().currentItem(), nullptr);
-    const Popup popup = LastPopup(desktop_);
+    const Popup popup = desktop_.LastPopup();
     EXPECT_EQ(popup.texts,
               (std::vector<std::string>{"撤销(&Z)", "重做(&Y)", "-", "添加子菜单项(&A)",
                                         "插入菜单项(&I)", "复制菜单项(&C)", "删除菜单项(&D)", "-",
@@ -275,7 +257,7 @@ TEST_F(TreeTest, MoveCommandsFollowThePlaceAmongSiblings) {
         std::vector<std::string> expected = {"添加子菜单项(&A)", "插入菜单项(&I)", "复制菜单项(&C)",
                                              "删除菜单项(&D)"};
         expected.insert(expected.end(), c.moves.begin(), c.moves.end());
-        EXPECT_EQ(LastPopup(desktop_).enabled, expected);
+        EXPECT_EQ(desktop_.LastPopup().enabled, expected);
     }
 }
 

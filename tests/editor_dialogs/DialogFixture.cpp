@@ -48,21 +48,4 @@ Outcome OutcomeOf(const QDialog& dialog) {
     return dialog.result() == QDialog::Accepted ? Outcome::kAccepted : Outcome::kRejected;
 }
 
-ScriptedDesktop::ModalAnswer Operate(std::function<void(QDialog&)> act) {
-    return [act = std::move(act)](zkv3d::WindowHandle handle) {
-        auto* dialog = qobject_cast<QDialog*>(static_cast<QObject*>(static_cast<QWidget*>(handle)));
-        if (dialog == nullptr) {
-            ADD_FAILURE() << "the modal window is no dialog";
-            return 0;
-        }
-        dialog->show();
-        act(*dialog);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the dialog was left open";
-            dialog->reject();
-        }
-        return dialog->result() == QDialog::Accepted ? 1 : 0;
-    };
-}
-
 }  // namespace xui::testing

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Settings.h"
+#include "tests/support/OperateDialog.h"
 #include "tests/support/ScriptedDesktop.h"
 #include "tests/support/TempUiRoot.h"
 
@@ -51,11 +52,6 @@ void EndDialog(QDialog& dialog, Ending ending);
 // Where a dialog stands.
 enum class Outcome { kOpen, kAccepted, kRejected };
 Outcome OutcomeOf(const QDialog& dialog);
-
-// A modal answer that does what a person does: the dialog is shown (so it starts up), `act`
-// works it (and ends it, or the answer fails the test and rejects it), and the dialog's result
-// goes back.
-ScriptedDesktop::ModalAnswer Operate(std::function<void(QDialog&)> act);
 
 inline std::string S(const QString& text) {
     return text.toStdString();

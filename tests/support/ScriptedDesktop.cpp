@@ -22,6 +22,21 @@ std::vector<ScriptedDesktop::Question> ScriptedDesktop::Messages() const {
     return messages;
 }
 
+ScriptedDesktop::Popup ScriptedDesktop::LastPopup() const {
+    Popup popup;
+    for (const Question& q : questions_) {
+        if (q.kind != QuestionKind::kPopup)
+            continue;
+        popup = {};
+        for (const platform::MenuEntry& entry : q.entries) {
+            popup.texts.push_back(entry.separator ? "-" : entry.text);
+            if (entry.enabled && !entry.separator)
+                popup.enabled.push_back(entry.text);
+        }
+    }
+    return popup;
+}
+
 std::optional<double> ScriptedDesktop::OpacityOf(zkv3d::WindowHandle window) const {
     const auto it = opacity_.find(window);
     if (it == opacity_.end())
@@ -51,52 +66,40 @@ platform::MessageAnswer ScriptedDesktop::ShowMessage(zkv3d::WindowHandle owner,
                                                      platform::MessageAnswer defaultAnswer) {
     const platform::MessageAnswer answer =
         TakeFront(messageAnswers_).value_or(platform::SafeAnswer(buttons));
-    Question q;
-    q.kind = QuestionKind::kMessage;
-    q.owner = owner;
+    Question& q = Log(QuestionKind::kMessage, owner);
     q.text = text;
     q.caption = caption;
     q.buttons = buttons;
     q.icon = icon;
     q.defaultAnswer = defaultAnswer;
     q.answer = answer;
-    questions_.push_back(std::move(q));
     return answer;
 }
 
 std::string ScriptedDesktop::ChooseOpenFile(zkv3d::WindowHandle owner, const std::string& caption,
                                             const std::string& filters,
                                             const std::string& startPath) {
-    Question q;
-    q.kind = QuestionKind::kOpenFile;
-    q.owner = owner;
+    Question& q = Log(QuestionKind::kOpenFile, owner);
     q.caption = caption;
     q.filter = filters;
     q.startPath = startPath;
-    questions_.push_back(std::move(q));
     return TakeFront(files_).value_or(std::string());
 }
 
 std::string ScriptedDesktop::ChooseFolder(zkv3d::WindowHandle owner, const std::string& prompt,
                                           const std::string& startPath) {
-    Question q;
-    q.kind = QuestionKind::kFolder;
-    q.owner = owner;
+    Question& q = Log(QuestionKind::kFolder, owner);
     q.text = prompt;
     q.startPath = startPath;
-    questions_.push_back(std::move(q));
     return TakeFront(folders_).value_or(std::string());
 }
 
 bool ScriptedDesktop::ChooseFont(zkv3d::WindowHandle owner, platform::FontChoice* font) {
-    Question q;
-    q.kind = QuestionKind::kFont;
-    q.owner = owner;
+    Question& q = Log(QuestionKind::kFont, owner);
     if (font != nullptr) {
         q.text = font->face;
         q.font = *font;
     }
-    questions_.push_back(std::move(q));
     const std::optional<platform::FontChoice> choice = TakeFront(fonts_).value_or(std::nullopt);
     if (!choice || font == nullptr)
         return false;
@@ -112,24 +115,25 @@ int ScriptedDesktop::PopupMenu(zkv3d::WindowHandle owner,
                            !entries[choice].separator && entries[choice].enabled;
     if (!choosable)
         choice = -1;
-    Question q;
-    q.kind = QuestionKind::kPopup;
-    q.owner = owner;
+    Question& q = Log(QuestionKind::kPopup, owner);
     q.entries = entries;
     q.at = at;
     q.result = choice;
-    questions_.push_back(std::move(q));
     return choice;
+}
+
+ScriptedDesktop::Question& ScriptedDesktop::Log(QuestionKind kind, zkv3d::WindowHandle owner) {
+    Question& q = questions_.emplace_back();
+    q.kind = kind;
+    q.owner = owner;
+    return q;
 }
 
 int ScriptedDesktop::RunModal(zkv3d::WindowHandle dialog) {
     // Logged and taken from the queue before the answer runs: questions the dialog asks in
     // turn follow it in the log and take the next answers.
     const size_t index = questions_.size();
-    Question q;
-    q.kind = QuestionKind::kModal;
-    q.owner = dialog;
-    questions_.push_back(std::move(q));
+    Log(QuestionKind::kModal, dialog);
     const std::optional<ModalAnswer> answer = TakeFront(modals_);
     const int result = answer && *answer ? (*answer)(dialog) : 0;
     if (index < questions_.size())  // the answer may have cleared the log

@@ -73,6 +73,13 @@ public:
     // The messages only.
     std::vector<Question> Messages() const;
     void ClearQuestions() { questions_.clear(); }
+    // The entry captions of the last popup menu ("-" for a separator), and those of them that
+    // were enabled; both empty when no popup menu was shown.
+    struct Popup {
+        std::vector<std::string> texts;
+        std::vector<std::string> enabled;
+    };
+    Popup LastPopup() const;
     // Every Activate call, in order.
     const std::vector<zkv3d::WindowHandle>& Activations() const { return activations_; }
     // The last opacity set for a window, or nullopt.
@@ -104,6 +111,9 @@ public:
     int RunModal(zkv3d::WindowHandle dialog) override;
 
 private:
+    // A question of `kind` put with `owner`, added to the log for the caller to fill in.
+    Question& Log(QuestionKind kind, zkv3d::WindowHandle owner);
+
     platform::ScreenPoint cursor_;
     std::map<zkv3d::WindowHandle, platform::ScreenRect> rects_;
     zkv3d::WindowHandle underCursor_ = nullptr;
