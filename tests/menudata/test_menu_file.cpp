@@ -10,20 +10,17 @@
 #include "menudata/MenuXml.h"
 #include "platform/Desktop.h"
 #include "platform/FileCalls.h"
+#include "tests/menudata/MenuTestTools.h"
 #include "tests/support/ScriptedDesktop.h"
 #include "tests/support/TempUiRoot.h"
 
 namespace xui {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::Add;
+using testing::Slurp;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+namespace fs = std::filesystem;
 
 // Names of the entries of a folder, sorted.
 std::vector<std::string> Entries(const fs::path& folder) {
@@ -35,14 +32,6 @@ std::vector<std::string> Entries(const fs::path& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-CMenuItemData* Add(CMenuItemData* parent, const std::string& name) {
-    auto child = std::make_unique<CMenuItemData>();
-    child->name = name;
-    CMenuItemData* raw = child.get();
-    parent->AddChild(std::move(child));
-    return raw;
 }
 
 class MenuFileTest : public ::testing::Test {

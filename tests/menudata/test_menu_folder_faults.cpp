@@ -11,20 +11,17 @@
 
 #include "menudata/CMenuData.h"
 #include "menudata/MenuFile.h"
+#include "tests/menudata/MenuTestTools.h"
 #include "tests/support/PlatformCallSeam.h"
 #include "tests/support/TempUiRoot.h"
 
 namespace xui {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::Add;
+using testing::Slurp;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+namespace fs = std::filesystem;
 
 // Every file below `folder` with its bytes, in name order; "(none)" when there is no folder.
 std::string Snapshot(const fs::path& folder) {
@@ -40,14 +37,6 @@ std::string Snapshot(const fs::path& folder) {
     for (const std::string& line : lines)
         text += line + "\n";
     return text;
-}
-
-CMenuItemData* Add(CMenuItemData* parent, const std::string& name) {
-    auto child = std::make_unique<CMenuItemData>();
-    child->name = name;
-    CMenuItemData* raw = child.get();
-    parent->AddChild(std::move(child));
-    return raw;
 }
 
 class MenuFolderFaults : public ::testing::Test {

@@ -5,20 +5,15 @@
 #include "menudata/CMenuData.h"
 #include "menudata/MenuXml.h"
 #include "platform/CodePage.h"
+#include "tests/menudata/MenuTestTools.h"
 
 namespace xui {
 namespace {
 
+using testing::Add;
+
 // A name with markup, Chinese text and a character GBK cannot hold (U+1F600).
 const std::string kTrickyName = "A<B>&C \"东门\" \xF0\x9F\x98\x80";
-
-CMenuItemData* Add(CMenuItemData* parent, const std::string& name) {
-    auto child = std::make_unique<CMenuItemData>();
-    child->name = name;
-    CMenuItemData* raw = child.get();
-    parent->AddChild(std::move(child));
-    return raw;
-}
 
 // Every stored field of two trees (numbers and levels aside, which the reader rewrites).
 void ExpectSameTree(const CMenuItemData& a, const CMenuItemData& b) {
