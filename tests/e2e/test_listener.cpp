@@ -11,6 +11,7 @@
 #include "shell/Lifecycle.h"
 #include "shell/Listener.h"
 #include "tests/onscreen/OnScreenFixture.h"
+#include "tests/shell/InitialisedPlugin.h"
 #include "zkv3d/message_codes.h"
 
 namespace xui::testing {
@@ -18,24 +19,8 @@ namespace {
 
 namespace code = zkv3d::code;
 
-bool Request(uint32_t requestCode, void* reference) {
-    zkv3d::EntryRequest request{requestCode, reference};
-    return HandleEntryRequest(&request);
-}
-
-class ListenerTest : public OnScreenTest {
+class ListenerTest : public InitialisedPlugin<OnScreenTest> {
 protected:
-    void SetUp() override {
-        OnScreenTest::SetUp();
-        CZK3DViewCommandManager::GetInstance()->Clear();
-        record_ = host_.Record();
-        ASSERT_TRUE(Request(zkv3d::kEntryInitialise, &record_));
-    }
-    void TearDown() override {
-        Request(zkv3d::kEntryTeardown, nullptr);
-        CZK3DViewCommandManager::GetInstance()->Clear();
-        OnScreenTest::TearDown();
-    }
     // A start-up menu folder "开始" with one button at (0, 0) running a fly-through, and the
     // host settings that show it.
     void WriteStartupMenu(const std::string& showSysUi = "1") {
@@ -49,8 +34,6 @@ protected:
     std::vector<std::string> Sent(uint32_t messageCode) const {
         return host_.Messages().SentTexts(messageCode);
     }
-
-    zkv3d::HostServiceRecord record_;
 };
 
 TEST_F(ListenerTest, EveryCodeIsAnsweredTrueAndMouseEventsBeforeAMenuMakeNone) {

@@ -6,17 +6,13 @@
 #include "shell/Lifecycle.h"
 #include "shell/Listener.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/shell/InitialisedPlugin.h"
 #include "zkv3d/message_codes.h"
 
 namespace xui::testing {
 namespace {
 
 namespace code = zkv3d::code;
-
-bool Request(uint32_t requestCode, void* reference) {
-    zkv3d::EntryRequest request{requestCode, reference};
-    return HandleEntryRequest(&request);
-}
 
 std::vector<editor::CDlgMenuEditor*> EditorWindows() {
     std::vector<editor::CDlgMenuEditor*> windows;
@@ -27,22 +23,9 @@ std::vector<editor::CDlgMenuEditor*> EditorWindows() {
     return windows;
 }
 
-class HooksTest : public EditorTest {
+class HooksTest : public InitialisedPlugin<EditorTest> {
 protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        CZK3DViewCommandManager::GetInstance()->Clear();
-        record_ = host_.Record();
-        ASSERT_TRUE(Request(zkv3d::kEntryInitialise, &record_));
-    }
-    void TearDown() override {
-        Request(zkv3d::kEntryTeardown, nullptr);
-        CZK3DViewCommandManager::GetInstance()->Clear();
-        EditorTest::TearDown();
-    }
     editor::CDlgMenuEditor* Peek() { return editor::GetMenuEditor(false, true); }
-
-    zkv3d::HostServiceRecord record_;
 };
 
 TEST_F(HooksTest, ZKMenuEditorTwiceShowsOneWindowMadeOnce) {
