@@ -1,8 +1,8 @@
 #include "editor/ActionParameterDialog.h"
 
 #include "editor/CDlgChooseAction.h"
-#include "editor/WidgetHandle.h"
 #include "platform/Desktop.h"
+#include "platform/WidgetHandle.h"
 
 namespace xui {
 
@@ -10,12 +10,12 @@ bool RunActionParameterDialog(zkv3d::WindowHandle owner, const std::string& disp
                               std::string* text, const std::vector<std::string>& pathNames) {
     if (text == nullptr)
         return false;
-    CDlgChooseAction dialog(WidgetOf(owner));
+    CDlgChooseAction dialog(platform::WidgetOf(owner));
     dialog.SetTypeName(displayName);
     dialog.SetParameter(*text);
     dialog.SetOpenedWithParameter(!text->empty());
     dialog.SetFlyThroughPathNames(pathNames);
-    if (platform::Desktop().RunModal(HandleOf(&dialog)) != 1)
+    if (platform::Desktop().RunModal(platform::HandleOf(&dialog)) != 1)
         return false;
     *text = dialog.Parameter();
     return true;

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "actions/BuiltInTypes.h"
-#include "editor/WidgetHandle.h"
 #include "platform/Desktop.h"
 #include "platform/Text.h"
+#include "platform/WidgetHandle.h"
 
 namespace {
 constexpr const char* kMessageCaption = "ZKV3DAppXUI";
@@ -181,7 +181,7 @@ void CDlgChooseAction::Confirm() {
     const std::string parameter = xui::ConfirmedParameter(FieldText(), prompt);
     if (xui::ParameterBreaksActionList(parameter)) {
         // The dialog stays open so the user can mend the text.
-        xui::platform::Desktop().ShowMessage(xui::HandleOf(this), kParameterRefused,
+        xui::platform::Desktop().ShowMessage(xui::platform::HandleOf(this), kParameterRefused,
                                              kMessageCaption, xui::platform::MessageButtons::kOk,
                                              xui::platform::MessageIcon::kWarning,
                                              xui::platform::MessageAnswer::kOk);

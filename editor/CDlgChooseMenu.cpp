@@ -1,8 +1,8 @@
 #include "editor/CDlgChooseMenu.h"
 
-#include "editor/WidgetHandle.h"
 #include "menudata/CMenuDataListCtrl.h"
 #include "platform/Desktop.h"
+#include "platform/WidgetHandle.h"
 
 CDlgChooseMenu::CDlgChooseMenu(QWidget* owner) : QDialog(owner) {
     ui_.setupUi(this);
@@ -49,10 +49,11 @@ namespace xui {
 
 bool ChooseMenuName(zkv3d::WindowHandle owner, const CMenuDataListCtrl* library, int purpose,
                     std::string* name) {
-    CDlgChooseMenu dialog(WidgetOf(owner));
+    CDlgChooseMenu dialog(platform::WidgetOf(owner));
     dialog.SetLibrary(library);
     dialog.SetPurpose(purpose);
-    if (platform::Desktop().RunModal(HandleOf(&dialog)) != 1 || dialog.ResultName().empty())
+    if (platform::Desktop().RunModal(platform::HandleOf(&dialog)) != 1 ||
+        dialog.ResultName().empty())
         return false;
     if (name != nullptr)
         *name = dialog.ResultName();

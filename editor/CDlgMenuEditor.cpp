@@ -14,13 +14,13 @@
 #include "core/Singleton.h"
 #include "editor/GuardedSelection.h"
 #include "editor/MenuTree.h"
-#include "editor/WidgetHandle.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuDataListCtrl.h"
 #include "onscreen/CVexaMenu.h"
 #include "platform/Desktop.h"
 #include "platform/QtDesktop.h"
 #include "platform/ResourceSwitch.h"
+#include "platform/WidgetHandle.h"
 
 namespace xui::editor {
 namespace {
@@ -106,7 +106,7 @@ CDlgMenuEditor::~CDlgMenuEditor() {
 }
 
 zkv3d::WindowHandle CDlgMenuEditor::Handle() {
-    return HandleOf(this);
+    return platform::HandleOf(this);
 }
 
 void CDlgMenuEditor::StartUp() {
@@ -152,7 +152,7 @@ void CDlgMenuEditor::StartUp() {
 // --- the window ---------------------------------------------------------------------------
 
 void CDlgMenuEditor::WatchOwner() {
-    owner = WidgetOf(HostMainWindow());
+    owner = platform::WidgetOf(HostMainWindow());
     if (owner == nullptr)
         return;
     // The host's window closing is the last moment to save an unsaved preview; once it is gone
@@ -255,8 +255,8 @@ void CDlgMenuEditor::FollowFocus() {
         view = nullptr;
     // The view of a Qt host lies inside a top-level window, which is the one that is active.
     zkv3d::WindowHandle viewWindow = view;
-    if (QWidget* viewWidget = WidgetOf(view))
-        viewWindow = HandleOf(viewWidget->window());
+    if (QWidget* viewWidget = platform::WidgetOf(view))
+        viewWindow = platform::HandleOf(viewWidget->window());
 
     const zkv3d::WindowHandle self = Handle();
     const zkv3d::WindowHandle under = desktop.WindowUnderCursor();

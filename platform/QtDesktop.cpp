@@ -16,20 +16,10 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
+#include "platform/WidgetHandle.h"
 
 namespace xui::platform {
 namespace {
-// The widget a handle names, or null for no handle and for one that names no live widget of
-// this application (a stale or foreign handle is never dereferenced).
-QWidget* AsWidget(zkv3d::WindowHandle window) {
-    if (window == nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-        return nullptr;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (widget == window)
-            return widget;
-    }
-    return nullptr;
-}
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -113,7 +103,7 @@ ScreenPoint QtDesktop::CursorPos() {
 }
 
 bool QtDesktop::ClientRectOnScreen(zkv3d::WindowHandle window, ScreenRect* rect) {
-    QWidget* w = AsWidget(window);
+    QWidget* w = WidgetOf(window);
     if (w == nullptr || rect == nullptr)
         return false;
     // Corners converted separately; right and bottom lie just outside the client area.
@@ -150,14 +140,14 @@ zkv3d::WindowHandle QtDesktop::ActiveWindow() {
 }
 
 void QtDesktop::Activate(zkv3d::WindowHandle window) {
-    if (QWidget* w = AsWidget(window)) {
+    if (QWidget* w = WidgetOf(window)) {
         w->raise();
         w->activateWindow();
     }
 }
 
 void QtDesktop::SetOpacity(zkv3d::WindowHandle window, double opacity) {
-    if (QWidget* w = AsWidget(window))
+    if (QWidget* w = WidgetOf(window))
         w->setWindowOpacity(opacity);
 }
 
@@ -168,7 +158,7 @@ uint64_t QtDesktop::Milliseconds() {
 MessageAnswer QtDesktop::ShowMessage(zkv3d::WindowHandle owner, const std::string& text,
                                      const std::string& caption, MessageButtons buttons,
                                      MessageIcon icon, MessageAnswer defaultAnswer) {
-    QMessageBox box(AsWidget(owner));
+    QMessageBox box(WidgetOf(owner));
     box.setObjectName(QStringLiteral("desktopMessageBox"));
     box.setText(Q(text));
     box.setWindowTitle(Q(caption));
@@ -193,7 +183,7 @@ MessageAnswer QtDesktop::ShowMessage(zkv3d::WindowHandle owner, const std::strin
 std::string QtDesktop::ChooseOpenFile(zkv3d::WindowHandle owner, const std::string& caption,
                                       const std::string& filters, const std::string& startPath) {
     // Given a file, the dialog opens its folder with the file selected.
-    QFileDialog dialog(AsWidget(owner), Q(caption), StartPath(startPath), Q(filters));
+    QFileDialog dialog(WidgetOf(owner), Q(caption), StartPath(startPath), Q(filters));
     dialog.setObjectName(QStringLiteral("desktopOpenFileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -209,7 +199,7 @@ std::string QtDesktop::ChooseFolder(zkv3d::WindowHandle owner, const std::string
     const QFileInfo info(start);
     if (info.exists() && !info.isDir())
         start = info.absolutePath();
-    QFileDialog dialog(AsWidget(owner), Q(prompt), start);
+    QFileDialog dialog(WidgetOf(owner), Q(prompt), start);
     dialog.setObjectName(QStringLiteral("desktopFolderDialog"));
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
@@ -221,7 +211,7 @@ std::string QtDesktop::ChooseFolder(zkv3d::WindowHandle owner, const std::string
 bool QtDesktop::ChooseFont(zkv3d::WindowHandle owner, FontChoice* font) {
     if (font == nullptr)
         return false;
-    QWidget* parent = AsWidget(owner);
+    QWidget* parent = WidgetOf(owner);
     QFontDialog fontDialog(QFontOf(*font), parent);
     fontDialog.setObjectName(QStringLiteral("desktopFontDialog"));
     fontDialog.setOption(QFontDialog::DontUseNativeDialog);
@@ -242,7 +232,7 @@ int QtDesktop::PopupMenu(zkv3d::WindowHandle owner, const std::vector<MenuEntry>
                          ScreenPoint at) {
     if (entries.empty())
         return -1;
-    QMenu menu(AsWidget(owner));
+    QMenu menu(WidgetOf(owner));
     menu.setObjectName(QStringLiteral("desktopPopupMenu"));
     std::vector<QAction*> actions;
     actions.reserve(entries.size());
@@ -264,7 +254,7 @@ int QtDesktop::PopupMenu(zkv3d::WindowHandle owner, const std::vector<MenuEntry>
 
 int QtDesktop::RunModal(zkv3d::WindowHandle dialog) {
     // Only a live dialog runs; anything else is refused as a rejected one.
-    auto* d = qobject_cast<QDialog*>(AsWidget(dialog));
+    auto* d = qobject_cast<QDialog*>(WidgetOf(dialog));
     return d != nullptr ? d->exec() : 0;
 }
 

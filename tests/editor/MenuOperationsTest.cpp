@@ -8,8 +8,8 @@
 #include "core/Settings.h"
 #include "editor/CDlgChooseMenu.h"
 #include "editor/MenuTree.h"
-#include "editor/WidgetHandle.h"
 #include "menudata/MenuFile.h"
+#include "platform/WidgetHandle.h"
 #include "tests/editor/DescribeEditor.h"
 #include "tests/editor/EditorFixture.h"
 
@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 ScriptedDesktop::ModalAnswer ChooseRow(int row, bool confirm = true,
                                        std::string* caption = nullptr) {
     return [row, confirm, caption](zkv3d::WindowHandle handle) {
-        auto* dialog = qobject_cast<CDlgChooseMenu*>(WidgetOf(handle));
+        auto* dialog = qobject_cast<CDlgChooseMenu*>(platform::WidgetOf(handle));
         if (dialog == nullptr)
             return 0;
         dialog->show();

@@ -3,9 +3,9 @@
 
 class QWidget;
 
-// The one place where the editor turns window handles into widgets and back. Handles the
-// editor gives out are its widgets' addresses.
-namespace xui {
+// The one place where window handles turn into widgets and back: a handle of a Qt Widgets host
+// or of the editor is its widget's address.
+namespace xui::platform {
 
 // The live widget a handle names; null for no handle and for one that names no widget of this
 // application (a stale or foreign handle is never dereferenced).
@@ -15,4 +15,4 @@ inline zkv3d::WindowHandle HandleOf(QWidget* widget) {
     return widget;
 }
 
-}  // namespace xui
+}  // namespace xui::platform

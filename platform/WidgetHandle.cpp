@@ -1,9 +1,9 @@
-#include "editor/WidgetHandle.h"
+#include "platform/WidgetHandle.h"
 
 #include <QApplication>
 #include <QWidget>
 
-namespace xui {
+namespace xui::platform {
 
 QWidget* WidgetOf(zkv3d::WindowHandle window) {
     if (window == nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
@@ -15,4 +15,4 @@ QWidget* WidgetOf(zkv3d::WindowHandle window) {
     return nullptr;
 }
 
-}  // namespace xui
+}  // namespace xui::platform
