@@ -4,7 +4,6 @@
 #include <QTreeWidget>
 
 #include "editor/CDlgMenuEditor.h"
-#include "editor/EditStep.h"
 #include "editor/MenuTree.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuDataListCtrl.h"
@@ -87,12 +86,7 @@ bool CDlgMenuEditor::MayLeaveItem(const QModelIndex&) {
     // The editor moving nodes itself has checked and applied the panel before.
     if (rebuildingTree)
         return true;
-    EditStep step(*this, "修改菜单项");
-    if (!ValidateAll())
-        return false;
-    if (FindCurrentItem() != nullptr)
-        CommitItem(CommitGroup::kAll);
-    return true;
+    return ApplyPendingEdits();
 }
 
 void CDlgMenuEditor::SelectionChanged() {
