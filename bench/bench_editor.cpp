@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "actions/CCustomCmdCtrl.h"
+#include "bench/Offscreen.h"
 #include "bench/RatioReporter.h"
 #include "composer/CAutoWidthImage.h"
 #include "core/HostServices.h"
@@ -212,8 +213,7 @@ void BM_SelectionChange(benchmark::State& state, CMenuData* menu) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    xui::bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     bool complete = false;

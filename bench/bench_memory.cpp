@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Offscreen.h"
 #include "composer/CAutoWidthImage.h"
 #include "core/HostServices.h"
 #include "menudata/CMenuData.h"
@@ -151,8 +152,7 @@ Measured Measure(const char* self, int buttons, const std::string& picture) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    xui::bench::DefaultToOffscreen();
     if (argc == 4 && std::strcmp(argv[1], "--case") == 0)
         return RunCase(std::atoi(argv[2]), argv[3]);
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Offscreen.h"
 #include "bench/RatioReporter.h"
 #include "composer/CAutoWidthImage.h"
 #include "core/HostServices.h"
@@ -204,8 +205,7 @@ BENCHMARK(BM_LoadTipColors)->Arg(2 << 20)->Arg(4 << 20)->Unit(benchmark::kMillis
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    xui::bench::DefaultToOffscreen();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     bool complete = false;

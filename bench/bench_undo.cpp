@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "bench/BenchMenu.h"
+#include "bench/Offscreen.h"
 #include "bench/RatioReporter.h"
 #include "editor/CDlgMenuEditor.h"
 #include "editor/EditStep.h"
@@ -113,8 +114,7 @@ size_t HeapInUse() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    xui::bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     // Nothing the editor asks may wait for a person.

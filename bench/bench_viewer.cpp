@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/Offscreen.h"
 #include "bench/RatioReporter.h"
 #include "viewer/LogPanelText.h"
 
@@ -46,8 +47,7 @@ void BM_LogPanelLine(benchmark::State& state, Panel* panel) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    xui::bench::DefaultToOffscreen();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Panel panel;
