@@ -61,9 +61,31 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-void PushField(XMLPrinter& printer, const char* element, std::string_view text) {
+// The printer of menu documents. A reader turns every carriage return of a text into a line
+// feed, so texts holding one are written with it as a character reference, which reads back as
+// itself.
+class MenuPrinter : public XMLPrinter {
+public:
+    void PushTextKeepingReturns(std::string_view text) {
+        size_t start = 0;
+        for (size_t ret = text.find('\r');; ret = text.find('\r', start)) {
+            const size_t end = ret == std::string_view::npos ? text.size() : ret;
+            // An empty piece still opens the element's text, so the reference lands inside it.
+            PushText(std::string(text.substr(start, end - start)).c_str());
+            if (ret == std::string_view::npos)
+                break;
+            Write("&#xD;");
+            start = ret + 1;
+        }
+    }
+};
+
+void PushField(MenuPrinter& printer, const char* element, std::string_view text) {
     printer.OpenElement(element);
-    if (!text.empty()) {
+    if (text.find('\r') != std::string_view::npos) {
+        // Not blanks only to the parser either: the reference is no blank.
+        printer.PushTextKeepingReturns(text);
+    } else if (!text.empty()) {
         // A text of blanks only would be dropped by the parser as formatting; a CDATA section
         // keeps it.
         const bool blanksOnly = std::all_of(text.begin(), text.end(), IsBlank);
@@ -72,13 +94,13 @@ void PushField(XMLPrinter& printer, const char* element, std::string_view text) 
     printer.CloseElement();
 }
 
-void PushNumber(XMLPrinter& printer, const char* element, int32_t value) {
+void PushNumber(MenuPrinter& printer, const char* element, int32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     PushField(printer, element, text);
 }
 
-void PushItem(XMLPrinter& printer, const CMenuItemData& item) {
+void PushItem(MenuPrinter& printer, const CMenuItemData& item) {
     printer.OpenElement("MenuItem");
     PushNumber(printer, "ID", item.id);
     PushNumber(printer, "OutlineLevel", item.level);
@@ -332,7 +354,7 @@ bool WriteXml(std::string* out, CMenuData& menu, const CMenuItemData* item) {
         menu.errorText = kErrTooDeep;
         return false;
     }
-    XMLPrinter printer;
+    MenuPrinter printer;
     printer.PushDeclaration(kDeclaration);
     printer.OpenElement("VexaMenu");
     PushNumber(printer, "Version", kMenuFormatVersion);

@@ -90,6 +90,27 @@ TEST(MenuXml, RoundTripKeepsEveryFieldAndRenumbersBelowTheRoot) {
     EXPECT_EQ(Write(read), Write(menu));
 }
 
+TEST(MenuXml, CarriageReturnsInTextsReadBackAsThemselves) {
+    // A reader turns a carriage return of a text into a line feed, so the writer references it.
+    for (const std::string text :
+         {"a\rb", "a\r\nb", "\r", "\r\n", " \r ", "\rend", "end\r", "\r\r&<\r", "\t\r\n\t"}) {
+        CMenuData menu;
+        menu.root->name = text;
+        CMenuItemData* item = Add(menu.root.get(), "项" + text);
+        item->tipText = text;
+        item->AddAction("移动到视点", text);
+        const std::string bytes = Write(menu);
+        CMenuData read;
+        ASSERT_TRUE(ReadXml(bytes, read, read.root.get())) << read.errorText;
+        EXPECT_EQ(read.root->name, text);
+        ASSERT_EQ(read.root->children.size(), 1u);
+        const CMenuItemData& back = *read.root->children[0];
+        EXPECT_EQ(back.name, "项" + text);
+        EXPECT_EQ(back.tipText, text);
+        EXPECT_EQ(back.actions, (std::vector<ActionPair>{{"移动到视点", text}}));
+    }
+}
+
 TEST(MenuXml, DocumentIsGbkWithoutMarkAndReferencesWhatGbkCannotHold) {
     CMenuData menu;
     menu.root->name = "东门 \xF0\x9F\x98\x80";
