@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace viewer {
 namespace {
 
@@ -60,8 +62,12 @@ bool DemoRoot::Make(const QString& installRoot, const QString& pluginPath, std::
     for (const QFileInfo& f : shippedUi.entryInfoList({"*.png"}, QDir::Files))
         if (!CopyFile(f.filePath(), QDir(ui).filePath(f.fileName()), error))
             return false;
+    // A hard link or a copy, never a symbolic link: the plug-in finds its menus beside its own
+    // file with links resolved, which for a symbolic link is the install root's bin/, so the
+    // demo would show the host's menus as they are now instead of the ones shipped.
     if (!pluginPath.isEmpty() &&
-        !QFile::link(QFileInfo(pluginPath).absoluteFilePath(), PluginPath()) &&
+        ::link(QFile::encodeName(QFileInfo(pluginPath).absoluteFilePath()).constData(),
+               QFile::encodeName(PluginPath()).constData()) != 0 &&
         !CopyFile(pluginPath, PluginPath(), error))
         return false;
     return true;

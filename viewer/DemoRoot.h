@@ -9,7 +9,7 @@ namespace viewer {
 // changes (a label switch writes Config.ini, the plug-in writes its settings) is gone when it
 // ends, and every demo starts from the same files. Made from the install root (the folder above
 // bin/):
-//   bin/libZKV3DAppXUI.so      the plug-in module (a link to it, or a copy where links fail)
+//   bin/libZKV3DAppXUI.so      the plug-in module (a hard link to it, or a copy where that fails)
 //   bin/Config.ini             Data/Examples/Config.ini, the demo's host settings
 //   Data/PublishData/UI/       the blank button pictures and the menus of Data/Examples/UI
 //   Data/Examples/             the demo project, its scene and the demo script

@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Two demo runs give the same screenshots, byte for byte, although a run between them switched
-# the road labels off, which writes ShowSweepLabel=0 into the host root's Config.ini: the demo
-# runs on a throw-away copy of the demo as shipped, and its camera on the script's own clock.
+# the road labels off, which writes ShowSweepLabel=0 into the host root's Config.ini, and the
+# host's own copy of the demo's menu went away (as the editor's delete does): the demo runs on a
+# throw-away copy of the demo as shipped, and its camera on the script's own clock.
 #   -DVIEWER=path  -DROOT=dir (the host root of the three runs)  -DOUT=dir  -DHERE=dir (scripts)
 file(REMOVE_RECURSE "${OUT}")
 function(viewer_run)
@@ -23,6 +24,11 @@ file(STRINGS "${ROOT}/bin/Config.ini" settings)
 if(NOT "ShowSweepLabel=0" IN_LIST settings)
   message(FATAL_ERROR "the label switch left the host's Config.ini as it was: ${settings}")
 endif()
+set(host_menu "${ROOT}/Data/PublishData/UI/小区导航")
+if(NOT EXISTS "${host_menu}")
+  message(FATAL_ERROR "the host root has no menu ${host_menu} to take away")
+endif()
+file(REMOVE_RECURSE "${host_menu}")
 viewer_run(-DKEEPROOT=1 "-DARGS=--demo|--offscreen|--output|${OUT}/second")
 
 file(GLOB first RELATIVE "${OUT}/first" "${OUT}/first/*.png")
