@@ -127,6 +127,12 @@ bool SceneHost::Advance(double seconds) {
     return true;
 }
 
+void SceneHost::Tick() {
+    if (clock)
+        Advance(clock());
+    messages_.DeliverEvent(zkv3d::code::kTick);
+}
+
 bool SceneHost::FlyToViewpoint(const std::string& name, bool asked) {
     const Viewpoint* v = scene_.FindViewpoint(name);
     if (v == nullptr) {

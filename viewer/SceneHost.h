@@ -45,6 +45,10 @@ public:
     void HandleRequest(zkv3d::MessageRecord* message);
     // Advances a running camera flight to `seconds` of `clock`; true when the camera moved.
     bool Advance(double seconds);
+    // The host's tick (0x60000004), one every kTickMilliseconds of `clock`: a running flight
+    // goes to where `clock` puts it, then the listeners hear the tick.
+    static constexpr int kTickMilliseconds = 30;
+    void Tick();
     // The time flights run on, in seconds (any steady clock). Without one a flight starts at the
     // first Advance after it began.
     std::function<double()> clock;

@@ -51,15 +51,34 @@ ScriptRunner::ScriptRunner(MainWindow* window, ViewerSession* session, HostLog* 
     qApp->installEventFilter(answerer_.get());
     waitClock_.start();
     session_->host().clock = [this] { return ScriptSeconds(); };
+    ticker_.setInterval(SceneHost::kTickMilliseconds);
+    QObject::connect(&ticker_, &QTimer::timeout, &context_, [this] {
+        if (!finished_)
+            RunClockTo(WaitsReachedMs());
+    });
+    ticker_.start();
 }
 
 ScriptRunner::~ScriptRunner() {
+    ticker_.stop();
     session_->host().clock = nullptr;
     qApp->removeEventFilter(answerer_.get());
 }
 
-double ScriptRunner::ScriptSeconds() const {
-    return double(waitedMs_ + std::min<int64_t>(waitClock_.elapsed(), waitMs_)) / 1000.0;
+int64_t ScriptRunner::WaitsReachedMs() const {
+    return waitedMs_ + std::min<int64_t>(waitClock_.elapsed(), waitMs_);
+}
+
+void ScriptRunner::RunClockTo(int64_t ms) {
+    // A tick may enter an event loop (a question an action asks) in which this runs again: each
+    // tick is counted before it goes, so none goes twice.
+    constexpr int64_t kTick = SceneHost::kTickMilliseconds;
+    for (int64_t due = (ticks_ + 1) * kTick; due <= ms; due = (ticks_ + 1) * kTick) {
+        ++ticks_;
+        nowMs_ = std::max(nowMs_, due);
+        session_->host().Tick();
+    }
+    nowMs_ = std::max(nowMs_, ms);
 }
 
 void ScriptRunner::Start(std::vector<ScriptCommand> commands) {
@@ -105,10 +124,11 @@ void ScriptRunner::Advance() {
         return Finish(0);
     const size_t line = next_++;
     const ScriptCommand& c = commands_[line];
-    // The wait before this line is over: the clock stands exactly at its end, and so does a
-    // camera flight.
+    // The wait before this line is over: the clock stands exactly at its end, after the ticks
+    // due until then, and so does a camera flight.
     waitedMs_ += waitMs_;
     waitMs_ = 0;
+    RunClockTo(waitedMs_);
     session_->host().Advance(ScriptSeconds());
     if (c.kind == Kind::kQuit)
         return Finish(0);
@@ -260,8 +280,8 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c, std::string*
             messages.DeliverEvent(zkv3d::code::kLeftButtonUp);
             return Outcome::kDone;
         case Kind::kWait:
-            // The event loop runs on (ticks, camera flights, the program's timers) until the next
-            // line is due.
+            // The event loop runs on (the program's timers, and the ticks and camera flights on
+            // the script's clock) until the next line is due.
             *delay = c.x;
             waitMs_ = c.x;
             waitClock_.restart();

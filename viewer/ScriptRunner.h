@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -50,10 +51,16 @@ private:
     Outcome ExecuteUi(const ScriptCommand& c, std::string* error);
     bool MoveCursor(int x, int y, std::string* error);
     QString Resolve(const std::string& path) const;
-    // The script's own clock, in seconds: the waits so far and how far into the running one.
-    // Camera flights run on it, so where a screenshot finds the camera does not depend on how
-    // fast the machine runs the script.
-    double ScriptSeconds() const;
+    // The script's own clock, in seconds. It moves on only while a wait runs, one tick at a time
+    // (a tick every 30 ms of it, paced by the real time the wait has run), and stands exactly at
+    // the end of the wait when the next line runs. The host's ticks and camera flights run on
+    // it, so what a screenshot finds does not depend on how fast the machine runs the script.
+    double ScriptSeconds() const { return double(nowMs_) / 1000.0; }
+    // Moves the clock on to `ms`, delivering every tick due on the way at its own time.
+    void RunClockTo(int64_t ms);
+    // How far the waits have got: those that are over, and the running one as far as the real
+    // time it has run (at most its end).
+    int64_t WaitsReachedMs() const;
 
     MainWindow* window_;
     ViewerSession* session_;
@@ -76,6 +83,9 @@ private:
     int64_t waitedMs_ = 0;  // the waits that are over
     int waitMs_ = 0;        // the wait running, timed by waitClock_
     QElapsedTimer waitClock_;
+    int64_t nowMs_ = 0;  // the script's clock
+    int64_t ticks_ = 0;  // the ticks delivered, the last at ticks_ * 30 ms of the clock
+    QTimer ticker_;      // paces the ticks of a running wait
 };
 
 }  // namespace viewer

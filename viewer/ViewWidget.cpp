@@ -22,8 +22,8 @@ ViewWidget::ViewWidget(SceneHost* host, QWidget* parent) : QWidget(parent), host
     host_->onRedraw = [this] { update(); };
     clock_.start();
     host_->clock = [this] { return clock_.elapsed() / 1000.0; };
-    ticker_.setInterval(30);
-    connect(&ticker_, &QTimer::timeout, this, &ViewWidget::Tick);
+    ticker_.setInterval(SceneHost::kTickMilliseconds);
+    connect(&ticker_, &QTimer::timeout, this, [this] { host_->Tick(); });
     ticker_.start();
 }
 
@@ -34,10 +34,12 @@ ViewWidget::~ViewWidget() {
     host_->clock = nullptr;
 }
 
-void ViewWidget::Tick() {
-    if (host_->clock)
-        host_->Advance(host_->clock());
-    host_->messages().DeliverEvent(zkv3d::code::kTick);
+void ViewWidget::SetScripted(bool scripted) {
+    scripted_ = scripted;
+    if (scripted)
+        ticker_.stop();
+    else
+        ticker_.start();
 }
 
 void ViewWidget::ViewSize(int* width, int* height) {

@@ -17,8 +17,9 @@ public:
     explicit ViewWidget(SceneHost* host, QWidget* parent = nullptr);
     ~ViewWidget() override;
 
-    // In script mode the mouse is the script's: real mouse events are ignored.
-    void SetScripted(bool scripted) { scripted_ = scripted; }
+    // In script mode the mouse is the script's: real mouse events are ignored. So are the
+    // ticks: the script sends them on its own clock.
+    void SetScripted(bool scripted);
     // The view with its overlay as an image, at the view's device pixel ratio.
     QImage Snapshot();
     // A key pressed over the view (Qt's combined key and modifiers), offered to the plug-ins
@@ -44,7 +45,6 @@ protected:
     void showEvent(QShowEvent*) override;
 
 private:
-    void Tick();
     // A camera move of the user begins: a running flight stops (it would overwrite the move).
     void UserMovesCamera();
 

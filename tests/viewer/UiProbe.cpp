@@ -3,7 +3,10 @@
 // tree with a context menu, a list, a table, a menu bar with a shortcut), buttons that ask a
 // question, open a modal dialog and the file, folder, font and colour choosers, and a close that
 // asks first. Everything it hears is told to the host as "probe ..." command texts, which the
-// viewer logs.
+// viewer logs. For the host's clock it counts the ticks it hears: "ProbeTicks" tells the count,
+// "ProbeFlyOnTick NAME" asks for the flight to viewpoint NAME on the next tick; as a slow machine
+// would, "ProbeStall MS" holds the host's thread for MS milliseconds of real time, and
+// "ProbeStallTicks MS" does so on every tick from then on.
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,6 +32,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -37,6 +41,7 @@
 #include "zkv3d/command_manager.h"
 #include "zkv3d/entry.h"
 #include "zkv3d/export.h"
+#include "zkv3d/listener.h"
 #include "zkv3d/message.h"
 #include "zkv3d/message_system.h"
 #include "zkv3d/service_record.h"
@@ -300,6 +305,65 @@ private:
 
 ProbeWindow* g_window = nullptr;
 
+// Counts the host's ticks; on a tick it sends the flight asked for since the last one.
+class TickProbe : public IListenerEvent {
+public:
+    TickProbe() {
+        registration.id = {
+            0x7e1c4b2a, 0x51d3, 0x4c6e, {0x9a, 0x10, 0x2b, 0x6f, 0x83, 0x5d, 0xe4, 0x07}};
+        registration.channels = {zkv3d::code::kChannel};
+        registration.listener = this;
+    }
+    bool OnEvent(zkv3d::MessageRecord* message) override {
+        if (message == nullptr || message->code != zkv3d::code::kTick)
+            return true;
+        ++ticks;
+        if (stallMs > 0)
+            QThread::msleep(stallMs);
+        if (!flyTo.empty() && g_messages != nullptr) {
+            std::string name = std::move(flyTo);
+            flyTo.clear();
+            zkv3d::MessageRecord m;
+            m.code = zkv3d::code::kFlyToViewpoint;
+            m.channels = {zkv3d::code::kChannel};
+            m.payload = &name;
+            g_messages->Send(&m, nullptr);
+        }
+        return true;
+    }
+    bool OnReference(void*) override { return true; }
+
+    zkv3d::ListenerRegistration registration;
+    long ticks = 0;
+    std::string flyTo;
+    unsigned long stallMs = 0;
+};
+
+TickProbe g_ticks;
+
+void TellTicks(const CZK3DViewCommandManager::Arguments*) {
+    Tell("ticks " + QString::number(g_ticks.ticks));
+}
+
+unsigned long Milliseconds(const CZK3DViewCommandManager::Arguments* arguments) {
+    return arguments != nullptr && !arguments->empty()
+               ? QString::fromStdString(arguments->front()).toULong()
+               : 0;
+}
+
+void Stall(const CZK3DViewCommandManager::Arguments* arguments) {
+    QThread::msleep(Milliseconds(arguments));
+}
+
+void StallTicks(const CZK3DViewCommandManager::Arguments* arguments) {
+    g_ticks.stallMs = Milliseconds(arguments);
+}
+
+void FlyOnTick(const CZK3DViewCommandManager::Arguments* arguments) {
+    if (arguments != nullptr && !arguments->empty())
+        g_ticks.flyTo = arguments->front();
+}
+
 void ShowProbe(const CZK3DViewCommandManager::Arguments*) {
     if (g_window == nullptr)
         g_window = new ProbeWindow;
@@ -320,9 +384,17 @@ extern "C" ZKV3D_EXPORT bool ZKV3DAPPEntryPoint(zkv3d::EntryRequest* request) {
                 return false;
             g_messages = record->messages;
             CZK3DViewCommandManager::GetInstance()->RegisterCommand("UiProbe", &ShowProbe);
+            CZK3DViewCommandManager::GetInstance()->RegisterCommand("ProbeTicks", &TellTicks);
+            CZK3DViewCommandManager::GetInstance()->RegisterCommand("ProbeFlyOnTick", &FlyOnTick);
+            CZK3DViewCommandManager::GetInstance()->RegisterCommand("ProbeStall", &Stall);
+            CZK3DViewCommandManager::GetInstance()->RegisterCommand("ProbeStallTicks", &StallTicks);
+            if (g_messages != nullptr)
+                g_messages->AddListener(&g_ticks.registration);
             return true;
         }
         case zkv3d::kEntryTeardown:
+            if (g_messages != nullptr)
+                g_messages->RemoveListener(&g_ticks.registration);
             delete g_window;
             g_window = nullptr;
             g_messages = nullptr;
