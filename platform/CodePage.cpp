@@ -267,6 +267,20 @@ std::string DecodeLegacy(std::string_view bytes) {
     return GbkToUtf8(bytes);
 }
 
+namespace {
+
+// The code point at `*pos`, which moves past it; an invalid sequence reads as U+FFFD and is
+// passed over as a whole.
+char32_t NextCodePoint(std::string_view utf8, size_t* pos) {
+    char32_t cp = 0;
+    size_t invalid = 1;
+    const size_t n = DecodeUtf8At(utf8, *pos, &cp, &invalid);
+    *pos += n != 0 ? n : invalid;
+    return n != 0 ? cp : kReplacementChar;
+}
+
+}  // namespace
+
 bool Utf8ToGbk(std::string_view utf8, std::string* out, UnmappableFn unmappable) {
     const CodePageTables& tables = Tables();
     out->clear();
@@ -279,14 +293,7 @@ bool Utf8ToGbk(std::string_view utf8, std::string* out, UnmappableFn unmappable)
             pos += ascii;
             continue;
         }
-        char32_t cp = 0;
-        size_t invalid = 1;
-        size_t n = DecodeUtf8At(utf8, pos, &cp, &invalid);
-        if (n == 0) {
-            cp = kReplacementChar;
-            n = invalid;
-        }
-        pos += n;
+        const char32_t cp = NextCodePoint(utf8, &pos);
         const uint16_t bytes = cp < 0x10000 ? tables.bytes[cp] : 0;
         if (bytes >= 0x100) {
             const char two[2] = {char(bytes >> 8), char(bytes & 0xFF)};
@@ -341,14 +348,7 @@ std::string Utf8ToUtf16Le(std::string_view utf8) {
     };
     size_t pos = 0;
     while (pos < utf8.size()) {
-        char32_t cp = 0;
-        size_t invalid = 1;
-        size_t n = DecodeUtf8At(utf8, pos, &cp, &invalid);
-        if (n == 0) {
-            cp = kReplacementChar;
-            n = invalid;
-        }
-        pos += n;
+        const char32_t cp = NextCodePoint(utf8, &pos);
         if (cp < 0x10000) {
             put(cp);
         } else {
