@@ -21,7 +21,7 @@ cmake --build "$build" -j"$jobs"
 # unpacked and run as a user runs it.
 if [ "${XUI_SKIP_PACKAGE:-0}" != "1" ] && command -v dpkg-deb >/dev/null 2>&1; then
   deb=$("$root/scripts/package.sh" | tail -n 1)
-  "$root/tests/package/check_package.sh" "$deb"
+  "$root/scripts/check-package.sh" "$deb"
 fi
 
 if [ "${XUI_SKIP_FUZZ:-0}" != "1" ]; then

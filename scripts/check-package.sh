@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package as a user meets it: unpacked with dpkg-deb -x into a throw-away folder, its
 # launcher run from there with a throw-away XDG_DATA_HOME, offscreen.
-#   tests/package/check_package.sh build/package/zkv3dappxui_VERSION_amd64.deb
+#   scripts/check-package.sh build/package/zkv3dappxui_VERSION_amd64.deb
 # It checks that the first run makes the user's host root and the demo script writes its
 # screenshots; that a menu the editor saved is there in the next run, also after the installed
 # tree changed (a new version), while the shipped files the user left alone follow the new
@@ -9,13 +9,13 @@
 # build tree the launcher runs in the tree itself.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-scripts="$here/../viewer/scripts"
+scripts="$here/../tests/viewer/scripts"
 deb=$(readlink -f -- "$1")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zkv3d-package-XXXXXX")
 trap 'rm -rf -- "$work"' EXIT
 fail() {
-  echo "check_package: $*" >&2
+  echo "check-package: $*" >&2
   for f in "$work"/run-*.err; do
     [ -f "$f" ] && { echo "--- $f" >&2; tail -n 20 "$f" >&2; }
   done
@@ -106,4 +106,4 @@ grep -q "replaced $build/Data/PublishData/UI/小区导航 " "$work/run-build.err
 cmp -s "$build/Data/Examples/UI/小区导航/小区导航.mnu" "$build/$menu" || fail "the build tree's menu is not back"
 [ ! -e "$work/unused" ] || fail "a build tree's run made a host root in XDG_DATA_HOME"
 
-echo "check_package: the unpacked package runs the demo in its own host root ($deb)"
+echo "check-package: the unpacked package runs the demo in its own host root ($deb)"
