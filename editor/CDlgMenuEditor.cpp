@@ -56,13 +56,14 @@ CDlgMenuEditor::CDlgMenuEditor() {
     setProperty(platform::kPluginWindowProperty, true);
     resize(kInitialWidth, kInitialHeight + menuBar()->sizeHint().height());
 
-    commands = {
-        ui.actionNewMenu,        ui.actionImportMenu,  ui.actionSave,       ui.actionExport,
-        ui.actionChooseMenu,     ui.actionDeleteMenu,  ui.actionAddSubItem, ui.actionInsertItem,
-        ui.actionCopyItem,       ui.actionDeleteItem,  ui.actionRenameItem, ui.actionCutItem,
-        ui.actionCopyToClipboard, ui.actionPaste,      ui.actionMoveUp,     ui.actionMoveDown,
-        ui.actionMoveTop,        ui.actionMoveBottom,  ui.actionPreview,    ui.actionRestoreDefault,
-        ui.actionInsertExternal, ui.actionClearScreen, ui.actionButtonFont};
+    commands = {ui.actionNewMenu,         ui.actionImportMenu,     ui.actionSave,
+                ui.actionExport,          ui.actionChooseMenu,     ui.actionDeleteMenu,
+                ui.actionAddSubItem,      ui.actionInsertItem,     ui.actionCopyItem,
+                ui.actionDeleteItem,      ui.actionRenameItem,     ui.actionCutItem,
+                ui.actionCopyToClipboard, ui.actionPaste,          ui.actionMoveUp,
+                ui.actionMoveDown,        ui.actionMoveTop,        ui.actionMoveBottom,
+                ui.actionPreview,         ui.actionRestoreDefault, ui.actionInsertExternal,
+                ui.actionClearScreen,     ui.actionButtonFont};
     // The window has no status bar: the prompt texts show as tooltips of the menu entries.
     for (QAction* command : commands)
         command->setToolTip(command->statusTip());

@@ -60,6 +60,7 @@ public:
     MenuTreePane& TreePane() { return *tree_; }
     ItemPanelPane& Panel() { return *panel_; }
     ActionColumnPane& ActionColumn() { return *actions_; }
+    TreeDragDrop& TreeDrops() { return *drops_; }
 
     // --- the menu and its tree ---
 

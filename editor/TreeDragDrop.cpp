@@ -54,7 +54,7 @@ bool TreeDragDrop::eventFilter(QObject* watched, QEvent* event) {
             auto* drop = static_cast<QDropEvent*>(event);
             if (drop->source() != tree_)
                 return false;
-            Dropped(drop->position().toPoint());
+            DropAt(drop->position().toPoint());
             // The tree moves no node itself: the drop is taken, as nothing to carry out.
             drop->setDropAction(Qt::IgnoreAction);
             drop->accept();
@@ -74,22 +74,21 @@ void TreeDragDrop::Pressed(const QPoint& at) {
         return;
     // A way-back item keeps its place: it is not dragged.
     const Qt::ItemFlags flags = node->flags();
-    const Qt::ItemFlags wanted = IsWayBack(*item) ? flags & ~Qt::ItemIsDragEnabled
-                                                  : flags | Qt::ItemIsDragEnabled;
+    const Qt::ItemFlags wanted =
+        IsWayBack(*item) ? flags & ~Qt::ItemIsDragEnabled : flags | Qt::ItemIsDragEnabled;
     if (wanted != flags)
         node->setFlags(wanted);
 }
 
-bool TreeDragDrop::Dropped(const QPoint& at) {
+bool TreeDragDrop::DropAt(const QPoint& at) {
     // Only the node pressed, once it became the current one, is dragged (a selection the
     // panel's checks kept elsewhere drags nothing).
     QTreeWidgetItem* pressedNode = tree_->itemFromIndex(pressed_);
     if (pressedNode == nullptr || pressedNode != tree_->currentItem())
         return false;
     QTreeWidgetItem* targetNode = tree_->itemAt(at);
-    const DropPlace place = targetNode != nullptr
-                                ? PlaceIn(tree_->visualItemRect(targetNode), at)
-                                : DropPlace::kAfter;
+    const DropPlace place =
+        targetNode != nullptr ? PlaceIn(tree_->visualItemRect(targetNode), at) : DropPlace::kAfter;
     const QPersistentModelIndex dragged = pressed_;
     const QPersistentModelIndex target =
         targetNode != nullptr ? QPersistentModelIndex(tree_->indexFromItem(targetNode))

@@ -35,13 +35,15 @@ public:
     // Where a drop at `at` lands on a node shown in `rect`, as the tree draws it: near the top
     // edge before the node, near the bottom edge after it, in between onto it.
     static DropPlace PlaceIn(const QRect& rect, const QPoint& at);
+    // The drop of the node last pressed at `at` of the tree's viewport, as the end of a drag
+    // makes it; false when that node is not the current one (nothing is dragged then).
+    bool DropAt(const QPoint& at);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Pressed(const QPoint& at);
-    bool Dropped(const QPoint& at);
 
     QPointer<QTreeWidget> tree_;
     DropHandler handler_;
