@@ -13,7 +13,7 @@
 #include "bench/Figures.h"
 #include "bench/Offscreen.h"
 #include "bench/RatioReporter.h"
-#include "viewer/LogPanelText.h"
+#include "viewer/window/LogPanelText.h"
 
 namespace {
 
