@@ -100,6 +100,8 @@ void CDlgChooseAction::StartText(const xui::ActionParameterType& type) {
     for (const std::string& name : *names)
         ui_.parameterNames->addItem(Q(name));
     ui_.parameterNames->lineEdit()->setPlaceholderText(Q(type.prompt));
+    // A long prompt does not fit the field: the whole of it shows on the pointer.
+    ui_.parameterNames->setToolTip(Q(type.prompt));
     const QString shown = parameter_ == type.prompt ? QString() : Q(parameter_);
     const int entry = ui_.parameterNames->findText(shown, Qt::MatchExactly);
     ui_.parameterNames->setCurrentIndex(entry);

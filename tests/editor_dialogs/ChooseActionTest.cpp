@@ -651,6 +651,7 @@ TEST_F(ChooseActionTest, TheScenesNamesAreOfferedAndAnUnknownNameIsAskedAbout) {
         EXPECT_EQ(entries(Names(*dialog)), scene.viewpoints);
         EXPECT_EQ(S(Names(*dialog)->currentText()), "");
         EXPECT_EQ(S(Names(*dialog)->lineEdit()->placeholderText()), kViewpointPrompt);
+        EXPECT_EQ(S(Names(*dialog)->toolTip()), kViewpointPrompt);
         EXPECT_TRUE(Names(*dialog)->isAncestorOf(dialog->focusWidget()) ||
                     dialog->focusWidget() == Names(*dialog))
             << dialog->focusWidget()->objectName().toStdString();
