@@ -9,6 +9,7 @@ packages=(
   libtinyxml2-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fontconfig
+  xvfb xauth
   python3
   dpkg-dev file
 )
