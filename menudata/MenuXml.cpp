@@ -371,17 +371,14 @@ bool WriteXml(std::string* out, CMenuData& menu, const CMenuItemData* item) {
     return true;
 }
 
-bool ReadXml(std::string_view bytes, CMenuData& menu, CMenuItemData* root) {
-    if (root == nullptr)
-        return false;
-    if (bytes.empty()) {
-        menu.errorText = kErrReadFailed;
-        return false;
-    }
-    bytes = bytes.substr(0, bytes.find('\0'));
-    const std::string text = platform::DecodeLegacy(bytes);
+namespace {
+
+// ReadXml of the decoded text, which is freed as soon as the parser has its own copy.
+bool ReadDecoded(std::string text, CMenuData& menu, CMenuItemData* root) {
     XMLDocument document;
-    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+    const bool parsed = document.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS;
+    std::string().swap(text);
+    if (!parsed) {
         menu.errorText = kErrParseFailed;
         return false;
     }
@@ -400,6 +397,35 @@ bool ReadXml(std::string_view bytes, CMenuData& menu, CMenuItemData* root) {
     ReadFields(item, root);
     ReadChildren(item, root);
     return true;
+}
+
+bool CheckStart(std::string_view bytes, CMenuData& menu, CMenuItemData* root) {
+    if (root == nullptr)
+        return false;
+    if (bytes.empty()) {
+        menu.errorText = kErrReadFailed;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadXml(std::string_view bytes, CMenuData& menu, CMenuItemData* root) {
+    if (!CheckStart(bytes, menu, root))
+        return false;
+    return ReadDecoded(platform::DecodeLegacy(bytes.substr(0, bytes.find('\0'))), menu, root);
+}
+
+bool ReadXmlTaking(std::string bytes, CMenuData& menu, CMenuItemData* root) {
+    if (!CheckStart(bytes, menu, root))
+        return false;
+    bytes.resize(std::min(bytes.size(), bytes.find('\0')));
+    std::string text = platform::DecodeLegacy(bytes);
+    // A large menu file is held three times over while it is read (its bytes, their text, the
+    // parser's copy) unless each goes once the next is made.
+    std::string().swap(bytes);
+    return ReadDecoded(std::move(text), menu, root);
 }
 
 }  // namespace xui
