@@ -481,6 +481,10 @@ void CVexaMenu::PlaceLevel(bool again) {
             fresh.push_back(child.get());
     }
     ComposeButtons(level, fresh);
+    // Pictures decoded only to learn a button's size (one that then lay outside the view) are
+    // not kept either.
+    if (CAutoWidthImage* composer = GetButtonComposer(false, true))
+        composer->ReleaseImages();
     level.placedWidth = width;
     level.placedHeight = height;
     OnViewMoved();

@@ -130,6 +130,13 @@ TEST_F(ShownButtons, OnlyTheButtonsInTheViewGetPicturesAndTheViewGrowingGivesThe
     const auto elements = host_.Overlay().ElementsOf(kOnScreenGroup);
     EXPECT_FALSE(elements.back()->isImage);
     EXPECT_EQ(elements.back(), Element(Top(1).composed->tipId));
+    // A picture decoded only to learn its button's size, the button then outside the view, is
+    // not kept.
+    Add(menu_->root.get(), MakeItem("图", -200, 0, 1, 1, WritePicture("far.png", 96, 32)));
+    shown->ShowOnScreen(menu_);
+    EXPECT_EQ(Top(std::size(places)).composed, nullptr);
+    EXPECT_TRUE(Top(std::size(places)).sized);
+    EXPECT_EQ(GetButtonComposer()->OwnedImageCount(), 0u);
     // Shrinking the view again takes nothing away.
     host_.View().SetSize(1000, 800);
     shown->OnViewChanged();
