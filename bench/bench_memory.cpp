@@ -3,9 +3,11 @@
 // overlay, whose elements share the images of equal pixels. Figures:
 //   - peak memory (the process's maximum resident set, from wait4) of 1,000 and 10,000
 //     top-level default buttons, less the peak of the same program showing no button; their
-//     ratio (10.00: linear) and the bytes one button costs against the bytes of its three
-//     pictures (1.00: each picture once);
-//   - the time to show them, 10,000 / 1,000 (10.00: linear);
+//     ratio and the bytes one button costs against the bytes of its three pictures. On the
+//     2,000 x 2,000 view all 1,000 lie in the view but only 2,000 of the 10,000 (50 rows of 40),
+//     and only those get pictures: the ratio is about 2, not 10, and a button of the 10,000
+//     costs about a fifth of its pictures;
+//   - the time to show them, 10,000 / 1,000 (about 2 for the same reason);
 //   - peak memory of 20 buttons showing a 5,600 x 5,600 PNG (refused: default buttons) and
 //     20 buttons showing a 4,096 x 4,096 PNG (the largest shown), against the program with none;
 //   - the start of a menu file of 100,000 items (a tip and two actions each) on a 1280 x 800
