@@ -385,9 +385,9 @@ namespace {
 // any piece it refuses (or a document this scanner does not follow) sends the whole document
 // through the parser at once, which refuses it as it always did.
 
-constexpr size_t kPieceBytes = size_t{1} << 20;
+constexpr size_t kPieceBytes = size_t{256} << 10;
 // Documents up to this size are parsed whole.
-constexpr size_t kWholeBytes = size_t{4} << 20;
+constexpr size_t kWholeBytes = size_t{1} << 20;
 
 // One element of the text: its start tag begins at `begin`, its content lies from `open` to
 // `close` (the start of its end tag), and it ends at `end`; a self-closed element has
@@ -665,10 +665,9 @@ bool ReadInPieces(std::string_view text, CMenuData& menu, CMenuItemData* root) {
     return true;
 }
 
-// ReadXml of the decoded text, which is freed as soon as the parser has its own copy.
-bool ReadDecoded(std::string text, CMenuData& menu, CMenuItemData* root) {
-    if (text.size() > kWholeBytes && ReadInPieces(text, menu, root))
-        return true;
+// ReadXml of the decoded text parsed whole; the text is freed as soon as the parser has its own
+// copy.
+bool ReadParsed(std::string text, CMenuData& menu, CMenuItemData* root) {
     XMLDocument document;
     const bool parsed = document.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS;
     std::string().swap(text);
@@ -693,6 +692,14 @@ bool ReadDecoded(std::string text, CMenuData& menu, CMenuItemData* root) {
     return true;
 }
 
+// ReadXml of the decoded text: in pieces when it is large, else (or when the pieces do not
+// serve) whole.
+bool ReadDecoded(std::string text, CMenuData& menu, CMenuItemData* root) {
+    if (text.size() > kWholeBytes && ReadInPieces(text, menu, root))
+        return true;
+    return ReadParsed(std::move(text), menu, root);
+}
+
 bool CheckStart(std::string_view bytes, CMenuData& menu, CMenuItemData* root) {
     if (root == nullptr)
         return false;
@@ -709,6 +716,12 @@ bool ReadXml(std::string_view bytes, CMenuData& menu, CMenuItemData* root) {
     if (!CheckStart(bytes, menu, root))
         return false;
     return ReadDecoded(platform::DecodeLegacy(bytes.substr(0, bytes.find('\0'))), menu, root);
+}
+
+bool ReadXmlWhole(std::string_view bytes, CMenuData& menu, CMenuItemData* root) {
+    if (!CheckStart(bytes, menu, root))
+        return false;
+    return ReadParsed(platform::DecodeLegacy(bytes.substr(0, bytes.find('\0'))), menu, root);
 }
 
 bool ReadXmlTaking(std::string bytes, CMenuData& menu, CMenuItemData* root) {
