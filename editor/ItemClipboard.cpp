@@ -6,6 +6,7 @@
 #include "core/FileFunctions.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuItemData.h"
+#include "menudata/MenuFile.h"
 #include "menudata/MenuXml.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -59,22 +60,12 @@ public:
     }
 
 private:
-    // `name`, or "title-2.ext", "title-3.ext", ... when another picture has it already.
+    // The file's own name, or a numbered one when another picture has it already.
     std::string FreeName(const std::string& name) const {
-        const auto free = [&](const std::string& candidate) {
-            return !taken_.count(platform::ToUpperAscii(candidate)) &&
-                   !platform::PathExists(Joined(folder_, candidate));
-        };
-        if (free(name))
-            return name;
-        const size_t dot = name.rfind('.');
-        const std::string title = dot == std::string::npos ? name : name.substr(0, dot);
-        const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
-        for (int number = 2;; ++number) {
-            std::string candidate = title + "-" + std::to_string(number) + extension;
-            if (free(candidate))
-                return candidate;
-        }
+        return FreeFileName(name, [&](const std::string& candidate) {
+            return taken_.count(platform::ToUpperAscii(candidate)) > 0 ||
+                   platform::PathExists(Joined(folder_, candidate));
+        });
     }
 
     std::string folder_;
