@@ -43,6 +43,10 @@ class TreeMovesTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
+        // The clipboard's pictures go below the root, which goes with the test.
+        oldTemp_ = qgetenv("TMPDIR");
+        fs::create_directories(root_ / "tmp");
+        qputenv("TMPDIR", QByteArray::fromStdString((root_ / "tmp").string()));
         platform::Desktop().SetClipboard({});
         menu_ = MakeMenu("演示",
                          {"甲", "甲/甲一", "甲/甲二", "甲/甲二/深", "乙", "丙", "丁", "丁/唯一"});
@@ -55,6 +59,10 @@ protected:
     }
     void TearDown() override {
         platform::Desktop().SetClipboard({});
+        if (oldTemp_.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTemp_);
         EditorTest::TearDown();
     }
     QTreeWidgetItem* Node(const std::string& path) {
@@ -103,6 +111,7 @@ protected:
     std::string LastStep() { return Stack().text(Stack().index() - 1).toStdString(); }
 
     CMenuData* menu_ = nullptr;
+    QByteArray oldTemp_;
 };
 
 TEST_F(TreeMovesTest, ADraggedNodeMovesWithItsSubtreeAsOneStep) {
@@ -297,6 +306,7 @@ TEST_F(TreeMovesTest, PicturesOfThePastedItemAreCopiedWhenItsMenuIsSaved) {
     Key(Qt::Key_V, Qt::ControlModifier);
     ASSERT_NE(ItemAt(other, "甲"), nullptr);
     EXPECT_TRUE(fs::exists(ItemAt(other, "甲")->normalPic)) << ItemAt(other, "甲")->normalPic;
+    EXPECT_EQ(ItemAt(other, "甲")->normalPic.rfind((root_ / "tmp").string(), 0), 0u);
     ASSERT_TRUE(Editor().SaveAsStartupMenu()) << other->errorText;
     EXPECT_TRUE(fs::exists(UiFolder() / "其他" / "甲.png"));
     CMenuData saved;
