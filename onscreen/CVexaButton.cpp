@@ -41,10 +41,20 @@ void CVexaButton::CopyFromItem(const CMenuItemData& item) {
     tipText = item.tipText;
     tipSide = item.tipPos;
     actionText = ActionTextOf(item);
+    name = item.name;
+    normalPic = item.normalPic;
+    hoverPic = item.hoverPic;
+    downPic = item.downPic;
+    picWidth = item.picWidth;
     const int32_t anchor = AnchorOfAlignment(hAlign, vAlign);
     for (ButtonImage& image : images)
         image.record.anchor = anchor;
     tip.anchor = TipAnchorOfSide(tipSide);
+}
+
+bool CVexaButton::SameLook(const CVexaButton& other) const {
+    return name == other.name && normalPic == other.normalPic && hoverPic == other.hoverPic &&
+           downPic == other.downPic && picWidth == other.picWidth;
 }
 
 std::string ActionTextOf(const CMenuItemData& item) {

@@ -39,9 +39,15 @@ struct CVexaButton {
     CVexaButton& operator=(const CVexaButton&) = delete;
 
     std::string actionText;  // "type,parameter;" for each action of the item
-    ButtonImage images[3];   // normal, hover, pressed
-    ViewRect rect;           // where the normal image lies, in view pixels
-    int32_t x = 10;          // the item's offsets
+    // What the pictures are made from: the item's name, picture files and picture width.
+    std::string name;
+    std::string normalPic;
+    std::string hoverPic;
+    std::string downPic;
+    int32_t picWidth = 0;
+    ButtonImage images[3];  // normal, hover, pressed
+    ViewRect rect;          // where the normal image lies, in view pixels
+    int32_t x = 10;         // the item's offsets
     int32_t y = 50;
     int32_t hAlign = 1;
     int32_t vAlign = 1;
@@ -54,9 +60,12 @@ struct CVexaButton {
     std::vector<std::unique_ptr<CVexaButton>> children;  // owned, in item order
     CVexaButton* parent = nullptr;
 
-    // Copies the item's position, alignment, tooltip and action text, and sets the anchors of
+    // Copies the item's position, alignment, tooltip, action text and what its pictures are made
+    // from, and sets the anchors of
     // the three images and of the tooltip from them. Makes no images and no elements.
     void CopyFromItem(const CMenuItemData& item);
+    // True when the pictures are made from the same fields as those of `other`.
+    bool SameLook(const CVexaButton& other) const;
 };
 
 // The action text of an item: for each action pair its type, ",", its parameter and ";".

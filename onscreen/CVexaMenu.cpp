@@ -233,17 +233,19 @@ void CVexaMenu::BuildElements(CVexaButton& button, const CMenuItemData& item) {
 }
 
 void CVexaMenu::BuildTips(CVexaButton& button) {
-    zkv3d::IScreenOverlayService* overlay = Overlay();
-    if (overlay == nullptr)
-        return;
-    if (!button.tipText.empty()) {
-        button.tip.text = button.tipText;
-        button.tip.color = TipColors().text;
-        overlay->CreateTextElement(button.tip, TipColors().background, &button.tipId);
-        HideElement(*overlay, button.tipId, true);
-    }
+    MakeTip(button);
     for (const auto& child : button.children)
         BuildTips(*child);
+}
+
+void CVexaMenu::MakeTip(CVexaButton& button) {
+    zkv3d::IScreenOverlayService* overlay = Overlay();
+    if (overlay == nullptr || button.tipText.empty())
+        return;
+    button.tip.text = button.tipText;
+    button.tip.color = TipColors().text;
+    overlay->CreateTextElement(button.tip, TipColors().background, &button.tipId);
+    HideElement(*overlay, button.tipId, true);
 }
 
 // --- placing --------------------------------------------------------------------------------
@@ -423,6 +425,12 @@ void CVexaMenu::OnCursorMove() {
         return;
     bool inside = false;
     const ViewPoint at = CursorInView(&inside);
+    if (captured != nullptr) {
+        // A press the pointer hook took: the moves are its, wherever the cursor goes.
+        if (pointerHook)
+            pointerHook({PointerPhase::kDrag, captured, at});
+        return;
+    }
     if (!inside)
         return;
     CVexaButton* hit = HitTest(at.x, at.y);
@@ -441,26 +449,49 @@ void CVexaMenu::OnButtonDown() {
     if (!inside)
         return;
     CVexaButton* hit = HitTest(at.x, at.y);
-    if (hit == nullptr) {
-        // A new press on no button: an earlier press whose release never came (released
-        // outside the window) is over, so a later release on its button runs nothing.
-        pressed = false;
-        pressedOn = nullptr;
+    // A new press ends an earlier press whose release never came (released outside the
+    // window), so a later release on its button runs nothing.
+    pressed = false;
+    pressedOn = nullptr;
+    captured = nullptr;
+    if (hit == nullptr)
         return;
-    }
     SetState(hit, kStatePressed);
     if (hot != hit)
         SetState(hot, kStateNormal);
     hot = hit;
+    if (pointerHook && pointerHook({PointerPhase::kPress, hit, at})) {
+        // The hook may have changed the screen; the press is its while the button lasts.
+        if (showing && hot == hit)
+            captured = hit;
+        return;
+    }
     pressed = true;
     pressedOn = hit;
 }
 
 void CVexaMenu::OnButtonUp() {
-    if (!showing || !pressed)
+    if (!showing)
         return;
     bool inside = false;
     const ViewPoint at = CursorInView(&inside);
+    if (captured != nullptr) {
+        const CVexaButton* const button = captured;
+        captured = nullptr;
+        if (pointerHook)
+            pointerHook({PointerPhase::kRelease, button, at});
+        // The hook may have made the screen again: the buttons show what the cursor is over.
+        if (showing) {
+            CVexaButton* hit = HitTest(at.x, at.y);
+            if (hit != hot)
+                SetState(hot, kStateNormal);
+            hot = hit;
+            SetState(hit, kStateHover);
+        }
+        return;
+    }
+    if (!pressed)
+        return;
     CVexaButton* hit = HitTest(at.x, at.y);
     // A release ends the press wherever it happens; the buttons then show what the cursor is over.
     CVexaButton* const pressedButton = pressedOn;
@@ -519,6 +550,8 @@ bool CVexaMenu::OnKey(zkv3d::Key key, uint32_t modifiers) {
     using zkv3d::Key;
     if (!showing || currentLevel == nullptr)
         return false;
+    if (keyHook && keyHook(key, modifiers))
+        return true;
     // Combinations with these are the host's shortcuts.
     if ((modifiers & (zkv3d::kModControl | zkv3d::kModAlt | zkv3d::kModMeta)) != 0)
         return false;
@@ -588,6 +621,7 @@ void CVexaMenu::ClearScreen() {
     currentLevel = nullptr;
     hot = nullptr;
     pressedOn = nullptr;
+    captured = nullptr;
     showing = false;
 }
 

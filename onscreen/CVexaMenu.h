@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "onscreen/CVexaButton.h"
 #include "platform/Desktop.h"
@@ -9,9 +11,18 @@
 namespace xui {
 
 class CMenuData;
+class CMenuItemData;
 
 // The overlay group every button and tooltip of the on-screen menu lies in.
 inline constexpr const char* kOnScreenGroup = "VexaMen";
+
+// What a pointer hook is told: a press on a button, a move while that press lasts, its release.
+enum class PointerPhase { kPress, kDrag, kRelease };
+struct ButtonPointer {
+    PointerPhase phase = PointerPhase::kPress;
+    const CVexaButton* button = nullptr;  // the button the press began on
+    ViewPoint at;                         // the cursor, in view pixels (also outside the view)
+};
 
 // The on-screen menu: one menu over the host's 3D view as image buttons with tooltips, one
 // level of its item tree at a time. Releasing a button with children opens their level;
@@ -20,6 +31,12 @@ class CVexaMenu {
 public:
     // Called with the action text of a released button.
     using ClickHandler = void (*)(const std::string& actionText);
+    // Told of a press on a button and, when it returns true for the press, of the moves while
+    // that press lasts and of its release; the menu then does nothing else with them (no
+    // hover follows the cursor, no level opens, no action runs). For a layout editor.
+    using PointerHook = std::function<bool(const ButtonPointer&)>;
+    // Offered every key before the menu's own use of it; true when it took the key.
+    using KeyHook = std::function<bool(zkv3d::Key key, uint32_t modifiers)>;
 
     // Reads the tooltip colours.
     CVexaMenu();
@@ -63,6 +80,27 @@ public:
     // Goes back to the parent level; nothing on the top level.
     void ReturnToParent();
 
+    // Makes the button at `path` (positions among the children, from the top level down)
+    // again from `item`: its offsets, alignment, tooltip and actions are copied; its pictures
+    // are made again if what they are made from changed, and it is placed again. The other
+    // buttons stay as they are. False when no button lies there.
+    bool RecomposeButton(const std::vector<size_t>& path, const CMenuItemData& item);
+    // A button made for `item` at `path` (its place among its new siblings), with its subtree;
+    // shown when its level is. False when its parent is not there.
+    bool InsertButton(const std::vector<size_t>& path, const CMenuItemData& item);
+    // Removes the button at `path` with its subtree; when the level shown lies in it, the level
+    // the button was on shows instead.
+    bool RemoveButton(const std::vector<size_t>& path);
+    // Moves the button at `path` to `toRow` among its siblings (counted once it left its row).
+    bool MoveButton(const std::vector<size_t>& path, size_t toRow);
+    // Shows the level of the children of the button at `path` (the top level for an empty
+    // path); false (nothing changed) when no button with children lies there.
+    bool OpenLevel(const std::vector<size_t>& path);
+    // Installs the hooks (an empty one removes it). A press the pointer hook took ends with the
+    // screen.
+    void SetPointerHook(PointerHook hook);
+    void SetKeyHook(KeyHook hook);
+
     // The menu file last loaded by LoadStartupMenu (empty after ShowOnScreen).
     const std::string& MenuFile() const { return menuFile; }
     // The shown menu, or null (it belongs to the library; see ForgetMenu).
@@ -88,6 +126,10 @@ private:
     void BuildElements(CVexaButton& button, const CMenuItemData& item);
     // The tooltip elements of a button and every button below it.
     void BuildTips(CVexaButton& button);
+    // The tooltip element of one button.
+    void MakeTip(CVexaButton& button);
+    // The view's size now; false without a view service or for a view without area.
+    static bool ViewSizeNow(int32_t* width, int32_t* height);
     // Places every button on the view as it is now, then reads the view's rectangle.
     void PlaceAll();
     // Makes the buttons again (at the view's pixel ratio now) and opens the level that was
@@ -122,6 +164,10 @@ private:
     // press made another button hot. Null once its record is destroyed.
     CVexaButton* pressedOn = nullptr;  // not owned
     std::string menuFile;
+    PointerHook pointerHook;
+    KeyHook keyHook;
+    // The button whose press the pointer hook took, until its release.
+    const CVexaButton* captured = nullptr;  // not owned
     // The view's pixel ratio when the buttons were built (the host's answer, 1 from a host that
     // gives none).
     double pixelRatio = 1.0;
