@@ -71,7 +71,7 @@ void CDlgMenuEditor::ChooseFontSettings() {
     if (CVexaMenu* screen = GetOnScreenMenu(false, true))
         screen->RebuildScreen();
     // An automatic width shown in the panel is that of the caption in the new font.
-    RefreshWidth();
+    panel_->RefreshWidth();
 }
 
 }  // namespace xui::editor

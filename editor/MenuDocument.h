@@ -204,4 +204,21 @@ private:
     int restoring_ = 0;
 };
 
+// A step for the length of a scope (MenuDocument::BeginStep / EndStep):
+//
+//     StepScope step(document, "删除动作");
+//     document.SetActions(item, actions, ...);
+class StepScope {
+public:
+    StepScope(MenuDocument& document, const char* text) : document_(document) {
+        document_.BeginStep(QString::fromUtf8(text));
+    }
+    ~StepScope() { document_.EndStep(); }
+    StepScope(const StepScope&) = delete;
+    StepScope& operator=(const StepScope&) = delete;
+
+private:
+    MenuDocument& document_;
+};
+
 }  // namespace xui::editor

@@ -15,31 +15,37 @@ CMenuItemData* ItemOfNode(const QTreeWidgetItem* node) {
     return static_cast<const MenuTreeNode*>(node)->item;
 }
 
-void AppendChildNodes(QTreeWidgetItem* node, const CMenuItemData& item) {
+MenuTreeNode* MakeNodes(CMenuItemData* item, NodeIndex* index) {
+    auto* node = new MenuTreeNode(item);
+    if (index != nullptr)
+        (*index)[item] = node;
+    AppendChildNodes(node, *item, index);
+    return node;
+}
+
+void AppendChildNodes(QTreeWidgetItem* node, const CMenuItemData& item, NodeIndex* index) {
+    if (item.children.empty())
+        return;
     QList<QTreeWidgetItem*> children;
     children.reserve(qsizetype(item.children.size()));
     for (const auto& child : item.children) {
-        if (child == nullptr)
-            continue;
-        auto* childNode = new MenuTreeNode(child.get());
-        AppendChildNodes(childNode, *child);
-        children.append(childNode);
+        if (child != nullptr)
+            children.append(MakeNodes(child.get(), index));
     }
     node->addChildren(children);
 }
 
-void FillTree(QTreeWidget* tree, const CMenuItemData& root) {
+void FillTree(QTreeWidget* tree, const CMenuItemData& root, NodeIndex* index) {
     tree->clear();
     // The nodes are built apart from the tree and handed over at once, then expanded at once:
     // inserting and expanding node by node makes the view lay itself out again every time.
     QList<QTreeWidgetItem*> topLevel;
     topLevel.reserve(qsizetype(root.children.size()));
+    if (index != nullptr)
+        index->clear();
     for (const auto& child : root.children) {
-        if (child == nullptr)
-            continue;
-        auto* node = new MenuTreeNode(child.get());
-        AppendChildNodes(node, *child);
-        topLevel.append(node);
+        if (child != nullptr)
+            topLevel.append(MakeNodes(child.get(), index));
     }
     tree->addTopLevelItems(topLevel);
     tree->expandAll();
