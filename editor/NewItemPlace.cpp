@@ -13,9 +13,7 @@ ItemPlace PlaceBelow(const ItemPlace& before, int32_t beforeHeight) {
     return place;
 }
 
-void PlaceNewItem(CMenuItemData* item, const CMenuItemData& parent, int row) {
-    if (item == nullptr)
-        return;
+bool PlaceOfNewItem(const CMenuItemData& parent, int row, ItemPlace* place) {
     const int count = static_cast<int>(parent.children.size());
     // A row out of range is the end, as for the document's insertion.
     if (row < 0 || row > count)
@@ -24,12 +22,18 @@ void PlaceNewItem(CMenuItemData* item, const CMenuItemData& parent, int row) {
     for (int i = row - 1; i >= 0 && before == nullptr; --i)
         before = parent.children[static_cast<size_t>(i)].get();
     if (before == nullptr)
-        return;
+        return false;
     int32_t width = 0;
     int32_t height = 0;
     before->ButtonSize(&width, &height);
-    const ItemPlace place =
-        PlaceBelow({before->x, before->y, before->hAlign, before->vAlign}, height);
+    *place = PlaceBelow({before->x, before->y, before->hAlign, before->vAlign}, height);
+    return true;
+}
+
+void PlaceNewItem(CMenuItemData* item, const CMenuItemData& parent, int row) {
+    ItemPlace place;
+    if (item == nullptr || !PlaceOfNewItem(parent, row, &place))
+        return;
     item->x = place.x;
     item->y = place.y;
     item->hAlign = place.hAlign;

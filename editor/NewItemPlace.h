@@ -27,6 +27,10 @@ struct ItemPlace {
 // middle, up from the bottom: the offset grows in each case).
 ItemPlace PlaceBelow(const ItemPlace& before, int32_t beforeHeight);
 
+// The place of an item that is (or is about to become) the child at `row` of `parent` (the end
+// when out of range): below the sibling before that row, its button measured as the screen would
+// show it. False for the first item of a level, which keeps the place it was made with.
+bool PlaceOfNewItem(const CMenuItemData& parent, int row, ItemPlace* place);
 // Gives `item`, about to become the child at `row` of `parent` (the end when out of range), the
 // place below the sibling before that row (its button measured as the screen would show it). The
 // first item of a level keeps the place it was made with.
