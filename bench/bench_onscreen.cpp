@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/CountingHost.h"
+#include "bench/Figures.h"
 #include "bench/Offscreen.h"
 #include "bench/RatioReporter.h"
 #include "composer/CAutoWidthImage.h"
@@ -182,13 +183,16 @@ int main(int argc, char** argv) {
 
         xui::bench::RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        std::printf("\nBuildScreen of 1,000 default buttons / 1,000 bare ComposeButton: %.2f\n",
-                    reporter.Ratio("BM_BuildScreen1000", "BM_BareComposeButton1000"));
-        std::printf("OnCursorMove over 1,000 buttons / bare scan of 1,000 rectangles: %.2f\n",
-                    reporter.Ratio("BM_CursorMove1000", "BM_BareRectScan1000"));
-        std::printf("tooltip colours of a 4 MB / 2 MB text colour value: %.2f\n",
-                    reporter.Ratio("BM_LoadTipColors/" + std::to_string(4 << 20),
-                                   "BM_LoadTipColors/" + std::to_string(2 << 20)));
+        xui::bench::Figures figures;
+        figures.Info("BuildScreen of 1,000 default buttons / 1,000 bare ComposeButton",
+                     reporter.Ratio("BM_BuildScreen1000", "BM_BareComposeButton1000"));
+        figures.Info("OnCursorMove over 1,000 buttons / bare scan of 1,000 rectangles",
+                     reporter.Ratio("BM_CursorMove1000", "BM_BareRectScan1000"));
+        figures.AtMost("tooltip colours of a 4 MB / 2 MB text colour value",
+                       reporter.Ratio("BM_LoadTipColors/" + std::to_string(4 << 20),
+                                      "BM_LoadTipColors/" + std::to_string(2 << 20)),
+                       2.3, "linear gives 2");
+        figures.Print();
         complete = reporter.Complete();
         GetOnScreenMenu(true);
         GetButtonComposer(true);

@@ -1,11 +1,15 @@
 // Undo figures of the menu editor's document, on the menus of bench/BenchMenu.h at 1,000 and at
-// 100,000 items, each opened in the editor window (whose tree, panel and action column follow
-// the document), measured in the same run:
+// 100,000 items, measured in the same run:
 //   - one-field edit as a step (the offset of a leaf), a move of one item among its siblings as a
-//     step, undo of each, redo of each: time at 100,000 items / at 1,000 items (a step holds only
-//     what it changes, so its cost should not grow with the menu);
-//   - each of those at 100,000 items / the same change made without a history (the item changed
-//     and the same signal sent, so the panes do the same work);
+//     step, undo of each, redo of each, made on the document alone: time at 100,000 items / at
+//     1,000 items (a step holds only what it changes, so its cost should not grow with the menu);
+//   - each of those on the document of the editor window, whose tree, panel and action column
+//     follow it (the leaf is the current item, so the panel shows each change), at 100,000
+//     items / the same change made there without a history (the item changed and the same signal
+//     sent, so the panes do the same work);
+//   - for reading: the window's figures at 100,000 / at 1,000. A row moved in the tree costs the
+//     tree view a walk over the persistent index it keeps of every open node, so with every node
+//     open a move there grows with the number of branches, history or not;
 //   - the heap that 100 kept one-field entries take on the 100,000-item menu.
 // The tree view lays its rows out again lazily, at its next paint; no event is processed while
 // the timed calls run.
@@ -50,18 +54,26 @@ struct Fixture {
         window.reset();
         GetMenuLibrary(true);
     }
-    // Opens the menu of `items` items; the leaf measured, a child of a parent of the deepest
-    // level with siblings to move among.
-    CMenuItemData* Open(int items) {
-        window->OpenMenu(menus[items]);
+    // Opens the menu of `items` items in the window (the leaf made current there) or in the
+    // document alone; the leaf measured, a child of a parent of the deepest level with siblings
+    // to move among.
+    CMenuItemData* Open(int items, bool inWindow) {
         CMenuItemData* item = menus[items]->root.get();
         while (!item->children.empty())
             item = item->children[item->children.size() / 2].get();
+        document = inWindow ? &window->Document() : &alone;
+        // The other one lets go of the menu, whose items the measured one moves.
+        window->OpenMenu(inWindow ? menus[items] : nullptr);
+        alone.Open(inWindow ? nullptr : menus[items]);
+        if (inWindow)
+            window->SelectItem(item);
         return item;
     }
-    MenuDocument& Document() { return window->Document(); }
+    MenuDocument& Document() { return *document; }
     std::map<int, CMenuData*> menus;
     std::unique_ptr<editor::CDlgMenuEditor> window;
+    MenuDocument alone;
+    MenuDocument* document = &alone;
 };
 
 Fixture* data = nullptr;
@@ -70,10 +82,14 @@ int Items(const benchmark::State& state) {
     return int(state.range(0));
 }
 
+CMenuItemData* Open(const benchmark::State& state) {
+    return data->Open(Items(state), state.range(1) != 0);
+}
+
 // --- one field ------------------------------------------------------------------------------
 
 void BM_FieldStep(benchmark::State& state) {
-    CMenuItemData* item = data->Open(Items(state));
+    CMenuItemData* item = Open(state);
     MenuDocument& document = data->Document();
     for (auto _ : state)
         document.SetFields(
@@ -87,7 +103,7 @@ void BM_FieldStep(benchmark::State& state) {
 }
 
 void BM_FieldBare(benchmark::State& state) {
-    CMenuItemData* item = data->Open(Items(state));
+    CMenuItemData* item = Open(state);
     MenuDocument& document = data->Document();
     for (auto _ : state) {
         item->x ^= 1;
@@ -144,11 +160,11 @@ auto FieldEdit(CMenuItemData* item) {
 }
 
 void BM_FieldUndo(benchmark::State& state) {
-    UndoAll(state, FieldEdit(data->Open(Items(state))));
+    UndoAll(state, FieldEdit(Open(state)));
 }
 
 void BM_FieldRedo(benchmark::State& state) {
-    RedoAll(state, FieldEdit(data->Open(Items(state))));
+    RedoAll(state, FieldEdit(Open(state)));
 }
 
 // --- one move -------------------------------------------------------------------------------
@@ -161,13 +177,13 @@ auto ItemMove(CMenuItemData* item) {
 }
 
 void BM_MoveStep(benchmark::State& state) {
-    auto move = ItemMove(data->Open(Items(state)));
+    auto move = ItemMove(Open(state));
     for (auto _ : state)
         move();
 }
 
 void BM_MoveBare(benchmark::State& state) {
-    CMenuItemData* item = data->Open(Items(state));
+    CMenuItemData* item = Open(state);
     MenuDocument& document = data->Document();
     for (auto _ : state) {
         CMenuItemData* parent = item->parent;
@@ -182,11 +198,11 @@ void BM_MoveBare(benchmark::State& state) {
 }
 
 void BM_MoveUndo(benchmark::State& state) {
-    UndoAll(state, ItemMove(data->Open(Items(state))));
+    UndoAll(state, ItemMove(Open(state)));
 }
 
 void BM_MoveRedo(benchmark::State& state) {
-    RedoAll(state, ItemMove(data->Open(Items(state))));
+    RedoAll(state, ItemMove(Open(state)));
 }
 
 // The bytes in use on the heap.
@@ -196,7 +212,7 @@ size_t HeapInUse() {
 
 // The heap 100 kept one-field entries take on the large menu.
 double KeptEntriesMegabytes() {
-    CMenuItemData* item = data->Open(kLarge);
+    CMenuItemData* item = data->Open(kLarge, false);
     MenuDocument& document = data->Document();
     const size_t before = HeapInUse();
     for (int i = 0; i < MenuDocument::kMostSteps; ++i) {
@@ -208,8 +224,9 @@ double KeptEntriesMegabytes() {
     return double(after > before ? after - before : 0) / (1024.0 * 1024.0);
 }
 
-std::string Name(const char* base, int items) {
-    return std::string(base) + "/" + std::to_string(items);
+// The run's name: on the document alone (0) or in the window (1).
+std::string Name(const char* base, int items, int inWindow) {
+    return std::string(base) + "/" + std::to_string(items) + "/" + std::to_string(inWindow);
 }
 
 }  // namespace
@@ -236,8 +253,9 @@ int main(int argc, char** argv) {
                  {"BM_MoveUndo", BM_MoveUndo},
                  {"BM_MoveRedo", BM_MoveRedo},
                  {"BM_MoveBare", BM_MoveBare}})
-            benchmark::RegisterBenchmark(name, run)->Arg(kSmall)->Arg(kLarge)->Unit(
-                benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(name, run)
+                ->ArgsProduct({{kSmall, kLarge}, {0, 1}})
+                ->Unit(benchmark::kMicrosecond);
         const double keptMegabytes = KeptEntriesMegabytes();
 
         xui::bench::RatioReporter reporter;
@@ -257,10 +275,13 @@ int main(int argc, char** argv) {
         };
         for (const auto& c : changes)
             figures.AtMost(std::string(c.label) + ": at 100,000 items / at 1,000",
-                           reporter.Ratio(Name(c.run, kLarge), Name(c.run, kSmall)), 1.5);
+                           reporter.Ratio(Name(c.run, kLarge, 0), Name(c.run, kSmall, 0)), 1.5);
         for (const auto& c : changes)
-            figures.AtMost(std::string(c.label) + " / the same change without history (100,000)",
-                           reporter.Ratio(Name(c.run, kLarge), Name(c.bare, kLarge)), 2);
+            figures.AtMost(std::string(c.label) + " in the window / without history (100,000)",
+                           reporter.Ratio(Name(c.run, kLarge, 1), Name(c.bare, kLarge, 1)), 2);
+        for (const auto& c : changes)
+            figures.Info(std::string(c.label) + " in the window: at 100,000 items / at 1,000",
+                         reporter.Ratio(Name(c.run, kLarge, 1), Name(c.run, kSmall, 1)));
         figures.AtMost("heap of 100 kept one-field entries on 100,000 items (MB)", keptMegabytes,
                        1);
         figures.Print();

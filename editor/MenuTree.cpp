@@ -35,6 +35,14 @@ void AppendChildNodes(QTreeWidgetItem* node, const CMenuItemData& item, NodeInde
     node->addChildren(children);
 }
 
+void ExpandBranches(QTreeWidgetItem* node) {
+    if (node->childCount() == 0)
+        return;
+    node->setExpanded(true);
+    for (int i = 0; i < node->childCount(); ++i)
+        ExpandBranches(node->child(i));
+}
+
 void FillTree(QTreeWidget* tree, const CMenuItemData& root, NodeIndex* index) {
     tree->clear();
     // The nodes are built apart from the tree and handed over at once, then expanded at once:
@@ -48,7 +56,12 @@ void FillTree(QTreeWidget* tree, const CMenuItemData& root, NodeIndex* index) {
             topLevel.append(MakeNodes(child.get(), index));
     }
     tree->addTopLevelItems(topLevel);
-    tree->expandAll();
+    // Only nodes with children are opened: the view keeps a persistent index for each open
+    // node, which every later insertion or removal of a row walks, so opening the leaves too (as
+    // QTreeView::expandAll does) would make each such change cost the whole tree. The view lays
+    // itself out once afterwards.
+    for (QTreeWidgetItem* node : topLevel)
+        ExpandBranches(node);
 }
 
 std::vector<std::string> PathOfNode(const QTreeWidgetItem* node) {

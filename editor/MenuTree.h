@@ -32,6 +32,8 @@ CMenuItemData* ItemOfNode(const QTreeWidgetItem* node);
 // Empties the tree, then shows every item below `root` (not the root itself), children in list
 // order, every node expanded. Each node made goes into `index` when one is given.
 void FillTree(QTreeWidget* tree, const CMenuItemData& root, NodeIndex* index = nullptr);
+// Opens `node` and every node below it that has children (leaves stay as they are).
+void ExpandBranches(QTreeWidgetItem* node);
 // Appends the nodes of `item`'s children (and theirs) below `node`, in list order.
 void AppendChildNodes(QTreeWidgetItem* node, const CMenuItemData& item, NodeIndex* index = nullptr);
 // The node of `item` and of everything below it, not yet in a tree.

@@ -1,23 +1,13 @@
 #include "editor/MenuTreePane.h"
 
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include "editor/GuardedSelection.h"
 #include "menudata/CMenuData.h"
 
 namespace xui::editor {
-namespace {
-
-// Opens `node` and every node below it that has children.
-void ExpandAll(QTreeWidgetItem* node) {
-    if (node->childCount() == 0)
-        return;
-    node->setExpanded(true);
-    for (int i = 0; i < node->childCount(); ++i)
-        ExpandAll(node->child(i));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 MenuTreePane::MenuTreePane(MenuDocument& document, QTreeWidget* tree, QObject* parent)
     : QObject(parent), document_(document), tree_(tree) {
@@ -140,7 +130,7 @@ void MenuTreePane::ItemsInserted(CMenuItemData* parent, int row, int count) {
         MenuTreeNode* node = MakeNodes(parent->children[std::size_t(i)].get(), &nodes_);
         InsertNode(parentNode, i, node);
         // Shown as a freshly opened menu shows it, below an opened parent.
-        ExpandAll(node);
+        ExpandBranches(node);
     }
     if (parentNode != nullptr && !parentNode->isExpanded())
         parentNode->setExpanded(true);
@@ -162,6 +152,9 @@ void MenuTreePane::ItemsAboutToBeRemoved(CMenuItemData* parent, int row, int cou
         following_ = saved;
         NodeSelected(tree_->currentItem());
     }
+    // A node left without children is shown as a leaf is: closed.
+    if (parentNode != nullptr && parentNode->childCount() == 0)
+        parentNode->setExpanded(false);
 }
 
 void MenuTreePane::ItemMoved(CMenuItemData* item, CMenuItemData* fromParent, int fromRow,
@@ -176,14 +169,23 @@ void MenuTreePane::ItemMoved(CMenuItemData* item, CMenuItemData* fromParent, int
     // and the selection inside it stays.
     const std::vector<bool> expanded = ExpansionOf(node);
     CMenuItemData* selected = ItemOfNode(tree_->currentItem());
+    const bool selectedMoves = selected != nullptr && item->Contains(selected);
     holding_ = true;
-    TakeNode(fromNode, fromRow);
-    InsertNode(toNode, toRow, node);
-    ApplyExpansion(node, expanded);
-    if (toNode != nullptr && !toNode->isExpanded())
-        toNode->setExpanded(true);
-    if (selected != nullptr && item->Contains(selected))
-        tree_->setCurrentItem(NodeOf(selected));
+    {
+        // The current node leaving and coming back is no change of the current item: the view
+        // is not told of it, or it would lay out every row at once to repaint the two; it
+        // repaints the moved rows at its next paint.
+        const QSignalBlocker quiet(selectedMoves ? selection_.data() : nullptr);
+        TakeNode(fromNode, fromRow);
+        if (fromNode != nullptr && fromNode->childCount() == 0)
+            fromNode->setExpanded(false);
+        InsertNode(toNode, toRow, node);
+        ApplyExpansion(node, expanded);
+        if (toNode != nullptr && !toNode->isExpanded())
+            toNode->setExpanded(true);
+        if (selectedMoves)
+            tree_->setCurrentItem(NodeOf(selected));
+    }
     holding_ = false;
 }
 
