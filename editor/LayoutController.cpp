@@ -208,7 +208,8 @@ bool LayoutController::OnPointer(const ButtonPointer& pointer) {
         drag.width = width;
         drag.height = height;
         for (const auto& sibling : button->parent->children) {
-            if (sibling.get() != button && !sibling->hidden)
+            // Only buttons that show (made, in the view) have a place to snap to.
+            if (sibling.get() != button && !sibling->hidden && sibling->composed != nullptr)
                 drag.others.push_back(sibling->rect);
         }
         drag_ = std::move(drag);

@@ -12,7 +12,7 @@ constexpr double kTipTextSize = 20.0;
 constexpr double kCreationRelativeHeight = 0.05;
 }  // namespace
 
-CVexaButton::CVexaButton() {
+ButtonElements::ButtonElements() {
     for (ButtonImage& image : images) {
         image.record.relHeight = kCreationRelativeHeight;
         // The width follows the image's proportion (0.05 x width / height); before there is an
@@ -46,10 +46,6 @@ void CVexaButton::CopyFromItem(const CMenuItemData& item) {
     hoverPic = item.hoverPic;
     downPic = item.downPic;
     picWidth = item.picWidth;
-    const int32_t anchor = AnchorOfAlignment(hAlign, vAlign);
-    for (ButtonImage& image : images)
-        image.record.anchor = anchor;
-    tip.anchor = TipAnchorOfSide(tipSide);
 }
 
 bool CVexaButton::SameLook(const CVexaButton& other) const {

@@ -365,19 +365,19 @@ TEST_F(LayoutMode, ADoubleClickShowsTheSubItemsAndTheWayBackShowsTheLevelAbove) 
 }
 
 TEST_F(LayoutMode, EveryChangeShowsAtOnceAndOnlyTheChangedButtonIsMadeAgain) {
-    const zkv3d::Guid aImage = ButtonOf(*a_).images[0].id;
-    const zkv3d::Guid bImage = ButtonOf(*b_).images[0].id;
+    const zkv3d::Guid aImage = ButtonOf(*a_).composed->images[0].id;
+    const zkv3d::Guid bImage = ButtonOf(*b_).composed->images[0].id;
     // A new name for B: B's pictures are made again, A's stay.
     editor::ItemFields fields = editor::FieldsOf(*b_);
     fields.name = "乙";
     fields.normalPic.clear();
     fields.x = 500;
     document_.SetFields(b_, fields, "改");
-    EXPECT_EQ(ButtonOf(*a_).images[0].id, aImage);
-    EXPECT_NE(ButtonOf(*b_).images[0].id, bImage);
+    EXPECT_EQ(ButtonOf(*a_).composed->images[0].id, aImage);
+    EXPECT_NE(ButtonOf(*b_).composed->images[0].id, bImage);
     EXPECT_EQ(Element(bImage), nullptr);
     EXPECT_EQ(ButtonOf(*b_).rect.left, 500);
-    EXPECT_FALSE(Element(ButtonOf(*b_).images[0].id)->hidden);
+    EXPECT_FALSE(Element(ButtonOf(*b_).composed->images[0].id)->hidden);
     // Undo shows the button as it was.
     document_.Undo();
     EXPECT_EQ(ButtonOf(*b_).rect, (ViewRect{300, 10, 396, 42}));
@@ -407,6 +407,30 @@ TEST_F(LayoutMode, EveryChangeShowsAtOnceAndOnlyTheChangedButtonIsMadeAgain) {
     document_.SetCurrent(c1_);
     EXPECT_EQ(shown_->CurrentLevel(), &ButtonOf(*c_));
     EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(LayoutMode, ButtonsPutInOrTakenOutOnOtherLevelsShowWhenTheirLevelDoes) {
+    // Put into C's level while the top level shows: made when C's level shows.
+    auto made = MakeItem("C2", 200, 10, 1, 1, picture_);
+    CMenuItemData* added = document_.InsertItem(c_, 1, std::move(made), "插入");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(shown_->CurrentLevel(), shown_->Root());
+    EXPECT_EQ(ButtonOf(*added).composed, nullptr);
+    document_.SetCurrent(added);
+    EXPECT_EQ(shown_->CurrentLevel(), &ButtonOf(*c_));
+    ASSERT_NE(ButtonOf(*added).composed, nullptr);
+    EXPECT_EQ(ButtonOf(*added).rect, (ViewRect{200, 10, 296, 42}));
+    EXPECT_FALSE(Element(ButtonOf(*added).composed->images[0].id)->hidden);
+
+    // C taken out while its level shows: the top level shows instead, nothing points into it.
+    document_.RemoveItem(c_, "删除");
+    EXPECT_EQ(shown_->CurrentLevel(), shown_->Root());
+    EXPECT_EQ(shown_->Root()->children.size(), 2u);
+    Click({20, 20});
+    EXPECT_EQ(document_.Current(), a_);
+    document_.Undo();
+    ASSERT_EQ(shown_->Root()->children.size(), 3u);
+    EXPECT_EQ(shown_->Root()->children[2]->children.size(), 3u);
 }
 
 }  // namespace
