@@ -77,8 +77,13 @@ CDlgMenuEditor::CDlgMenuEditor() {
     tree_ = std::make_unique<MenuTreePane>(*document_, ui.menuTree);
     panel_ = std::make_unique<ItemPanelPane>(*document_, ui, this);
     actions_ = std::make_unique<ActionColumnPane>(*document_, ui, this);
-    // The tree's selection moves once the panel's edits, if any, have reached their item.
-    tree_->SetLeaveCheck([this] { return panel_->ApplyEditsIfAny(); });
+    // The tree's selection moves once the panel's edits, if it holds any, have reached their
+    // item; otherwise a selection change costs nothing in proportion to the menu.
+    tree_->SetLeaveCheck([this] {
+        if (!panel_->HoldsEdit() && !actions_->ReportHoldsOtherActions())
+            return true;
+        return ApplyPendingEdits();
+    });
     SetUpLayout();
 
     focusTimer.setInterval(kFocusPeriodMs);

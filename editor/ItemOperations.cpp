@@ -25,7 +25,11 @@ void TellTooDeep(CDlgMenuEditor& editor) {
 }  // namespace
 
 bool CDlgMenuEditor::ApplyPendingEdits() {
-    return panel_->ApplyPendingEdits();
+    StepScope step(*document_, "修改菜单项");
+    if (!panel_->ApplyPendingEdits())
+        return false;
+    actions_->ApplyReportRows();
+    return true;
 }
 
 void CDlgMenuEditor::SelectNew(QTreeWidgetItem* node) {
