@@ -12,7 +12,7 @@
 //     open a move there grows with the number of branches, history or not;
 //   - the heap that 100 kept one-field entries take on the 100,000-item menu.
 // The tree view lays its rows out again lazily, at its next paint; no event is processed while
-// the timed calls run.
+// the timed calls run. Each figure takes the median of five repetitions.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -229,9 +229,11 @@ double KeptEntriesMegabytes() {
     return double(after > before ? after - before : 0) / (1024.0 * 1024.0);
 }
 
-// The run's name: on the document alone (0) or in the window (1).
+// The run's name: on the document alone (0) or in the window (1); the median of its five
+// repetitions, which a shared machine disturbs less than a single run.
 std::string Name(const char* base, int items, int inWindow) {
-    return std::string(base) + "/" + std::to_string(items) + "/" + std::to_string(inWindow);
+    return std::string(base) + "/" + std::to_string(items) + "/" + std::to_string(inWindow) +
+           "/repeats:5_median";
 }
 
 }  // namespace
@@ -260,6 +262,8 @@ int main(int argc, char** argv) {
                  {"BM_MoveBare", BM_MoveBare}})
             benchmark::RegisterBenchmark(name, run)
                 ->ArgsProduct({{kSmall, kLarge}, {0, 1}})
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true)
                 ->Unit(benchmark::kMicrosecond);
         const double keptMegabytes = KeptEntriesMegabytes();
 
