@@ -1,9 +1,11 @@
 #include "editor/CDlgMenuEditor.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <QWindow>
@@ -84,6 +86,7 @@ CDlgMenuEditor::CDlgMenuEditor() {
             return true;
         return ApplyPendingEdits();
     });
+    SetUpLayout();
 
     focusTimer.setInterval(kFocusPeriodMs);
     connect(&focusTimer, &QTimer::timeout, this, &CDlgMenuEditor::FollowFocus);
@@ -105,7 +108,9 @@ CDlgMenuEditor::~CDlgMenuEditor() {
     focusTimer.stop();
     if (owner != nullptr)
         owner->removeEventFilter(this);
-    // The panes go before the document they follow, both before the form's widgets.
+    // The panes go before the document they follow, both before the form's widgets; the layout
+    // mode first, which gives the clicks on the 3D view back to the actions.
+    layout_.reset();
     drops_.reset();
     actions_.reset();
     panel_.reset();
@@ -185,6 +190,13 @@ void CDlgMenuEditor::showEvent(QShowEvent* event) {
     if (owner != nullptr && windowHandle() != nullptr && owner->windowHandle() != nullptr &&
         windowHandle()->transientParent() != owner->windowHandle())
         windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+void CDlgMenuEditor::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    // A hidden editor lays nothing out: the clicks on the 3D view are the actions' again.
+    if (layout_ != nullptr && !isMinimized())
+        layout_->SetOn(false);
 }
 
 bool CDlgMenuEditor::event(QEvent* event) {
@@ -392,6 +404,34 @@ void CDlgMenuEditor::ApplyCommandStates() {
     const auto states = CommandStates(context);
     for (std::size_t i = 0; i < kEditorCommandCount; ++i)
         commands[i]->setEnabled(states[i]);
+    // The layout mode shows what a preview shows; once on, it can always be turned off.
+    ui.actionLayoutMode->setEnabled(layout_->On() || states[std::size_t(EditorCommand::kPreview)]);
+}
+
+void CDlgMenuEditor::SetUpLayout() {
+    layout_ = std::make_unique<LayoutController>(*document_);
+    ui.actionLayoutMode->setToolTip(ui.actionLayoutMode->statusTip());
+    // A press on a button selects its item as a click in the tree does, the panel's checks
+    // first.
+    layout_->SetSelector([this](CMenuItemData* item) {
+        SelectItem(item);
+        return FindCurrentItem() == item;
+    });
+    layout_->SetPreviewer([this] {
+        CVexaMenu* screen = nullptr;
+        return Preview() && (screen = GetOnScreenMenu(false, true)) != nullptr &&
+               screen->Showing() && screen->Menu() == CurrentMenu();
+    });
+    connect(ui.actionLayoutMode, &QAction::toggled, this, [this](bool on) {
+        if (!layout_->SetOn(on) || layout_->On() != on) {
+            const QSignalBlocker quiet(ui.actionLayoutMode);
+            ui.actionLayoutMode->setChecked(layout_->On());
+        }
+    });
+    connect(layout_.get(), &LayoutController::modeChanged, this, [this](bool on) {
+        const QSignalBlocker quiet(ui.actionLayoutMode);
+        ui.actionLayoutMode->setChecked(on);
+    });
 }
 
 void CDlgMenuEditor::OpenTreeContextMenu(const QPoint& at) {

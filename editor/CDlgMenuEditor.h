@@ -13,6 +13,7 @@
 #include "editor/CommandStates.h"
 #include "editor/ItemDrop.h"
 #include "editor/ItemPanelPane.h"
+#include "editor/LayoutController.h"
 #include "editor/MenuDocument.h"
 #include "editor/MenuTreePane.h"
 #include "editor/TreeDragDrop.h"
@@ -60,6 +61,8 @@ public:
     ItemPanelPane& Panel() { return *panel_; }
     ActionColumnPane& ActionColumn() { return *actions_; }
     TreeDragDrop& TreeDrops() { return *drops_; }
+    // The layout mode on the 3D view ("在屏幕上布局(&L)").
+    LayoutController& Layout() { return *layout_; }
 
     // --- the menu and its tree ---
 
@@ -185,12 +188,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Connects the commands of the menu bar and the button "应用菜单到屏幕".
     void ConnectCommands();
+    // Makes the layout mode's controller and ties it to its entry and to the tree.
+    void SetUpLayout();
     void SetUpUndo();
     // What the window shows after an entry was taken back or done again.
     void ShowRestored();
@@ -215,6 +221,7 @@ private:
     std::unique_ptr<ItemPanelPane> panel_;
     std::unique_ptr<ActionColumnPane> actions_;
     std::unique_ptr<TreeDragDrop> drops_;
+    std::unique_ptr<LayoutController> layout_;
 
     QTimer focusTimer;
     std::array<QAction*, kEditorCommandCount> commands{};
