@@ -1,6 +1,12 @@
 #pragma once
+#include <QBrush>
+#include <QLineF>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
 #include <QRectF>
+#include <QString>
 #include <vector>
 
 #include "viewer/scene/Camera.h"
@@ -9,11 +15,60 @@
 
 namespace viewer {
 
-// Draws the scene as the camera sees it into a `width` x `height` view: sky, pipes below the
-// ground (seen through the hole), the ground, areas and roads, flat-shaded buildings, labels.
-// No label is drawn over the `covered` parts of the view (what the overlay puts there).
+// What the scene draws as the camera sees it into a `width` x `height` view, worked out once and
+// then painted in any number of horizontal bands, each on its own painter (and thread): sky,
+// pipes below the ground (seen through the hole), the ground, areas and roads, flat-shaded
+// buildings; then the labels, over the whole view. No label is drawn over the `covered` parts of
+// the view (what the overlay puts there). Without `antialias` every edge is drawn jagged (a
+// reference of what drawing costs at least).
+class SceneDrawing {
+public:
+    SceneDrawing(const Scene& scene, const SceneState& state, const Camera& camera, int width,
+                 int height, const std::vector<QRectF>& covered = {}, bool antialias = true);
+
+    // Paints what of the scene but its labels lies in `band` (view pixels; the painter clips
+    // to it, or its device ends there). Only reads the drawing: bands may be painted at once.
+    void PaintBand(QPainter& painter, const QRectF& band) const;
+    // Paints the labels over the whole view.
+    void PaintLabels(QPainter& painter) const;
+
+    // The number of shapes painted over the whole view, labels left out.
+    size_t ShapeCount() const { return shapes_.size(); }
+
+    // One thing to paint: a polygon, a path, lines or a gradient rectangle with its pen and
+    // brush, or a change of the clip. `bounds` (view pixels, pen included) says which bands
+    // need it; an empty one, every band.
+    struct Shape {
+        enum class Kind { kRect, kPath, kPolygon, kLines, kClip, kNoClip };
+        Kind kind = Kind::kPolygon;
+        QPen pen{Qt::NoPen};
+        QBrush brush{Qt::NoBrush};
+        QRectF rect;
+        QPainterPath path;
+        QPolygonF polygon;
+        std::vector<QLineF> lines;
+        QRectF bounds;
+    };
+    // A label that is drawn: a road's name along the road (a sweep label), or a name on a pin.
+    struct DrawnLabel {
+        QString text;
+        bool sweep = false;
+        QPointF centre;  // sweep: the middle of its box; pin: the pin's foot
+        double angle = 0;
+        QRectF box;
+    };
+
+private:
+    std::vector<Shape> shapes_;
+    std::vector<DrawnLabel> labels_;  // far to near
+    bool antialias_ = true;
+
+    friend class SceneDrawingBuilder;
+};
+
+// Draws the scene into the whole view at once on the caller's thread.
 void RenderScene(QPainter& painter, const Scene& scene, const SceneState& state,
                  const Camera& camera, int width, int height,
-                 const std::vector<QRectF>& covered = {});
+                 const std::vector<QRectF>& covered = {}, bool antialias = true);
 
 }  // namespace viewer

@@ -6,9 +6,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include "viewer/scene/SceneRenderer.h"
 #include "viewer/scene/ViewKeys.h"
-#include "viewer/services/OverlayPainter.h"
 #include "zkv3d/message_codes.h"
 
 namespace viewer {
@@ -63,17 +61,14 @@ QImage ViewWidget::Snapshot() {
     QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     QPainter p(&image);
-    RenderScene(p, host_->scene(), host_->state(), host_->camera(), width(), height(),
-                OverlayPictureRects(host_->overlay(), width(), height()));
-    PaintOverlay(p, host_->overlay(), width(), height());
+    frame_.Paint(p, *host_, width(), height(), ratio);
+    p.end();
     return image;
 }
 
 void ViewWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    RenderScene(p, host_->scene(), host_->state(), host_->camera(), width(), height(),
-                OverlayPictureRects(host_->overlay(), width(), height()));
-    PaintOverlay(p, host_->overlay(), width(), height());
+    frame_.Paint(p, *host_, width(), height(), devicePixelRatioF());
 }
 
 void ViewWidget::resizeEvent(QResizeEvent*) {

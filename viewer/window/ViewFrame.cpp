@@ -1,0 +1,89 @@
+#include "viewer/window/ViewFrame.h"
+
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "viewer/scene/SceneRenderer.h"
+#include "viewer/services/OverlayPainter.h"
+
+namespace viewer {
+namespace {
+
+// Device rows of a band: enough bands for every core of a large view, and few enough that
+// each band's own work (its clip, the shapes crossing its edges) stays small.
+constexpr int kBandRows = 100;
+constexpr int kMostThreads = 16;
+
+}  // namespace
+
+ViewFrame::ViewFrame() {
+    SetThreads(QThread::idealThreadCount());
+}
+
+ViewFrame::~ViewFrame() {
+    pool_.waitForDone();
+}
+
+void ViewFrame::SetThreads(int threads) {
+    // The caller's thread paints bands too.
+    pool_.setMaxThreadCount(std::clamp(threads, 1, kMostThreads) - 1);
+}
+
+int ViewFrame::BandCount(int deviceHeight) {
+    return std::max(1, (deviceHeight + kBandRows - 1) / kBandRows);
+}
+
+const QImage& ViewFrame::ScenePicture(SceneHost& host, int width, int height, double ratio) {
+    const Camera& camera = host.camera();
+    const std::vector<QRectF> covered = OverlayPictureRects(host.overlay(), width, height);
+    Key key{
+        true,         host.SceneNumber(), host.state(), camera.target, camera.distance, camera.yaw,
+        camera.pitch, camera.fovY,        width,        height,        ratio,           covered};
+    if (key == key_ && !picture_.isNull())
+        return picture_;
+
+    const int deviceWidth = std::max(1, int(std::lround(width * ratio)));
+    const int deviceHeight = std::max(1, int(std::lround(height * ratio)));
+    if (picture_.width() != deviceWidth || picture_.height() != deviceHeight)
+        picture_ = QImage(deviceWidth, deviceHeight, QImage::Format_RGB32);
+    picture_.setDevicePixelRatio(ratio);
+    const SceneDrawing drawing(host.scene(), host.state(), camera, width, height, covered);
+
+    // Each band paints into its own rows of the one picture.
+    const int bands = BandCount(deviceHeight);
+    uchar* bits = picture_.bits();  // on this thread: the picture is not shared then
+    const qsizetype stride = picture_.bytesPerLine();
+    std::atomic<int> next{0};
+    auto paintBands = [&] {
+        for (int band = next++; band < bands; band = next++) {
+            const int top = int(int64_t(deviceHeight) * band / bands);
+            const int bottom = int(int64_t(deviceHeight) * (band + 1) / bands);
+            const QRectF rect(0, top / ratio, width, (bottom - top) / ratio);
+            // A painter of the whole picture: a painter whose device ends at the band's edges
+            // would draw thin lines a pixel aside where they cross them.
+            QImage whole(bits, deviceWidth, deviceHeight, stride, QImage::Format_RGB32);
+            whole.setDevicePixelRatio(ratio);
+            QPainter p(&whole);
+            drawing.PaintBand(p, rect);
+        }
+    };
+    const int helpers = std::min(pool_.maxThreadCount(), bands - 1);
+    for (int i = 0; i < helpers; ++i)
+        pool_.start(paintBands);
+    paintBands();
+    pool_.waitForDone();
+
+    QPainter p(&picture_);
+    drawing.PaintLabels(p);
+    key_ = std::move(key);
+    return picture_;
+}
+
+void ViewFrame::Paint(QPainter& painter, SceneHost& host, int width, int height, double ratio) {
+    painter.drawImage(QPointF(0, 0), ScenePicture(host, width, height, ratio));
+    PaintOverlay(painter, host.overlay(), width, height);
+}
+
+}  // namespace viewer
