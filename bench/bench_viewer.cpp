@@ -102,7 +102,7 @@ double MedianFrame(const std::function<void()>& frame) {
 struct FrameFigure {
     std::string name;
     int width, height;
-    double median, bare;
+    double median, bare, oneThread;
 };
 
 // Frames of `host` at width x height: painted as the view paints itself (the camera turning a
@@ -122,6 +122,19 @@ FrameFigure MeasureFrames(const std::string& name, viewer::SceneHost& host, int 
         QPainter p(&screen);
         frame.Paint(p, host, width, height, 1.0);
     });
+    // The same frames painted on the caller's thread alone: what the bands cost without help.
+    viewer::ViewFrame alone;
+    alone.SetThreads(1);
+    if (sameScene) {
+        QPainter p(&screen);
+        alone.Paint(p, host, width, height, 1.0);
+    }
+    const double oneThread = MedianFrame([&] {
+        if (!sameScene)
+            turn();
+        QPainter p(&screen);
+        alone.Paint(p, host, width, height, 1.0);
+    });
     const double bare = MedianFrame([&] {
         turn();
         QPainter p(&screen);
@@ -132,7 +145,7 @@ FrameFigure MeasureFrames(const std::string& name, viewer::SceneHost& host, int 
     std::printf("frame %s %dx%d median_ms %.2f bare_ms %.2f ratio %.2f\n", name.c_str(), width,
                 height, median, bare, median / bare);
     std::fflush(stdout);
-    return {name, width, height, median, bare};
+    return {name, width, height, median, bare, oneThread};
 }
 
 // The frames of the demo and of the city; false when the demo cannot be set up.
@@ -192,6 +205,7 @@ bool MeasureAllFrames(xui::bench::Figures* figures) {
                                   std::to_string(f.height) + " median ms";
         figures->AtMost(label, f.median, goals[i], i == 1 ? flush : "");
         figures->Info("  against bare (one thread, no antialiasing)", f.median / f.bare);
+        figures->Info("  the same frame on one thread, ms", f.oneThread);
     }
     figures->Info("threads painting bands (cores)", QThread::idealThreadCount());
     return true;

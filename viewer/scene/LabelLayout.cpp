@@ -46,8 +46,8 @@ BoxIndex::BoxIndex(std::vector<Box> boxes) : boxes_(std::move(boxes)), asked_(bo
         footprint += std::max(b.high.x - b.low.x, b.high.y - b.low.y);
     }
     // Cells about twice a box across, at most 256 a side.
-    cell_ = std::max({2 * footprint / double(boxes_.size()), (x1 - x0_) / 256, (y1 - y0_) / 256,
-                      0.01});
+    cell_ =
+        std::max({2 * footprint / double(boxes_.size()), (x1 - x0_) / 256, (y1 - y0_) / 256, 0.01});
     columns_ = int((x1 - x0_) / cell_) + 1;
     rows_ = int((y1 - y0_) / cell_) + 1;
     cells_.resize(size_t(columns_) * size_t(rows_));

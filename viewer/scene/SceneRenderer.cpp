@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QTransform>
@@ -16,6 +17,11 @@ namespace {
 
 constexpr double kHoleDepth = 5.0;
 constexpr int kHoleSides = 40;
+// A building's storeys: a window band kWindowBand metres high every kStorey metres, kept
+// kWindowInset of the wall's width from its ends.
+constexpr double kStorey = 3.2;
+constexpr double kWindowBand = 1.2;
+constexpr double kWindowInset = 0.06;
 
 QPolygonF ToPolygon(const std::vector<Projected>& points) {
     QPolygonF poly;
@@ -389,10 +395,18 @@ private:
                 if (poly.size() < 3)
                     continue;
                 double lit = 0.55 + 0.5 * std::max(0.0, Dot(s.normal, light));
-                faces.push_back({Length(centre - eye), ToPolygon(poly), Shade(o.color, lit),
-                                 Shade(o.color, 0.45)});
-                // Window bands on the walls make the height readable.
-                if (s.normal.z == 0)
+                QColor fill = Shade(o.color, lit);
+                // Window bands on the walls make the height readable. Bands less than a pixel
+                // high are not drawn one by one: the wall takes their share of colour, as their
+                // antialiased edges would give it.
+                const bool wall = s.normal.z == 0;
+                const bool fine =
+                    wall && cam_.Scale(cam_.ToCamera(centre).z, h_) * kWindowBand < 1.0;
+                if (fine)
+                    fill = Mix(fill, WindowColor(lit), WindowShare(c.z, top));
+                faces.push_back(
+                    {Length(centre - eye), ToPolygon(poly), fill, Shade(o.color, 0.45)});
+                if (wall && !fine)
                     AddWindowBands(faces, v[s.a], v[s.b], c.z, top, centre, eye, o.color, lit);
             }
         });
@@ -406,21 +420,38 @@ private:
     void AddWindowBands(std::vector<Face>& faces, Vec3 a, Vec3 b, double bottom, double top,
                         Vec3 centre, Vec3 eye, uint32_t color, double lit) {
         Vec3 out = Normalized(Cross(b - a, {0, 0, 1})) * 0.05;
-        for (double z = bottom + 2.0; z + 1.2 < top; z += 3.2) {
+        for (double z = bottom + 2.0; z + kWindowBand < top; z += kStorey) {
             Vec3 p0{a.x, a.y, z}, p1{b.x, b.y, z};
-            Vec3 inset = (b - a) * 0.06;
+            Vec3 inset = (b - a) * kWindowInset;
             inset.z = 0;
-            std::vector<Projected> band = ProjectPolygon(
-                cam_,
-                {p0 + inset + out, p1 - inset + out, Vec3{p1.x, p1.y, z + 1.2} - inset + out,
-                 Vec3{p0.x, p0.y, z + 1.2} + inset + out},
-                w_, h_);
+            std::vector<Projected> band =
+                ProjectPolygon(cam_,
+                               {p0 + inset + out, p1 - inset + out,
+                                Vec3{p1.x, p1.y, z + kWindowBand} - inset + out,
+                                Vec3{p0.x, p0.y, z + kWindowBand} + inset + out},
+                               w_, h_);
             if (band.size() < 3)
                 continue;
             // Slightly nearer than the wall so it sorts in front of it.
-            faces.push_back({Length(centre - eye) - 0.01, ToPolygon(band),
-                             Shade(0xFF3A4D63, lit * 1.2), QColor(0, 0, 0, 0)});
+            faces.push_back({Length(centre - eye) - 0.01, ToPolygon(band), WindowColor(lit),
+                             QColor(0, 0, 0, 0)});
         }
+    }
+
+    static QColor WindowColor(double lit) { return Shade(0xFF3A4D63, lit * 1.2); }
+
+    // The share of a wall from `bottom` to `top` its window bands cover.
+    static double WindowShare(double bottom, double top) {
+        int bands = 0;
+        for (double z = bottom + 2.0; z + kWindowBand < top; z += kStorey)
+            ++bands;
+        return top > bottom ? bands * kWindowBand * (1 - 2 * kWindowInset) / (top - bottom) : 0;
+    }
+
+    static QColor Mix(const QColor& a, const QColor& b, double share) {
+        return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * share,
+                                a.greenF() + (b.greenF() - a.greenF()) * share,
+                                a.blueF() + (b.blueF() - a.blueF()) * share, a.alphaF());
     }
 
     // A place a label may be drawn at: a road's name along the road (a sweep label), or a name
@@ -491,8 +522,23 @@ private:
         for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
             const Label& label = labels[it->label];
             const LabelPlace& place = label.places[it->place];
-            d_.labels_.push_back({label.text, label.sweep, place.centre, place.angle, place.box});
+            QRectF bounds = place.outline.boundingRect();
+            if (!label.sweep)
+                bounds |= QRectF(place.centre.x() - 1, place.centre.y() - 19, 2, 20);
+            d_.labels_.push_back({label.text, label.sweep, place.centre, place.angle, place.box,
+                                  bounds.adjusted(-2, -2, 2, 2)});
         }
+    }
+
+    // The width of a label's text: the same names are measured frame after frame.
+    static double TextWidth(const QFontMetricsF& fm, const QString& text) {
+        thread_local QHash<QString, double> widths;
+        auto found = widths.constFind(text);
+        if (found != widths.cend())
+            return *found;
+        if (widths.size() > 100000)
+            widths.clear();
+        return *widths.insert(text, fm.horizontalAdvance(text));
     }
 
     bool BehindABuilding(Vec3 point, const SceneObject* own) {
@@ -524,7 +570,7 @@ private:
             angle -= 180;
         if (angle < -90)
             angle += 180;
-        const double tw = fm.horizontalAdvance(text);
+        const double tw = TextWidth(fm, text);
         const QRectF box(-tw / 2 - 3, -fm.height() / 2, tw + 6, fm.height());
         for (double f : {0.5, 0.35, 0.65, 0.2, 0.8}) {
             LabelPlace place;
@@ -560,7 +606,7 @@ private:
         place.anchor = at;
         place.centre = QPointF(base->x, base->y);
         const QPointF tip(base->x, base->y - 18);
-        const double tw = fm.horizontalAdvance(text) + 10;
+        const double tw = TextWidth(fm, text) + 10;
         place.box = QRectF(tip.x() - tw / 2, tip.y() - fm.height() - 4, tw, fm.height() + 4);
         place.outline = QPolygonF(place.box);
         places->push_back(place);
@@ -604,7 +650,10 @@ void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
         }
         if (!shape.bounds.isNull() && !shape.bounds.intersects(band))
             continue;
-        p.setPen(Unshared(shape.pen));
+        if (shape.pen.style() == Qt::SolidLine || shape.pen.style() == Qt::NoPen)
+            p.setPen(shape.pen);
+        else
+            p.setPen(Unshared(shape.pen));
         p.setBrush(shape.brush);
         switch (shape.kind) {
             case Shape::Kind::kRect:
@@ -641,16 +690,14 @@ void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
                 break;
         }
     }
-    p.restore();
-}
-
-void SceneDrawing::PaintLabels(QPainter& p) const {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, antialias_);
+    // The labels, far to near, over everything.
+    p.setClipRect(band);
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPixelSize(13);
     p.setFont(font);
     for (const DrawnLabel& label : labels_) {
+        if (!label.bounds.intersects(band))
+            continue;
         if (label.sweep) {
             p.save();
             p.translate(label.centre);
@@ -679,7 +726,6 @@ void RenderScene(QPainter& painter, const Scene& scene, const SceneState& state,
                  bool antialias) {
     const SceneDrawing drawing(scene, state, camera, width, height, covered, antialias);
     drawing.PaintBand(painter, QRectF(0, 0, width, height));
-    drawing.PaintLabels(painter);
 }
 
 }  // namespace viewer

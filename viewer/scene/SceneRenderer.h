@@ -17,8 +17,8 @@ namespace viewer {
 
 // What the scene draws as the camera sees it into a `width` x `height` view, worked out once and
 // then painted in any number of horizontal bands, each on its own painter (and thread): sky,
-// pipes below the ground (seen through the hole), the ground, areas and roads, flat-shaded
-// buildings; then the labels, over the whole view. No label is drawn over the `covered` parts of
+// the ground, areas and roads, the hole with the pipes below the ground, flat-shaded
+// buildings, then the labels. No label is drawn over the `covered` parts of
 // the view (what the overlay puts there). Without `antialias` every edge is drawn jagged (a
 // reference of what drawing costs at least).
 class SceneDrawing {
@@ -26,11 +26,9 @@ public:
     SceneDrawing(const Scene& scene, const SceneState& state, const Camera& camera, int width,
                  int height, const std::vector<QRectF>& covered = {}, bool antialias = true);
 
-    // Paints what of the scene but its labels lies in `band` (view pixels; the painter clips
-    // to it, or its device ends there). Only reads the drawing: bands may be painted at once.
+    // Paints what of the scene lies in `band` (view pixels) and nothing outside it. Only reads
+    // the drawing: bands may be painted at once, on painters of the same picture.
     void PaintBand(QPainter& painter, const QRectF& band) const;
-    // Paints the labels over the whole view.
-    void PaintLabels(QPainter& painter) const;
 
     // The number of shapes painted over the whole view, labels left out.
     size_t ShapeCount() const { return shapes_.size(); }
@@ -56,6 +54,7 @@ public:
         QPointF centre;  // sweep: the middle of its box; pin: the pin's foot
         double angle = 0;
         QRectF box;
+        QRectF bounds;  // on the view, its pin included
     };
 
 private:

@@ -13,7 +13,7 @@ namespace {
 
 // Device rows of a band: enough bands for every core of a large view, and few enough that
 // each band's own work (its clip, the shapes crossing its edges) stays small.
-constexpr int kBandRows = 100;
+constexpr int kBandRows = 50;
 constexpr int kMostThreads = 16;
 
 }  // namespace
@@ -75,9 +75,8 @@ const QImage& ViewFrame::ScenePicture(SceneHost& host, int width, int height, do
     paintBands();
     pool_.waitForDone();
 
-    QPainter p(&picture_);
-    drawing.PaintLabels(p);
     key_ = std::move(key);
+    ++scenePaints_;
     return picture_;
 }
 

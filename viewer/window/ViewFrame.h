@@ -39,6 +39,8 @@ public:
     void SetThreads(int threads);
     // The bands of a picture `deviceHeight` device pixels high.
     static int BandCount(int deviceHeight);
+    // How many times the scene was painted.
+    uint64_t ScenePaints() const { return scenePaints_; }
 
 private:
     // What the picture shows; a kept picture whose key differs is out of date.
@@ -57,6 +59,7 @@ private:
     QThreadPool pool_;
     QImage picture_;
     Key key_;
+    uint64_t scenePaints_ = 0;
 };
 
 }  // namespace viewer
