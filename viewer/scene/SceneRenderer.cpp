@@ -8,6 +8,8 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
 #include <optional>
 
 #include "viewer/scene/LabelLayout.h"
@@ -150,24 +152,39 @@ public:
     using Shape = SceneDrawing::Shape;
 
     SceneDrawingBuilder(SceneDrawing* d, const Scene& s, const SceneState& st, const Camera& c,
-                        int w, int h, const std::vector<QRectF>& covered)
-        : d_(*d), scene_(s), state_(st), cam_(c), w_(w), h_(h), covered_(covered) {}
+                        int w, int h, const std::vector<QRectF>& covered, QThreadPool* helpers)
+        : d_(*d),
+          scene_(s),
+          state_(st),
+          cam_(c),
+          w_(w),
+          h_(h),
+          covered_(covered),
+          helpers_(helpers) {}
 
     void Run() {
         DrawSky();
-        DrawGround();
-        ForEachShown(ObjectKind::kArea, [&](const SceneObject& o) { DrawArea(o); });
-        ForEachShown(ObjectKind::kRoad, [&](const SceneObject& o) { DrawRoad(o); });
         if (state_.hasHole) {
-            // The pit is painted over the ground, cut to the hole's rim: cutting the hole out
-            // of everything on the ground instead costs every shape there a clip of the view.
-            Clip(HolePath(0.0));
             DrawHoleWalls();
+            Clip(HoleRim());
             DrawPipes();
             NoClip();
         }
+        DrawGround();
+        ForEachShown(ObjectKind::kArea, [&](const SceneObject& o) { DrawArea(o); });
+        ForEachShown(ObjectKind::kRoad, [&](const SceneObject& o) { DrawRoad(o); });
+        NoClip();
+        // The labels only read the scene: a helper lays them out while the buildings are
+        // worked out here, when one is free.
+        std::promise<void> labelled;
+        std::function<void()> labels = [&] {
+            DrawLabels();
+            labelled.set_value();
+        };
+        if (helpers_ == nullptr || !helpers_->tryStart(labels))
+            labels();
         DrawBuildings();
-        DrawLabels();
+        labelled.get_future().wait();
     }
 
 private:
@@ -211,10 +228,14 @@ private:
         d_.shapes_.push_back(std::move(shape));
     }
 
-    void Clip(QPainterPath path) {
+    // Clips what follows to the polygon (`outside`: to everything but it; bands away from it
+    // are then not clipped at all).
+    void Clip(QPolygonF polygon, bool outside = false) {
         Shape shape;
         shape.kind = Shape::Kind::kClip;
-        shape.path = std::move(path);
+        shape.outside = outside;
+        shape.bounds = polygon.boundingRect().adjusted(-2, -2, 2, 2);
+        shape.polygon = std::move(polygon);
         d_.shapes_.push_back(std::move(shape));
     }
 
@@ -242,6 +263,12 @@ private:
         if (ring.size() >= 3)
             path.addPolygon(ToPolygon(ring)), path.closeSubpath();
         return path;
+    }
+
+    // The hole's edge at the ground on the view.
+    QPolygonF HoleRim() const {
+        return ToPolygon(
+            ProjectPolygon(cam_, Circle(state_.holeCentre, scene_.holeRadius, 0.0), w_, h_));
     }
 
     void DrawHoleWalls() {
@@ -314,7 +341,18 @@ private:
             ProjectPolygon(cam_, {{-hw, -hd, 0}, {hw, -hd, 0}, {hw, hd, 0}, {-hw, hd, 0}}, w_, h_);
         if (quad.size() < 3)
             return;
-        Polygon(ToPolygon(quad), Qt::NoPen, QColor::fromRgba(scene_.groundColor));
+        if (state_.hasHole) {
+            QPainterPath ground;
+            ground.addPolygon(ToPolygon(quad));
+            ground.closeSubpath();
+            const QPainterPath hole = HolePath(0.0);
+            Polygon(ground.subtracted(hole).toFillPolygon(), Qt::NoPen,
+                    QColor::fromRgba(scene_.groundColor));
+            // Everything on the ground is cut by the hole too.
+            Clip(HoleRim(), true);
+        } else {
+            Polygon(ToPolygon(quad), Qt::NoPen, QColor::fromRgba(scene_.groundColor));
+        }
         // A faint 50 m grid helps to read distances.
         std::vector<QLineF> grid;
         for (double x = -hw; x <= hw + 1e-6; x += 50)
@@ -619,13 +657,14 @@ private:
     int w_, h_;
     const std::vector<QRectF>& covered_;
     std::optional<BoxIndex> buildings_;  // the buildings shown, made when a label asks
+    QThreadPool* helpers_;
 };
 
 SceneDrawing::SceneDrawing(const Scene& scene, const SceneState& state, const Camera& camera,
                            int width, int height, const std::vector<QRectF>& covered,
-                           bool antialias)
+                           bool antialias, QThreadPool* helpers)
     : antialias_(antialias) {
-    SceneDrawingBuilder(this, scene, state, camera, width, height, covered).Run();
+    SceneDrawingBuilder(this, scene, state, camera, width, height, covered, helpers).Run();
 }
 
 void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
@@ -638,10 +677,22 @@ void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
     const QRectF rows = band.adjusted(-4, -2, 4, 2);
     for (const Shape& shape : shapes_) {
         switch (shape.kind) {
-            case Shape::Kind::kClip:
+            case Shape::Kind::kClip: {
+                // The clip is made of the band's own rows of the polygon, as the shapes are.
                 p.setClipRect(band);
-                p.setClipPath(Unshared(shape.path), Qt::IntersectClip);
+                const bool meets = shape.bounds.intersects(band);
+                if (shape.outside && !meets)
+                    continue;
+                QPainterPath clip;
+                if (shape.outside)
+                    clip.addRect(
+                        QRectF(band.left() - 10, rows.top(), band.width() + 20, rows.height()));
+                if (meets)
+                    clip.addPolygon(ClipToRows(shape.polygon, rows.top(), rows.bottom()));
+                clip.closeSubpath();
+                p.setClipPath(clip, Qt::IntersectClip);
                 continue;
+            }
             case Shape::Kind::kNoClip:
                 p.setClipRect(band);
                 continue;
@@ -672,16 +723,25 @@ void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
                 break;
             case Shape::Kind::kLines: {
                 const double width = shape.pen.widthF();
-                // Wide solid strokes are cut to the band too; thin lines (drawn a pixel at a
-                // time from their ends) and dashed ones (whose dashes start at their ends) are
-                // drawn whole.
-                const bool cut = width * ratio > 1.0 && shape.pen.style() == Qt::SolidLine;
+                // Wide solid strokes are cut to the band too, and dashed ones with their dashes
+                // moved on by what was cut; thin lines (drawn a pixel at a time from their ends)
+                // are drawn whole.
+                const bool solid = shape.pen.style() == Qt::SolidLine;
+                const bool cut = width * ratio > 1.0;
                 const double m = width / 2 + 2;
                 for (QLineF line : shape.lines) {
                     if (!LineBounds(line, width).intersects(band))
                         continue;
-                    if (cut && !ClipLine(&line, band.adjusted(-m, -m, m, m)))
-                        continue;
+                    if (cut) {
+                        const QPointF start = line.p1();
+                        if (!ClipLine(&line, band.adjusted(-m, -m, m, m)))
+                            continue;
+                        if (!solid) {
+                            QPen pen = Unshared(shape.pen);
+                            pen.setDashOffset(QLineF(start, line.p1()).length() / width);
+                            p.setPen(pen);
+                        }
+                    }
                     p.drawLine(line);
                 }
                 break;

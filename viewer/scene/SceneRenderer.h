@@ -7,6 +7,7 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <QThreadPool>
 #include <vector>
 
 #include "viewer/scene/Camera.h"
@@ -23,8 +24,10 @@ namespace viewer {
 // reference of what drawing costs at least).
 class SceneDrawing {
 public:
+    // `helpers`, when given, may take a part of the work on one of its threads.
     SceneDrawing(const Scene& scene, const SceneState& state, const Camera& camera, int width,
-                 int height, const std::vector<QRectF>& covered = {}, bool antialias = true);
+                 int height, const std::vector<QRectF>& covered = {}, bool antialias = true,
+                 QThreadPool* helpers = nullptr);
 
     // Paints what of the scene lies in `band` (view pixels) and nothing outside it. Only reads
     // the drawing: bands may be painted at once, on painters of the same picture.
@@ -34,8 +37,8 @@ public:
     size_t ShapeCount() const { return shapes_.size(); }
 
     // One thing to paint: a polygon, a path, lines or a gradient rectangle with its pen and
-    // brush, or a change of the clip. `bounds` (view pixels, pen included) says which bands
-    // need it; an empty one, every band.
+    // brush, or a change of the clip (to a polygon, or to everything but it). `bounds` (view
+    // pixels, pen included) says which bands need it; an empty one, every band.
     struct Shape {
         enum class Kind { kRect, kPath, kPolygon, kLines, kClip, kNoClip };
         Kind kind = Kind::kPolygon;
@@ -46,6 +49,7 @@ public:
         QPolygonF polygon;
         std::vector<QLineF> lines;
         QRectF bounds;
+        bool outside = false;  // a clip to everything but the polygon
     };
     // A label that is drawn: a road's name along the road (a sweep label), or a name on a pin.
     struct DrawnLabel {

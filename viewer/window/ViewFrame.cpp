@@ -13,7 +13,7 @@ namespace {
 
 // Device rows of a band: enough bands for every core of a large view, and few enough that
 // each band's own work (its clip, the shapes crossing its edges) stays small.
-constexpr int kBandRows = 50;
+constexpr int kBandRows = 100;
 constexpr int kMostThreads = 16;
 
 }  // namespace
@@ -49,7 +49,8 @@ const QImage& ViewFrame::ScenePicture(SceneHost& host, int width, int height, do
     if (picture_.width() != deviceWidth || picture_.height() != deviceHeight)
         picture_ = QImage(deviceWidth, deviceHeight, QImage::Format_RGB32);
     picture_.setDevicePixelRatio(ratio);
-    const SceneDrawing drawing(host.scene(), host.state(), camera, width, height, covered);
+    const SceneDrawing drawing(host.scene(), host.state(), camera, width, height, covered, true,
+                               &pool_);
 
     // Each band paints into its own rows of the one picture.
     const int bands = BandCount(deviceHeight);
