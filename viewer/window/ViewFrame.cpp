@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 #include "viewer/scene/SceneRenderer.h"
 #include "viewer/services/OverlayPainter.h"
@@ -52,29 +55,47 @@ const QImage& ViewFrame::ScenePicture(SceneHost& host, int width, int height, do
     const SceneDrawing drawing(host.scene(), host.state(), camera, width, height, covered, true,
                                &pool_);
 
-    // Each band paints into its own rows of the one picture.
-    const int bands = BandCount(deviceHeight);
+    // Each band paints into its own rows of the one picture. The helpers take bands as they
+    // come free; the frame waits for the bands, not for the helpers: on a busy machine a helper
+    // may start only when every band is done, and then finds nothing left to do.
+    struct Bands {
+        std::atomic<int> next{0};
+        int count = 0;
+        int done = 0;
+        std::mutex mutex;
+        std::condition_variable allDone;
+    };
+    auto work = std::make_shared<Bands>();
+    work->count = BandCount(deviceHeight);
     uchar* bits = picture_.bits();  // on this thread: the picture is not shared then
     const qsizetype stride = picture_.bytesPerLine();
-    std::atomic<int> next{0};
-    auto paintBands = [&] {
-        for (int band = next++; band < bands; band = next++) {
-            const int top = int(int64_t(deviceHeight) * band / bands);
-            const int bottom = int(int64_t(deviceHeight) * (band + 1) / bands);
+    const SceneDrawing* scene = &drawing;
+    auto paintBands = [work, scene, bits, stride, deviceWidth, deviceHeight, width, ratio] {
+        for (int band = work->next++; band < work->count; band = work->next++) {
+            const int top = int(int64_t(deviceHeight) * band / work->count);
+            const int bottom = int(int64_t(deviceHeight) * (band + 1) / work->count);
             const QRectF rect(0, top / ratio, width, (bottom - top) / ratio);
-            // A painter of the whole picture: a painter whose device ends at the band's edges
-            // would draw thin lines a pixel aside where they cross them.
-            QImage whole(bits, deviceWidth, deviceHeight, stride, QImage::Format_RGB32);
-            whole.setDevicePixelRatio(ratio);
-            QPainter p(&whole);
-            drawing.PaintBand(p, rect);
+            {
+                // A painter of the whole picture: a painter whose device ends at the band's
+                // edges would draw thin lines a pixel aside where they cross them.
+                QImage whole(bits, deviceWidth, deviceHeight, stride, QImage::Format_RGB32);
+                whole.setDevicePixelRatio(ratio);
+                QPainter p(&whole);
+                scene->PaintBand(p, rect);
+            }
+            std::lock_guard<std::mutex> lock(work->mutex);
+            if (++work->done == work->count)
+                work->allDone.notify_all();
         }
     };
-    const int helpers = std::min(pool_.maxThreadCount(), bands - 1);
+    const int helpers = std::min(pool_.maxThreadCount(), work->count - 1);
     for (int i = 0; i < helpers; ++i)
         pool_.start(paintBands);
     paintBands();
-    pool_.waitForDone();
+    {
+        std::unique_lock<std::mutex> lock(work->mutex);
+        work->allDone.wait(lock, [&] { return work->done == work->count; });
+    }
 
     key_ = std::move(key);
     ++scenePaints_;
