@@ -109,7 +109,8 @@ struct FrameFigure {
 // little each frame unless `sameScene`), and bare: the scene on one thread, no antialiasing.
 FrameFigure MeasureFrames(const std::string& name, viewer::SceneHost& host, int width, int height,
                           bool sameScene) {
-    QImage screen(width, height, QImage::Format_ARGB32_Premultiplied);
+    // The window's backing store on a 24-bit X screen.
+    QImage screen(width, height, QImage::Format_RGB32);
     viewer::ViewFrame frame;
     auto turn = [&] { host.camera().yaw += 0.002; };
     if (sameScene) {

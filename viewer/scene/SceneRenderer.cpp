@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <optional>
 
 #include "viewer/scene/LabelLayout.h"
@@ -406,10 +407,42 @@ private:
     }
 
     void DrawBuildings() {
-        const Vec3 light = Normalized({0.4, -0.6, 0.8});
-        Vec3 eye = cam_.Eye();
+        std::vector<const SceneObject*> boxes;
+        ForEachShown(ObjectKind::kBox, [&](const SceneObject& o) { boxes.push_back(&o); });
+        // The faces of many buildings are worked out in parts, on helpers where they are free,
+        // and put together in the buildings' order again.
+        constexpr size_t kPart = 256;
+        const size_t parts = (boxes.size() + kPart - 1) / kPart;
+        std::vector<std::vector<Face>> partFaces(parts);
+        std::vector<std::promise<void>> partsDone(parts);
+        for (size_t part = 0; part < parts; ++part) {
+            std::function<void()> work = [&, part] {
+                const size_t end = std::min(boxes.size(), (part + 1) * kPart);
+                for (size_t i = part * kPart; i < end; ++i)
+                    AddFaces(*boxes[i], &partFaces[part]);
+                partsDone[part].set_value();
+            };
+            if (part == 0 || helpers_ == nullptr || !helpers_->tryStart(work))
+                work();
+        }
         std::vector<Face> faces;
-        ForEachShown(ObjectKind::kBox, [&](const SceneObject& o) {
+        for (size_t part = 0; part < parts; ++part) {
+            partsDone[part].get_future().wait();
+            std::move(partFaces[part].begin(), partFaces[part].end(), std::back_inserter(faces));
+        }
+        std::stable_sort(faces.begin(), faces.end(),
+                         [](const Face& a, const Face& b) { return a.depth > b.depth; });
+        for (Face& f : faces)
+            Polygon(std::move(f.polygon), f.edge.alpha() ? QPen(f.edge, 1) : QPen(Qt::NoPen),
+                    f.fill);
+    }
+
+    // The faces of a building the eye sees, with their window bands.
+    void AddFaces(const SceneObject& o, std::vector<Face>* out) const {
+        std::vector<Face>& faces = *out;
+        const Vec3 light = Normalized({0.4, -0.6, 0.8});
+        const Vec3 eye = cam_.Eye();
+        {
             Vec3 c = o.points[0];
             double hx = o.size.x / 2, hy = o.size.y / 2, top = c.z + o.size.z;
             Vec3 v[8] = {{c.x - hx, c.y - hy, c.z}, {c.x + hx, c.y - hy, c.z},
@@ -447,16 +480,11 @@ private:
                 if (wall && !fine)
                     AddWindowBands(faces, v[s.a], v[s.b], c.z, top, centre, eye, o.color, lit);
             }
-        });
-        std::stable_sort(faces.begin(), faces.end(),
-                         [](const Face& a, const Face& b) { return a.depth > b.depth; });
-        for (Face& f : faces)
-            Polygon(std::move(f.polygon), f.edge.alpha() ? QPen(f.edge, 1) : QPen(Qt::NoPen),
-                    f.fill);
+        }
     }
 
     void AddWindowBands(std::vector<Face>& faces, Vec3 a, Vec3 b, double bottom, double top,
-                        Vec3 centre, Vec3 eye, uint32_t color, double lit) {
+                        Vec3 centre, Vec3 eye, uint32_t color, double lit) const {
         Vec3 out = Normalized(Cross(b - a, {0, 0, 1})) * 0.05;
         for (double z = bottom + 2.0; z + kWindowBand < top; z += kStorey) {
             Vec3 p0{a.x, a.y, z}, p1{b.x, b.y, z};

@@ -103,7 +103,11 @@ const QImage& ViewFrame::ScenePicture(SceneHost& host, int width, int height, do
 }
 
 void ViewFrame::Paint(QPainter& painter, SceneHost& host, int width, int height, double ratio) {
+    // The picture covers the view: copied, not blended.
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), ScenePicture(host, width, height, ratio));
+    painter.restore();
     PaintOverlay(painter, host.overlay(), width, height);
 }
 
