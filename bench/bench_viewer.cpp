@@ -117,11 +117,13 @@ FrameFigure MeasureFrames(const std::string& name, viewer::SceneHost& host, int 
         QPainter p(&screen);
         frame.Paint(p, host, width, height, 1.0);
     }
+    // A frame where only the overlay changed paints what the view would ask for then.
     const double median = MedianFrame([&] {
         if (!sameScene)
             turn();
+        const QRegion area = frame.ChangedArea(host, width, height, 1.0);
         QPainter p(&screen);
-        frame.Paint(p, host, width, height, 1.0);
+        frame.Paint(p, host, width, height, 1.0, area);
     });
     // The same frames painted on the caller's thread alone: what the bands cost without help.
     viewer::ViewFrame alone;

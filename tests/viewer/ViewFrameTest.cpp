@@ -13,6 +13,7 @@
 #include "viewer/scene/SceneJson.h"
 #include "viewer/scene/SceneRenderer.h"
 #include "viewer/services/HostLog.h"
+#include "viewer/services/OverlayService.h"
 #include "viewer/services/SceneHost.h"
 #include "viewer/window/ViewFrame.h"
 
@@ -169,4 +170,61 @@ TEST(SceneDrawing, WindowBandsLessThanAPixelHighGiveWayToTheirShareOfColour) {
     };
     // Near, every window band is a shape of its own; from 3 km away none is.
     EXPECT_GT(shapes(200), shapes(3000) + 20);
+}
+
+TEST(ViewFrame, AChangeOfTheOverlayAlonePaintsAgainOnlyWhereTheOverlayWasAndIs) {
+    NeedApplication();
+    HostLog log;
+    SceneHost host(&log);
+    host.viewSize = [](int* w, int* h) { *w = 320, *h = 200; };
+    host.SetScene(District());
+    OverlayService& overlay = host.overlay();
+    overlay.CreateGroup("g", 1, 2);
+    zkv3d::ImageElementRecord button;
+    button.width = 40, button.height = 16;
+    button.relWidth = 40.0 / 320, button.relHeight = 16.0 / 200;
+    button.x = 0.05, button.y = 0.1;
+    button.pixels.assign(size_t(40) * 16, 0xFF3060C0u);
+    zkv3d::Guid buttonId, tipId;
+    ASSERT_TRUE(overlay.CreateImageElement(button, &buttonId, 1.0));
+    zkv3d::TextElementRecord tip;
+    tip.text = "飞到东门";
+    tip.x = 0.2, tip.y = 0.1;
+    tip.color = 0xFFFFFFFFu;
+    ASSERT_TRUE(overlay.CreateTextElement(tip, 0, &tipId));
+
+    ViewFrame frame;
+    const QRect view(0, 0, 320, 200);
+    EXPECT_EQ(frame.ChangedArea(host, 320, 200, 1.0), QRegion(view));  // nothing painted yet
+    QImage screen(320, 200, QImage::Format_RGB32);
+    {
+        QPainter p(&screen);
+        frame.Paint(p, host, 320, 200, 1.0);
+    }
+    // The tooltip moves: the area is where it was and where it is, and the button.
+    tip.x = 0.6, tip.y = 0.7;
+    ASSERT_TRUE(overlay.PlaceTextElement(tipId, tip, 0));
+    const QRegion area = frame.ChangedArea(host, 320, 200, 1.0);
+    EXPECT_TRUE(area.contains(QPoint(int(0.2 * 320) + 2, int(0.1 * 200) + 2)));
+    EXPECT_TRUE(area.contains(QPoint(int(0.6 * 320) + 2, int(0.7 * 200) + 2)));
+    EXPECT_TRUE(area.contains(QPoint(16 + 5, 20 + 5)));
+    EXPECT_FALSE(area.contains(QPoint(300, 10)));
+    EXPECT_FALSE(area.contains(QPoint(10, 190)));
+    // Painting only there over the last frame gives the frame painted whole.
+    QImage partly = screen.copy();
+    {
+        QPainter p(&partly);
+        frame.Paint(p, host, 320, 200, 1.0, area);
+    }
+    EXPECT_EQ(frame.ScenePaints(), 1u);
+    ViewFrame other;
+    QImage whole(320, 200, QImage::Format_RGB32);
+    {
+        QPainter p(&whole);
+        other.Paint(p, host, 320, 200, 1.0);
+    }
+    EXPECT_EQ(partly, whole);
+    // A change of the scene's picture is the whole view again.
+    host.camera().yaw += 0.01;
+    EXPECT_EQ(frame.ChangedArea(host, 320, 200, 1.0), QRegion(view));
 }

@@ -38,14 +38,35 @@ int ViewFrame::BandCount(int deviceHeight) {
     return std::max(1, (deviceHeight + kBandRows - 1) / kBandRows);
 }
 
+ViewFrame::Key ViewFrame::KeyOf(SceneHost& host, int width, int height, double ratio) const {
+    const Camera& camera = host.camera();
+    return {true,
+            host.SceneNumber(),
+            host.state(),
+            camera.target,
+            camera.distance,
+            camera.yaw,
+            camera.pitch,
+            camera.fovY,
+            width,
+            height,
+            ratio,
+            OverlayPictureRects(host.overlay(), width, height)};
+}
+
+QRegion ViewFrame::ChangedArea(SceneHost& host, int width, int height, double ratio) {
+    const QRect all(0, 0, width, height);
+    if (picture_.isNull() || !(KeyOf(host, width, height, ratio) == key_))
+        return all;
+    return (overlayArea_ | OverlayArea(host.overlay(), width, height)) & all;
+}
+
 const QImage& ViewFrame::ScenePicture(SceneHost& host, int width, int height, double ratio) {
     const Camera& camera = host.camera();
-    const std::vector<QRectF> covered = OverlayPictureRects(host.overlay(), width, height);
-    Key key{
-        true,         host.SceneNumber(), host.state(), camera.target, camera.distance, camera.yaw,
-        camera.pitch, camera.fovY,        width,        height,        ratio,           covered};
+    Key key = KeyOf(host, width, height, ratio);
     if (key == key_ && !picture_.isNull())
         return picture_;
+    const std::vector<QRectF>& covered = key.covered;
 
     const int deviceWidth = std::max(1, int(std::lround(width * ratio)));
     const int deviceHeight = std::max(1, int(std::lround(height * ratio)));
@@ -102,13 +123,19 @@ const QImage& ViewFrame::ScenePicture(SceneHost& host, int width, int height, do
     return picture_;
 }
 
-void ViewFrame::Paint(QPainter& painter, SceneHost& host, int width, int height, double ratio) {
-    // The picture covers the view: copied, not blended.
+void ViewFrame::Paint(QPainter& painter, SceneHost& host, int width, int height, double ratio,
+                      const QRegion& area) {
+    const QImage& picture = ScenePicture(host, width, height, ratio);
     painter.save();
+    if (!area.isEmpty() && !area.contains(QRect(0, 0, width, height)))
+        painter.setClipRegion(area);
+    // The picture covers the view: copied, not blended.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPointF(0, 0), ScenePicture(host, width, height, ratio));
-    painter.restore();
+    painter.drawImage(QPointF(0, 0), picture);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     PaintOverlay(painter, host.overlay(), width, height);
+    painter.restore();
+    overlayArea_ = OverlayArea(host.overlay(), width, height);
 }
 
 }  // namespace viewer

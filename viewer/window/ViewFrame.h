@@ -1,7 +1,9 @@
 #pragma once
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <QRectF>
+#include <QRegion>
 #include <QThreadPool>
 #include <cstdint>
 #include <vector>
@@ -26,8 +28,13 @@ public:
     ViewFrame& operator=(const ViewFrame&) = delete;
 
     // Paints the frame of `host` over a `width` x `height` view whose device has `ratio` device
-    // pixels per pixel.
-    void Paint(QPainter& painter, SceneHost& host, int width, int height, double ratio);
+    // pixels per pixel; within `area` only, when one is given (the view keeps the rest).
+    void Paint(QPainter& painter, SceneHost& host, int width, int height, double ratio,
+               const QRegion& area = {});
+    // What of the view a frame must paint again after a change: while the kept picture still
+    // shows the scene, the area the overlay painted last and the area it paints now; else the
+    // whole view.
+    QRegion ChangedArea(SceneHost& host, int width, int height, double ratio);
     // The scene's picture at `ratio` (its device pixel ratio set), made again only when what it
     // shows changed.
     const QImage& ScenePicture(SceneHost& host, int width, int height, double ratio);
@@ -56,7 +63,10 @@ private:
         bool operator==(const Key&) const = default;
     };
 
+    Key KeyOf(SceneHost& host, int width, int height, double ratio) const;
+
     QThreadPool pool_;
+    QRegion overlayArea_;  // what the overlay painted last
     QImage picture_;
     Key key_;
     uint64_t scenePaints_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QWindow>
@@ -17,7 +18,10 @@ ViewWidget::ViewWidget(SceneHost* host, QWidget* parent) : QWidget(parent), host
     setFocusPolicy(Qt::StrongFocus);
     host_->viewSize = [this](int* w, int* h) { ViewSize(w, h); };
     host_->viewPixelRatio = [this] { return devicePixelRatioF(); };
-    host_->onRedraw = [this] { update(); };
+    // A change of the overlay alone paints again only where the overlay was and is.
+    host_->onRedraw = [this] {
+        update(frame_.ChangedArea(*host_, width(), height(), devicePixelRatioF()));
+    };
     clock_.start();
     host_->clock = [this] { return clock_.elapsed() / 1000.0; };
     ticker_.setInterval(SceneHost::kTickMilliseconds);
@@ -66,9 +70,9 @@ QImage ViewWidget::Snapshot() {
     return image;
 }
 
-void ViewWidget::paintEvent(QPaintEvent*) {
+void ViewWidget::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    frame_.Paint(p, *host_, width(), height(), devicePixelRatioF());
+    frame_.Paint(p, *host_, width(), height(), devicePixelRatioF(), event->region());
 }
 
 void ViewWidget::resizeEvent(QResizeEvent*) {
