@@ -39,8 +39,10 @@ BoxIndex::BoxIndex(std::vector<Box> boxes) : boxes_(std::move(boxes)), asked_(bo
     if (boxes_.empty())
         return;
     double x1 = boxes_[0].high.x, y1 = boxes_[0].high.y, footprint = 0;
+    top_ = boxes_[0].high.z;
     x0_ = boxes_[0].low.x, y0_ = boxes_[0].low.y;
     for (const Box& b : boxes_) {
+        top_ = std::max(top_, b.high.z);
         x0_ = std::min(x0_, b.low.x), y0_ = std::min(y0_, b.low.y);
         x1 = std::max(x1, b.high.x), y1 = std::max(y1, b.high.y);
         footprint += std::max(b.high.x - b.low.x, b.high.y - b.low.y);
@@ -93,6 +95,9 @@ bool BoxIndex::Hits(Vec3 from, Vec3 to, const void* own) const {
             t0 = std::clamp((row - fy) / (ty - fy), 0.0, 1.0);
             t1 = std::clamp((row + 1 - fy) / (ty - fy), 0.0, 1.0);
         }
+        // Where the segment passes over this row higher than every box, none is hit there.
+        if (std::min(from.z + (to.z - from.z) * t0, from.z + (to.z - from.z) * t1) > top_ + 1e-6)
+            continue;
         const double xa = fx + (tx - fx) * t0, xb = fx + (tx - fx) * t1;
         const int c0 = std::max(0, int(std::floor(std::min(xa, xb))) - 1);
         const int c1 = std::min(columns_ - 1, int(std::floor(std::max(xa, xb))) + 1);

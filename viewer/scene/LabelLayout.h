@@ -27,6 +27,7 @@ public:
 private:
     std::vector<Box> boxes_;
     double x0_ = 0, y0_ = 0, cell_ = 1;
+    double top_ = 0;  // the highest roof
     int columns_ = 0, rows_ = 0;
     std::vector<std::vector<int>> cells_;  // the boxes over each cell, row by row
     mutable std::vector<uint32_t> asked_;  // per box: the question that last tested it
