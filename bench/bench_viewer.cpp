@@ -229,11 +229,12 @@ int main(int argc, char** argv) {
     xui::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string one = "BM_LogPanelLine/" + std::to_string(1 << 20);
-    std::printf("\nlog panel, a 2 MB / a 1 MB line: %.2f\n",
-                reporter.Ratio("BM_LogPanelLine/" + std::to_string(2 << 20), one));
-    std::printf("log panel, a 1 MB / a 100-character line: %.2f\n",
-                reporter.Ratio(one, "BM_LogPanelLine/100"));
     xui::bench::Figures figures;
+    figures.AtMost("log panel, a 2 MB / a 1 MB line",
+                   reporter.Ratio("BM_LogPanelLine/" + std::to_string(2 << 20), one), 2.3,
+                   "linear gives 2");
+    figures.Info("log panel, a 1 MB / a 100-character line",
+                 reporter.Ratio(one, "BM_LogPanelLine/100"));
     const bool framed = MeasureAllFrames(&figures);
     figures.Print();
     benchmark::Shutdown();
