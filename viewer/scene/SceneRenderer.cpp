@@ -760,8 +760,9 @@ void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
                 for (QLineF line : shape.lines) {
                     if (!LineBounds(line, width).intersects(band))
                         continue;
+                    bool flat = false;
                     if (cut) {
-                        const QPointF start = line.p1();
+                        const QPointF start = line.p1(), end = line.p2();
                         if (!ClipLine(&line, band.adjusted(-m, -m, m, m)))
                             continue;
                         if (!solid) {
@@ -769,8 +770,20 @@ void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
                             pen.setDashOffset(QLineF(start, line.p1()).length() / width);
                             p.setPen(pen);
                         }
+                        // Cut at both ends, the stroke's ends lie outside the band, caps and
+                        // all: flat ends are cheaper to draw.
+                        flat = solid && shape.pen.capStyle() != Qt::FlatCap && line.p1() != start &&
+                               line.p2() != end;
                     }
-                    p.drawLine(line);
+                    if (flat) {
+                        QPen pen = shape.pen;
+                        pen.setCapStyle(Qt::FlatCap);
+                        p.setPen(pen);
+                        p.drawLine(line);
+                        p.setPen(shape.pen);
+                    } else {
+                        p.drawLine(line);
+                    }
                 }
                 break;
             }
