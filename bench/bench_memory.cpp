@@ -7,7 +7,12 @@
 //     pictures (1.00: each picture once);
 //   - the time to show them, 10,000 / 1,000 (10.00: linear);
 //   - peak memory of 20 buttons showing a 5,600 x 5,600 PNG (refused: default buttons) and
-//     20 buttons showing a 4,096 x 4,096 PNG (the largest shown), against the program with none.
+//     20 buttons showing a 4,096 x 4,096 PNG (the largest shown), against the program with none;
+//   - 40 buttons each showing a 4,096 x 4,096 PNG of its own: the decoded pictures shown stay
+//     within kShownPictureBudget, the rest are default buttons;
+//   - a menu file with one item whose name is 1 MB and 50 MB long, read and shown, against the
+//     same file read and not shown: the caption lays out only what can show on the widest
+//     button.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,13 +27,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/Figures.h"
 #include "bench/Offscreen.h"
 #include "composer/CAutoWidthImage.h"
 #include "core/HostServices.h"
 #include "menudata/CMenuData.h"
+#include "menudata/MenuFile.h"
 #include "onscreen/CVexaMenu.h"
 #include "tests/support/TempUiRoot.h"
 #include "viewer/HostLog.h"
@@ -61,10 +69,11 @@ void WriteBlankPictures(const testing::TempUiRoot& root) {
     }
 }
 
-// A picture of that size with some structure (a gradient and a frame), written as PNG.
-void WritePicture(const std::string& path, int side) {
+// A picture of that size with some structure (a gradient and a frame), written as PNG; `shade`
+// makes pictures of different pixels.
+void WritePicture(const std::string& path, int side, int shade = 0) {
     QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(QColor(30, 60, 90, 255));
+    image.fill(QColor(30, 60, 90 + shade, 255));
     QPainter painter(&image);
     painter.setPen(QPen(QColor(250, 250, 250), 8));
     painter.drawRect(8, 8, side - 16, side - 16);
@@ -73,9 +82,15 @@ void WritePicture(const std::string& path, int side) {
     image.save(QString::fromStdString(path), "PNG");
 }
 
-// The case a child process runs: `buttons` top-level items, default buttons of distinct names,
-// or, with a picture, items showing it. Prints the seconds the show took.
-int RunCase(int buttons, const std::string& picture) {
+// What a child process shows.
+enum class Case {
+    kButtons,   // `count` items of default buttons of distinct names, or all showing `path`
+    kPictures,  // `count` items, item i showing `path` + i + ".png"
+    kReadName,  // the menu file `path`, read; shown when `count` is 1
+};
+
+// The case a child process runs. Prints the seconds the show took.
+int RunCase(Case kind, int count, const std::string& path) {
     int argc = 1;
     char name[] = "bench_memory";
     char* argv[] = {name, nullptr};
@@ -92,17 +107,23 @@ int RunCase(int buttons, const std::string& picture) {
 
     CMenuData menu;
     menu.root->name = "测量";
-    for (int i = 0; i < buttons; ++i) {
-        auto item = std::make_unique<CMenuItemData>();
-        item->name = "按钮" + std::to_string(i);
-        item->x = (i % 40) * 50;
-        item->y = (i / 40) * 40;
-        item->picWidth = kButtonWidth;
-        item->normalPic = picture;
-        menu.root->AddChild(std::move(item));
+    if (kind == Case::kReadName) {
+        if (!LoadFile(menu, path, true))
+            return 1;
+    } else {
+        for (int i = 0; i < count; ++i) {
+            auto item = std::make_unique<CMenuItemData>();
+            item->name = "按钮" + std::to_string(i);
+            item->x = (i % 40) * 50;
+            item->y = (i / 40) * 40;
+            item->picWidth = kButtonWidth;
+            item->normalPic = kind == Case::kPictures ? path + std::to_string(i) + ".png" : path;
+            menu.root->AddChild(std::move(item));
+        }
     }
     const auto start = std::chrono::steady_clock::now();
-    GetOnScreenMenu()->ShowOnScreen(&menu);
+    if (kind != Case::kReadName || count == 1)
+        GetOnScreenMenu()->ShowOnScreen(&menu);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%.6f %zu\n", seconds, overlay.ElementCount());
@@ -118,7 +139,7 @@ struct Measured {
 };
 
 // Runs one case in a child process: its peak resident set and the time its show took.
-Measured Measure(const char* self, int buttons, const std::string& picture) {
+Measured Measure(const char* self, Case kind, int count, const std::string& path) {
     Measured out;
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
@@ -127,8 +148,9 @@ Measured Measure(const char* self, int buttons, const std::string& picture) {
     if (child == 0) {
         ::dup2(pipeFds[1], STDOUT_FILENO);
         ::close(pipeFds[0]);
-        const std::string count = std::to_string(buttons);
-        ::execl(self, self, "--case", count.c_str(), picture.c_str(), nullptr);
+        const std::string kindText = std::to_string(int(kind));
+        const std::string countText = std::to_string(count);
+        ::execl(self, self, "--case", kindText.c_str(), countText.c_str(), path.c_str(), nullptr);
         std::_Exit(127);
     }
     ::close(pipeFds[1]);
@@ -149,32 +171,57 @@ Measured Measure(const char* self, int buttons, const std::string& picture) {
     return out;
 }
 
+// A menu folder in `parent` whose menu holds one item named with `bytes` bytes of a caption;
+// the path of its menu file.
+std::string WriteLongNameMenu(const std::string& parent, const std::string& title, size_t bytes) {
+    CMenuData menu;
+    menu.root->name = title;
+    auto item = std::make_unique<CMenuItemData>();
+    const std::string piece = "很长的菜单按钮名称 Menu ";
+    item->name.reserve(bytes + piece.size());
+    while (item->name.size() < bytes)
+        item->name += piece;
+    menu.root->AddChild(std::move(item));
+    if (!SaveToFolder(menu, parent, true))
+        return {};
+    return parent + "/" + title + "/" + title + ".mnu";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     xui::bench::DefaultToOffscreen();
-    if (argc == 4 && std::strcmp(argv[1], "--case") == 0)
-        return RunCase(std::atoi(argv[2]), argv[3]);
+    if (argc == 5 && std::strcmp(argv[1], "--case") == 0)
+        return RunCase(Case(std::atoi(argv[2])), std::atoi(argv[3]), argv[4]);
 
     char folder[] = "/tmp/xui-bench-memory-XXXXXX";
     if (::mkdtemp(folder) == nullptr)
         return 1;
     const std::string huge = std::string(folder) + "/huge-5600.png";
     const std::string largest = std::string(folder) + "/largest-4096.png";
+    const std::string own = std::string(folder) + "/own-";
+    constexpr int kOwnPictures = 40;
     WritePicture(huge, 5600);
     WritePicture(largest, kMaxPictureSide);
+    for (int i = 0; i < kOwnPictures; ++i)
+        WritePicture(own + std::to_string(i) + ".png", kMaxPictureSide, i + 1);
+    const std::string oneMb = WriteLongNameMenu(folder, "一兆", size_t(1) << 20);
+    const std::string fiftyMb = WriteLongNameMenu(folder, "五十兆", size_t(50) << 20);
 
     const char* self = "/proc/self/exe";
-    std::vector<Measured> runs;
-    const Measured none = Measure(self, 0, "");
-    const Measured thousand = Measure(self, 1000, "");
-    const Measured tenThousand = Measure(self, 10000, "");
-    const Measured hugeRuns = Measure(self, 20, huge);
-    const Measured largestRuns = Measure(self, 20, largest);
-    std::remove(huge.c_str());
-    std::remove(largest.c_str());
-    ::rmdir(folder);
-    for (const Measured* m : {&none, &thousand, &tenThousand, &hugeRuns, &largestRuns}) {
+    const Measured none = Measure(self, Case::kButtons, 0, "");
+    const Measured thousand = Measure(self, Case::kButtons, 1000, "");
+    const Measured tenThousand = Measure(self, Case::kButtons, 10000, "");
+    const Measured hugeRuns = Measure(self, Case::kButtons, 20, huge);
+    const Measured largestRuns = Measure(self, Case::kButtons, 20, largest);
+    const Measured ownRuns = Measure(self, Case::kPictures, kOwnPictures, own);
+    const Measured oneMbRead = Measure(self, Case::kReadName, 0, oneMb);
+    const Measured oneMbShown = Measure(self, Case::kReadName, 1, oneMb);
+    const Measured fiftyMbRead = Measure(self, Case::kReadName, 0, fiftyMb);
+    const Measured fiftyMbShown = Measure(self, Case::kReadName, 1, fiftyMb);
+    std::filesystem::remove_all(folder);
+    for (const Measured* m : {&none, &thousand, &tenThousand, &hugeRuns, &largestRuns, &ownRuns,
+                              &oneMbRead, &oneMbShown, &fiftyMbRead, &fiftyMbShown}) {
         if (!m->ok) {
             std::printf("a case failed: nan\n");
             return 1;
@@ -183,6 +230,8 @@ int main(int argc, char** argv) {
 
     const auto mb = [](long kb) { return double(kb) / 1024.0; };
     const double pictureBytes = 3.0 * kButtonWidth * kButtonHeight * 4;
+    const double pictureMb = double(kMaxPictureSide) * kMaxPictureSide * 4 / 1048576.0;
+    const double budgetMb = double(kShownPictureBudget) / 1048576.0;
     std::printf("peak memory, no button: %.1f MB\n", mb(none.peakKb));
     std::printf("peak memory, 1,000 default buttons: %.1f MB (+%.1f MB)\n", mb(thousand.peakKb),
                 mb(thousand.peakKb - none.peakKb));
@@ -199,7 +248,24 @@ int main(int argc, char** argv) {
     std::printf(
         "peak memory, 20 buttons of a 4,096 x 4,096 PNG: %.1f MB (+%.1f MB; one picture "
         "is %.1f MB)\n",
-        mb(largestRuns.peakKb), mb(largestRuns.peakKb - none.peakKb),
-        double(kMaxPictureSide) * kMaxPictureSide * 4 / 1048576.0);
+        mb(largestRuns.peakKb), mb(largestRuns.peakKb - none.peakKb), pictureMb);
+
+    xui::bench::Figures figures;
+    figures.Info("peak MB above none, 40 buttons of their own 4,096 x 4,096 PNG",
+                 mb(ownRuns.peakKb - none.peakKb),
+                 "budget " + std::to_string(int(budgetMb)) + " MB, one picture " +
+                     std::to_string(int(pictureMb)) + " MB");
+    // The decoded pictures within the budget, and their pixels once more in the overlay.
+    figures.AtMost("peak MB above none of them / shown-picture budget",
+                   mb(ownRuns.peakKb - none.peakKb) / budgetMb, 2.5);
+    figures.Info("seconds to show 40 buttons of their own 4,096 x 4,096 PNG", ownRuns.seconds);
+    figures.Info("seconds to show a 1 MB name", oneMbShown.seconds);
+    figures.AtMost("peak MB of a 1 MB name shown, above the file read",
+                   mb(oneMbShown.peakKb - oneMbRead.peakKb), 300);
+    figures.AtMost("seconds to show a 50 MB name", fiftyMbShown.seconds, 1.0);
+    figures.AtMost("peak MB of a 50 MB name shown, above the file read",
+                   mb(fiftyMbShown.peakKb - fiftyMbRead.peakKb), 300);
+    figures.Info("peak MB of the 50 MB name's file read", mb(fiftyMbRead.peakKb - none.peakKb));
+    figures.Print();
     return 0;
 }

@@ -144,8 +144,10 @@ bool CVexaMenu::BuildScreen(CMenuData* shown) {
     BuildTips(*root);
     // The overlay holds the pixels now: the composer's images of this build are freed, so the
     // menu costs its pictures once, in the overlay.
-    if (CAutoWidthImage* composer = GetButtonComposer(false, true))
+    if (CAutoWidthImage* composer = GetButtonComposer(false, true)) {
         composer->ReleaseImages();
+        composer->TellLeftOutPictures();
+    }
     showing = true;
     PlaceAll();
     SetChildrenHidden(*root, false);
@@ -186,14 +188,16 @@ void CVexaMenu::BuildElements(CVexaButton& button, const CMenuItemData& item) {
         bool tooLarge = false;
         auto load = [&](const std::string& path) {
             const QImage* loaded = nullptr;
-            tooLarge |= composer->LoadPictureChecked(path, &loaded) == PictureLoad::kTooLarge;
+            const PictureLoad result = composer->LoadShownPicture(path, &loaded);
+            tooLarge |= result == PictureLoad::kTooLarge || result == PictureLoad::kOverBudget;
             return loaded;
         };
         image[0] = load(*base);
         image[1] = item.hoverPic != *base && usable(item.hoverPic) ? load(item.hoverPic) : image[0];
         image[2] =
             item.downPic != item.hoverPic && usable(item.downPic) ? load(item.downPic) : image[1];
-        // A picture too large to show makes the item a default button, in every state alike.
+        // A picture too large to show, or beyond the budget of the pictures shown, makes the
+        // item a default button, in every state alike.
         if (tooLarge)
             base = nullptr;
     }

@@ -515,6 +515,40 @@ TEST_F(OnScreenTest, APictureTooLargeMakesItsItemADefaultButtonAndIsReportedOnce
     EXPECT_NE(messages[0].text.find("large.png"), std::string::npos);
 }
 
+// Four pictures of the largest size fill the budget of the pictures shown: a fifth picture is
+// left out (its item a default button) and named in one message, told once; a picture shown
+// already costs nothing more on another button.
+TEST_F(OnScreenTest, PicturesBeyondTheShownBudgetBecomeDefaultButtonsAndAreToldOnce) {
+    ASSERT_EQ(kShownPictureBudget, 4 * PictureBytes(kMaxPictureSide, kMaxPictureSide));
+    const std::string big = WritePicture("big0.png", kMaxPictureSide, kMaxPictureSide);
+    CMenuData* menu = GetMenuLibrary()->CreateMenu("限额");
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = big.substr(0, big.size() - 5) + std::to_string(i) + ".png";
+        if (i > 0)
+            std::filesystem::copy_file(big, path);
+        Add(menu->root.get(), MakeItem("大" + std::to_string(i), 0, 0, 1, 1, path));
+    }
+    Add(menu->root.get(), MakeItem("小", 0, 0, 1, 1, WritePicture("small.png", 50, 20)));
+    Add(menu->root.get(), MakeItem("再用一次", 0, 0, 1, 1, big));
+    CVexaMenu* shown = GetOnScreenMenu();
+    for (int round = 0; round < 2; ++round) {
+        shown->ShowOnScreen(menu);
+        const auto& buttons = shown->Root()->children;
+        ASSERT_EQ(buttons.size(), 6u);
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const CMenuItemData& item = *menu->root->children[i];
+            const bool leftOut = item.name == "小";
+            const uint32_t width = leftOut ? uint32_t(item.picWidth) : uint32_t(kMaxPictureSide);
+            for (int state = 0; state < 3; ++state)
+                EXPECT_EQ(buttons[i]->images[state].record.width, width) << item.name << state;
+        }
+    }
+    const auto messages = desktop_.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("small.png"), std::string::npos);
+    EXPECT_EQ(messages[0].text.find("big"), std::string::npos);
+}
+
 TEST_F(OnScreenTest, PixelMemoryThatCannotBeHadLeavesOnlyThoseElementsEmpty) {
     const std::string picture = WritePicture("pic.png", 96, 32);
     const std::string hover = WritePicture("hover.png", 96, 32);
