@@ -3,7 +3,7 @@
 // run end to end through the fake host's synchronous message system / the same messages sent
 // through that message system to a listener that does nothing with them. Also the time per
 // action and its growth from 1,000 to 10,000 actions (1.00: linear).
-// Growth on long input (2N / N; 2.00 is linear):
+// Growth on long input (2N / N; 2.00 is linear), each the best of five runs, against the goal 2.3:
 //   - the scene start-up's reading of 20,000 and 40,000 named flash definitions from Config.ini;
 //   - one action with a 2 MB and a 4 MB parameter: layer names for the layer switch (every
 //     name switched), model names for the flash (started and stepped), one viewpoint name.
@@ -17,6 +17,7 @@
 
 #include "actions/ActionEvents.h"
 #include "actions/CCustomCmdCtrl.h"
+#include "bench/Figures.h"
 #include "bench/RatioReporter.h"
 #include "core/HostServices.h"
 #include "tests/support/FakeHost.h"
@@ -167,7 +168,11 @@ void BM_FlashDefinitions(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     std::remove("Config.ini");
 }
-BENCHMARK(BM_FlashDefinitions)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlashDefinitions)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
 
 // The kinds of long parameter, by the benchmark's first argument.
 enum LongKind { kLayerNames, kFlashModels, kViewpointName };
@@ -204,6 +209,7 @@ void BM_LongParameter(benchmark::State& state) {
 }
 BENCHMARK(BM_LongParameter)
     ->ArgsProduct({{kLayerNames, kFlashModels, kViewpointName}, {2 << 20, 4 << 20}})
+    ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -222,13 +228,20 @@ int main(int argc, char** argv) {
     }
     std::printf("time per action, 10,000 / 1,000 actions: %.2f\n",
                 reporter.Ratio("BM_RunActionList/10000", "BM_RunActionList/1000") / 10);
-    std::printf("flash definitions read at scene start-up, 40,000 / 20,000: %.2f\n",
-                reporter.Ratio("BM_FlashDefinitions/40000", "BM_FlashDefinitions/20000"));
+    // Growth: 2.00 is linear; the goal leaves room for a machine shared with others.
+    constexpr double kGrowthGoal = 2.3;
+    xui::bench::Figures figures;
+    figures.AtMost("flash definitions read at scene start-up, 40,000 / 20,000",
+                   reporter.Ratio("BM_FlashDefinitions/40000", "BM_FlashDefinitions/20000"),
+                   kGrowthGoal, "best of 5");
     for (int kind : {kLayerNames, kFlashModels, kViewpointName}) {
         const std::string name = "BM_LongParameter/" + std::to_string(kind) + "/";
-        std::printf("one action of 4 MB / 2 MB of %s: %.2f\n", kLongKindNames[kind],
-                    reporter.Ratio(name + std::to_string(4 << 20), name + std::to_string(2 << 20)));
+        figures.AtMost(
+            std::string("one action of 4 MB / 2 MB of ") + kLongKindNames[kind],
+            reporter.Ratio(name + std::to_string(4 << 20), name + std::to_string(2 << 20)),
+            kGrowthGoal, "best of 5");
     }
+    figures.Print();
     benchmark::Shutdown();
     return reporter.Complete() ? 0 : 1;
 }

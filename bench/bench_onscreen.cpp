@@ -5,7 +5,7 @@
 //   - one OnCursorMove over a level of 1,000 buttons whose hit button changes every move (the
 //     hit test runs through the whole level) / a bare scan of 1,000 rectangles.
 //   - reading the tooltip colours when the text colour's value is 2 MB and 4 MB of numbers
-//     separated by "," (4 MB / 2 MB; 2.00 is linear; smaller values still fit the caches).
+//     separated by "," (4 MB / 2 MB; 2.00 is linear; the best of five runs, goal 2.3).
 // The overlay and view are minimal stand-ins that only hand out identifiers and a size, so the
 // figures are the plug-in's own work.
 #include <benchmark/benchmark.h>
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Figures.h"
 #include "bench/Offscreen.h"
 #include "bench/RatioReporter.h"
 #include "composer/CAutoWidthImage.h"
@@ -200,7 +201,11 @@ void BM_LoadTipColors(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
     std::remove("../Data/ZKV3DAppXUI.ini");
 }
-BENCHMARK(BM_LoadTipColors)->Arg(2 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTipColors)
+    ->Arg(2 << 20)
+    ->Arg(4 << 20)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -230,9 +235,12 @@ int main(int argc, char** argv) {
                     reporter.Ratio("BM_BuildScreen1000", "BM_BareComposeButton1000"));
         std::printf("OnCursorMove over 1,000 buttons / bare scan of 1,000 rectangles: %.2f\n",
                     reporter.Ratio("BM_CursorMove1000", "BM_BareRectScan1000"));
-        std::printf("tooltip colours of a 4 MB / 2 MB text colour value: %.2f\n",
-                    reporter.Ratio("BM_LoadTipColors/" + std::to_string(4 << 20),
-                                   "BM_LoadTipColors/" + std::to_string(2 << 20)));
+        xui::bench::Figures figures;
+        figures.AtMost("tooltip colours of a 4 MB / 2 MB text colour value",
+                       reporter.Ratio("BM_LoadTipColors/" + std::to_string(4 << 20),
+                                      "BM_LoadTipColors/" + std::to_string(2 << 20)),
+                       2.3, "best of 5");
+        figures.Print();
         complete = reporter.Complete();
         GetOnScreenMenu(true);
         GetButtonComposer(true);
