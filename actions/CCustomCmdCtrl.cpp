@@ -120,14 +120,20 @@ bool CCustomCmdCtrl::RunNext() {
         return false;
     if (next < 0 || size_t(next) >= queue.size())
         return false;
-    const std::string action = queue[size_t(next)];
+    // Read before any send: a host call may start another list and replace the queue.
+    const std::string& action = queue[size_t(next)];
     ++next;
-
-    std::vector<std::string> pieces = xui::SplitText(',', action);
-    if (pieces.empty())
+    if (action.empty())
         return false;
-    pieces[0] = KeyOf(xui::platform::Trim(pieces[0]));
-    std::string commandText = xui::JoinText(pieces, ',');
+    // The display name before the first "," becomes the type's key; the rest goes as it
+    // stands, less any "," at its end. Only the name is split off: a parameter of megabytes is
+    // copied once, not cut into its pieces and joined again.
+    const size_t comma = action.find(',');
+    std::string commandText = KeyOf(xui::platform::Trim(std::string_view(action).substr(0, comma)));
+    if (comma != std::string::npos)
+        commandText.append(action, comma, std::string::npos);
+    while (!commandText.empty() && commandText.back() == ',')
+        commandText.pop_back();
 
     // `next` and `running` change before the send, so a completion arriving during the send
     // already sees the next position.

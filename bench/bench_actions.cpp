@@ -21,6 +21,7 @@
 #include "bench/RatioReporter.h"
 #include "core/HostServices.h"
 #include "tests/support/FakeHost.h"
+#include "tests/support/ScriptedDesktop.h"
 
 namespace {
 
@@ -194,15 +195,31 @@ std::string LongAction(LongKind kind, size_t bytes) {
 
 void BM_LongParameter(benchmark::State& state) {
     const auto kind = LongKind(state.range(0));
+    // The flashes' clock is the desktop's: each run's flash is made to end between the runs.
+    xui::testing::ScriptedDesktop desktop;
+    xui::testing::ScopedDesktop scoped(&desktop);
     Host h(false);
     const std::string list = LongAction(kind, size_t(state.range(1)));
     CCustomCmdCtrl* registry = xui::GetActionRegistry();
+    // Every run does the same work: the flash a run started has ended (its ten seconds passed)
+    // before the next starts, so a step steps that flash alone; and the list runs once untimed,
+    // so every timed run switches every layer (a first run only remembers the names it meets,
+    // which made the first size's best run a cheaper kind of work than the second's).
+    const auto settle = [&] {
+        if (kind == kFlashModels) {
+            desktop.AdvanceMilliseconds(11'000);
+            xui::StepFlashes();
+        }
+        h.Forget();
+    };
+    registry->RunActionList(list);
+    settle();
     for (auto _ : state) {
         registry->RunActionList(list);
         if (kind == kFlashModels)
             xui::StepFlashes();
         state.PauseTiming();
-        h.Forget();
+        settle();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(1));
