@@ -39,8 +39,8 @@
 #include "menudata/MenuFile.h"
 #include "onscreen/CVexaMenu.h"
 #include "tests/support/TempUiRoot.h"
-#include "viewer/HostLog.h"
-#include "viewer/OverlayService.h"
+#include "viewer/services/HostLog.h"
+#include "viewer/services/OverlayService.h"
 #include "zkv3d/view.h"
 
 namespace {
