@@ -268,9 +268,10 @@ CAutoWidthImage::Measure CAutoWidthImage::MeasureName(std::string_view name) {
 int CAutoWidthImage::CaptionCut(const QString& text) {
     const QFont& font = CaptionFont();
     const QFontMetricsF metrics(font);
-    // Past the widest button by two characters' size, so that the cut caption's outline (its
-    // side bearings aside) still asks for the widest button, as the whole name did.
-    const double reach = kMaxButtonWidth + 2.0 * font.pixelSize();
+    // As far as the widest button's caption room, and half a character more so that the cut
+    // caption's outline (its side bearings aside) still asks for the widest button, as the whole
+    // name did; centred on that button, it shows from its first character on.
+    const double reach = (kMaxButtonWidth - kCaptionMargin) + font.pixelSize() / 2.0;
     double advance = 0;
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;

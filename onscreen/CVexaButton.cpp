@@ -38,13 +38,24 @@ void CVexaButton::CopyFromItem(const CMenuItemData& item) {
     y = item.y;
     hAlign = item.hAlign;
     vAlign = item.vAlign;
-    tipText = item.tipText;
+    tipText = ShownTipText(item.tipText);
     tipSide = item.tipPos;
     actionText = ActionTextOf(item);
     const int32_t anchor = AnchorOfAlignment(hAlign, vAlign);
     for (ButtonImage& image : images)
         image.record.anchor = anchor;
     tip.anchor = TipAnchorOfSide(tipSide);
+}
+
+std::string ShownTipText(std::string_view text) {
+    size_t characters = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        // Each character starts with a byte that is no continuation byte (10xxxxxx).
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 &&
+            ++characters > kMaxTipCharacters)
+            return std::string(text.substr(0, at));
+    }
+    return std::string(text);
 }
 
 std::string ActionTextOf(const CMenuItemData& item) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "onscreen/ButtonPlacement.h"
@@ -61,5 +62,12 @@ struct CVexaButton {
 
 // The action text of an item: for each action pair its type, ",", its parameter and ";".
 std::string ActionTextOf(const CMenuItemData& item);
+
+// A tooltip shows at most this many characters: more fit no screen at the tip's size, and the
+// host lays out and draws all it is given (a tip of megabytes took a minute and gigabytes).
+inline constexpr size_t kMaxTipCharacters = 2048;
+// The tip text as the overlay gets it: the whole text, or its first kMaxTipCharacters
+// characters (UTF-8, never part of one).
+std::string ShownTipText(std::string_view text);
 
 }  // namespace xui

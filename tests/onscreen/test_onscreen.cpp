@@ -658,6 +658,36 @@ TEST_F(OnScreenTest, AMissingStartupMenuKeyIsWrittenWithItsDefault) {
     EXPECT_NE(ReadText("bin/Config.ini").find("DefaultUIMenuFolder=UI"), std::string::npos);
 }
 
+// The overlay gets at most kMaxTipCharacters characters of a tip, whole characters from its
+// start; a tip within the bound goes whole.
+TEST_F(OnScreenTest, ATipLongerThanAnyScreenGoesToTheOverlayAsItsStart) {
+    std::string exact;
+    for (size_t i = 0; i < kMaxTipCharacters; ++i)
+        exact += i % 3 == 0 ? "提" : i % 3 == 1 ? "a" : "😀";
+    const struct {
+        const char* label;
+        std::string tip;
+        std::string shown;
+    } cases[] = {
+        {"ordinary", "提示 Tip", "提示 Tip"},
+        {"exactly the bound", exact, exact},
+        {"one more", exact + "示", exact},
+        {"megabytes more", exact + std::string(4 << 20, 'x'), exact},
+    };
+    CMenuData* menu = GetMenuLibrary()->CreateMenu("提示");
+    for (const auto& c : cases)
+        Add(menu->root.get(), MakeItem(c.label, 0, 0))->tipText = c.tip;
+    CVexaMenu* shown = GetOnScreenMenu();
+    shown->ShowOnScreen(menu);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const FakeOverlay::Element* tip = Element(shown->Root()->children[i]->tipId);
+        ASSERT_NE(tip, nullptr) << cases[i].label;
+        EXPECT_TRUE(tip->text.text == cases[i].shown) << cases[i].label;
+    }
+    // The item keeps its tip as it is.
+    EXPECT_EQ(menu->root->children[3]->tipText.size(), exact.size() + (4 << 20));
+}
+
 TEST_F(OnScreenTest, TooltipColoursComeFromTheSettingsAtCreation) {
     WriteText("Data/ZKV3DAppXUI.ini",
               "[TextTipColorCfg]\nTextColor=10, 20 ,30,40\nBackgroundColor=300,1\n");
