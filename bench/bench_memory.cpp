@@ -251,14 +251,15 @@ int main(int argc, char** argv) {
         mb(largestRuns.peakKb), mb(largestRuns.peakKb - none.peakKb), pictureMb);
 
     xui::bench::Figures figures;
-    figures.Info("peak MB above none, 40 buttons of their own 4,096 x 4,096 PNG",
-                 mb(ownRuns.peakKb - none.peakKb),
-                 "budget " + std::to_string(int(budgetMb)) + " MB, one picture " +
-                     std::to_string(int(pictureMb)) + " MB");
+    figures.AtMost("peak MB above none, 40 buttons of their own 4,096 x 4,096 PNG",
+                   mb(ownRuns.peakKb - none.peakKb), 1024,
+                   "budget " + std::to_string(int(budgetMb)) + " MB, one picture " +
+                       std::to_string(int(pictureMb)) + " MB");
     // The decoded pictures within the budget, and their pixels once more in the overlay.
     figures.AtMost("peak MB above none of them / shown-picture budget",
                    mb(ownRuns.peakKb - none.peakKb) / budgetMb, 2.5);
-    figures.Info("seconds to show 40 buttons of their own 4,096 x 4,096 PNG", ownRuns.seconds);
+    figures.AtMost("seconds to show 40 buttons of their own 4,096 x 4,096 PNG", ownRuns.seconds,
+                   5.0);
     figures.Info("seconds to show a 1 MB name", oneMbShown.seconds);
     figures.AtMost("peak MB of a 1 MB name shown, above the file read",
                    mb(oneMbShown.peakKb - oneMbRead.peakKb), 300);
