@@ -43,9 +43,6 @@ int SlotOf(int state) {
     return state == kButtonHover ? 1 : state == kButtonPressed ? 2 : 0;
 }
 
-// The caption of the messages the composer shows.
-constexpr const char* kMessageCaption = "ZKV3DAppXUI";
-
 // Padding of the evened blank picture: fully transparent white.
 constexpr QRgb kTransparentWhite = 0x00FFFFFF;
 constexpr int32_t kMinButtonWidth = 32;
@@ -342,7 +339,7 @@ void CAutoWidthImage::ReportTooLarge(std::string_view path, int32_t width, int32
     if (width > 0 && height > 0)
         text += "（" + std::to_string(width) + " x " + std::to_string(height) + " 像素）";
     text += "。图片的宽和高最大为 " + std::to_string(kMaxPictureSide) + " 像素。";
-    platform::Desktop().ShowMessage(HostMainWindow(), text, kMessageCaption,
+    platform::Desktop().ShowMessage(HostMainWindow(), text, kApplicationTitle,
                                     platform::MessageButtons::kOk, platform::MessageIcon::kWarning,
                                     platform::MessageAnswer::kOk);
 }
@@ -425,6 +422,19 @@ bool CAutoWidthImage::ComposedSize(std::string_view name, int32_t* width, int32_
     return true;
 }
 
+bool CAutoWidthImage::ComposedSizeAt(std::string_view name, int64_t requested, int32_t* width,
+                                     int32_t* height) {
+    if (!StartImaging())
+        return false;
+    const QImage* blank = EvenBlank(kButtonNormal);
+    if (blank == nullptr)
+        return false;
+    const int32_t clamped = ClampButtonWidth(requested);
+    *width = ButtonWidth(clamped != 0 ? 0.0 : MeasureName(name).width, clamped);
+    *height = blank->height();
+    return true;
+}
+
 const QImage* CAutoWidthImage::LoadPicture(std::string_view path) {
     const QImage* image = nullptr;
     LoadPictureChecked(path, &image);
@@ -442,16 +452,17 @@ PictureLoad CAutoWidthImage::LoadPictureChecked(std::string_view path, const QIm
 PictureLoad CAutoWidthImage::LoadShownPicture(std::string_view path, const QImage** image) {
     const std::string key(path);
     const auto counted = shown_.find(key);
-    const int64_t before = counted != shown_.end() ? counted->second : 0;
+    const int64_t before = counted != shown_.end() ? counted->second.bytes : 0;
     // A picture shown already takes its own bytes again (also when its file changed).
     const int64_t room = kShownPictureBudget - shownBytes_ + before;
     const PictureCache::Picture picture = pictures_.Load(path, room);
     *image = picture.image;
     switch (picture.result) {
         case PictureLoad::kLoaded: {
-            const int64_t bytes = PictureBytes(picture.width, picture.height);
-            shownBytes_ += bytes - before;
-            shown_[key] = bytes;
+            Shown& shown = shown_[key];
+            shown.bytes = PictureBytes(picture.width, picture.height);
+            ++shown.uses;
+            shownBytes_ += shown.bytes - before;
             break;
         }
         case PictureLoad::kTooLarge:
@@ -468,6 +479,16 @@ PictureLoad CAutoWidthImage::LoadShownPicture(std::string_view path, const QImag
     return picture.result;
 }
 
+void CAutoWidthImage::ReturnShownPicture(std::string_view path) {
+    const auto counted = shown_.find(std::string(path));
+    if (counted == shown_.end())
+        return;
+    if (--counted->second.uses <= 0) {
+        shownBytes_ -= counted->second.bytes;
+        shown_.erase(counted);
+    }
+}
+
 void CAutoWidthImage::TellLeftOutPictures() {
     if (leftOut_.empty())
         return;
@@ -482,7 +503,7 @@ void CAutoWidthImage::TellLeftOutPictures() {
     for (std::string& path : leftOut_)
         toldLeftOut_.insert(std::move(path));
     leftOut_.clear();
-    platform::Desktop().ShowMessage(HostMainWindow(), text, kMessageCaption,
+    platform::Desktop().ShowMessage(HostMainWindow(), text, kApplicationTitle,
                                     platform::MessageButtons::kOk, platform::MessageIcon::kWarning,
                                     platform::MessageAnswer::kOk);
 }

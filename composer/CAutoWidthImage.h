@@ -89,6 +89,10 @@ public:
     // blank picture as stored; false when that picture cannot be loaded or no Qt GUI application
     // runs.
     bool ComposedSize(std::string_view name, int32_t* width, int32_t* height);
+    // The size in view pixels of the normal button ComposeButton gives for `name` at the
+    // requested width `requested` (as SetRequestedWidth takes it), without composing it: the name
+    // is measured only for automatic width. False as for ComposedSize.
+    bool ComposedSizeAt(std::string_view name, int64_t requested, int32_t* width, int32_t* height);
     // A picture file as an image, owned by the composer until ClearCache; null when the file
     // cannot be loaded as an image. Each file is decoded once (again only when it changed), so
     // every button and state showing it gets the same image.
@@ -97,10 +101,14 @@ public:
     // refused, and the refusal is shown to the user once for each file.
     PictureLoad LoadPictureChecked(std::string_view path, const QImage** image);
     // LoadPictureChecked for a picture that is to be shown: the decoded pixels of the pictures
-    // shown since the last ClearCache stay within kShownPictureBudget (a picture counts once,
-    // however many buttons show it). A picture beyond it is not decoded (kOverBudget) and is
-    // kept for TellLeftOutPictures.
+    // shown stay within kShownPictureBudget (a picture counts once, however many buttons show
+    // it). Each kLoaded result is one use of the picture, until ReturnShownPicture or
+    // ClearCache. A picture beyond the budget is not decoded (kOverBudget) and is kept for
+    // TellLeftOutPictures.
     PictureLoad LoadShownPicture(std::string_view path, const QImage** image);
+    // Ends one use of a picture LoadShownPicture gave; its bytes leave the budget with its last
+    // use. A path without uses (counted before a ClearCache) is ignored.
+    void ReturnShownPicture(std::string_view path);
     // Tells the user, in one message, which pictures LoadShownPicture left out since it was
     // last asked; each picture is named once (also past ClearCache). Nothing when none was.
     void TellLeftOutPictures();
@@ -176,8 +184,13 @@ private:
     std::map<std::tuple<std::string, int32_t, int, double>, std::unique_ptr<QImage>> composed_;
     // The pictures whose refusal the user was told of (kept past ClearCache).
     std::set<std::string> reportedTooLarge_;
-    // The pictures shown since ClearCache with the bytes of their pixels, and their sum.
-    std::unordered_map<std::string, int64_t> shown_;
+    // The pictures shown (since ClearCache, until their last use ended): the bytes of their
+    // pixels and their uses; and the sum of the bytes.
+    struct Shown {
+        int64_t bytes = 0;
+        int64_t uses = 0;
+    };
+    std::unordered_map<std::string, Shown> shown_;
     int64_t shownBytes_ = 0;
     // Pictures left out for the budget, not yet told (in the order they were left out), and
     // those told already.

@@ -495,7 +495,15 @@ TEST_F(ComposerTest, ShownPicturesStayWithinTheirBudget) {
         EXPECT_NE(image, nullptr);
     }
     EXPECT_EQ(composer->ShownPictureBytes(), kShownPictureBudget);
-    // Shown already: counted once.
+    // Shown already: counted once; its bytes leave the budget with its last use.
+    EXPECT_EQ(composer->LoadShownPicture(folder + "big2.png", &image), PictureLoad::kLoaded);
+    EXPECT_EQ(composer->ShownPictureBytes(), kShownPictureBudget);
+    const int64_t one = PictureBytes(kMaxPictureSide, kMaxPictureSide);
+    composer->ReturnShownPicture(folder + "big2.png");
+    EXPECT_EQ(composer->ShownPictureBytes(), kShownPictureBudget);
+    composer->ReturnShownPicture(folder + "big2.png");
+    composer->ReturnShownPicture(folder + "big2.png");  // no use left: nothing
+    EXPECT_EQ(composer->ShownPictureBytes(), kShownPictureBudget - one);
     EXPECT_EQ(composer->LoadShownPicture(folder + "big2.png", &image), PictureLoad::kLoaded);
     EXPECT_EQ(composer->ShownPictureBytes(), kShownPictureBudget);
     // Past the budget even by one pixel, and refused from the header (decoded, the second would
