@@ -479,6 +479,24 @@ PictureLoad CAutoWidthImage::LoadShownPicture(std::string_view path, const QImag
     return picture.result;
 }
 
+PictureLoad CAutoWidthImage::PeekPicture(std::string_view path, int32_t* width, int32_t* height) {
+    // No byte is allowed for pixels: a picture whose header tells its size is refused from it.
+    const PictureFile file = ReadPictureFile(path, 0);
+    *width = file.width;
+    *height = file.height;
+    switch (file.result) {
+        case PictureLoad::kOverBudget:
+        case PictureLoad::kLoaded:
+            return PictureLoad::kLoaded;
+        case PictureLoad::kTooLarge:
+            ReportTooLarge(path, file.width, file.height);
+            return PictureLoad::kTooLarge;
+        default:
+            *width = *height = 0;
+            return PictureLoad::kUnreadable;
+    }
+}
+
 void CAutoWidthImage::ReturnShownPicture(std::string_view path) {
     const auto counted = shown_.find(std::string(path));
     if (counted == shown_.end())

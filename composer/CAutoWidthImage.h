@@ -114,6 +114,10 @@ public:
     void TellLeftOutPictures();
     // The bytes LoadShownPicture counts as shown right now (for tests of the budget).
     int64_t ShownPictureBytes() const { return shownBytes_; }
+    // The size of a picture file as its header tells it, without decoding its pixels (a format
+    // whose header tells none is decoded, and not kept): kLoaded, kTooLarge (told to the user
+    // as LoadPictureChecked does) or kUnreadable.
+    PictureLoad PeekPicture(std::string_view path, int32_t* width, int32_t* height);
     // LoadPicture, then its pixel size; false when it cannot be loaded.
     bool PictureSize(std::string_view path, int32_t* width, int32_t* height);
     // Replaces the record's pixels, width, height and pixel ratio with the image's (bytes red,
