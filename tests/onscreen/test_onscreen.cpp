@@ -697,6 +697,25 @@ TEST_F(OnScreenTest, AMissingStartupMenuKeyIsWrittenWithItsDefault) {
     EXPECT_NE(ReadText("bin/Config.ini").find("DefaultUIMenuFolder=UI"), std::string::npos);
 }
 
+// Whether a button lies in the view is told from its pictures' headers: a picture of a button
+// outside the view is never decoded (no request for its pixels).
+TEST_F(OnScreenTest, AButtonOutsideTheViewHasItsPictureMeasuredUndecoded) {
+    const std::string picture = WritePicture("far.png", 50, 20);
+    long requests[2] = {0, 0};
+    for (int withPicture = 0; withPicture < 2; ++withPicture) {
+        CMenuData* menu = GetMenuLibrary()->CreateMenu("远" + std::to_string(withPicture));
+        Add(menu->root.get(), MakeItem("近", 0, 0));
+        if (withPicture == 1)
+            Add(menu->root.get(), MakeItem("远", -200, 0, 1, 1, picture));
+        GetButtonComposer()->ClearCache();
+        xui::testing::FailPixelMemoryFrom(0);
+        GetOnScreenMenu()->ShowOnScreen(menu);
+        requests[withPicture] = xui::testing::PixelMemoryRequests();
+        GetOnScreenMenu()->ClearScreen();
+    }
+    EXPECT_EQ(requests[1], requests[0]);
+}
+
 // The overlay gets at most kMaxTipCharacters characters of a tip, whole characters from its
 // start; a tip within the bound goes whole.
 TEST_F(OnScreenTest, ATipLongerThanAnyScreenGoesToTheOverlayAsItsStart) {
