@@ -165,16 +165,18 @@ public:
 
     void Run() {
         DrawSky();
-        if (state_.hasHole) {
-            DrawHoleWalls();
-            Clip(HoleRim());
-            DrawPipes();
-            NoClip();
-        }
         DrawGround();
         ForEachShown(ObjectKind::kArea, [&](const SceneObject& o) { DrawArea(o); });
         ForEachShown(ObjectKind::kRoad, [&](const SceneObject& o) { DrawRoad(o); });
-        NoClip();
+        if (state_.hasHole) {
+            // The pit is drawn over the ground, inside the hole's edge: what lies on the ground
+            // is then drawn whole and not cut around the hole (a clip to everything but a
+            // polygon costs far more than painting under the pit).
+            Clip(HoleRim());
+            DrawHoleWalls();
+            DrawPipes();
+            NoClip();
+        }
         // The labels only read the scene: a helper lays them out while the buildings are
         // worked out here, when one is free.
         std::promise<void> labelled;
@@ -229,12 +231,10 @@ private:
         d_.shapes_.push_back(std::move(shape));
     }
 
-    // Clips what follows to the polygon (`outside`: to everything but it; bands away from it
-    // are then not clipped at all).
-    void Clip(QPolygonF polygon, bool outside = false) {
+    // Clips what follows to the polygon.
+    void Clip(QPolygonF polygon) {
         Shape shape;
         shape.kind = Shape::Kind::kClip;
-        shape.outside = outside;
         shape.bounds = polygon.boundingRect().adjusted(-2, -2, 2, 2);
         shape.polygon = std::move(polygon);
         d_.shapes_.push_back(std::move(shape));
@@ -342,18 +342,7 @@ private:
             ProjectPolygon(cam_, {{-hw, -hd, 0}, {hw, -hd, 0}, {hw, hd, 0}, {-hw, hd, 0}}, w_, h_);
         if (quad.size() < 3)
             return;
-        if (state_.hasHole) {
-            QPainterPath ground;
-            ground.addPolygon(ToPolygon(quad));
-            ground.closeSubpath();
-            const QPainterPath hole = HolePath(0.0);
-            Polygon(ground.subtracted(hole).toFillPolygon(), Qt::NoPen,
-                    QColor::fromRgba(scene_.groundColor));
-            // Everything on the ground is cut by the hole too.
-            Clip(HoleRim(), true);
-        } else {
-            Polygon(ToPolygon(quad), Qt::NoPen, QColor::fromRgba(scene_.groundColor));
-        }
+        Polygon(ToPolygon(quad), Qt::NoPen, QColor::fromRgba(scene_.groundColor));
         // A faint 50 m grid helps to read distances.
         std::vector<QLineF> grid;
         for (double x = -hw; x <= hw + 1e-6; x += 50)
@@ -708,14 +697,8 @@ void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
             case Shape::Kind::kClip: {
                 // The clip is made of the band's own rows of the polygon, as the shapes are.
                 p.setClipRect(band);
-                const bool meets = shape.bounds.intersects(band);
-                if (shape.outside && !meets)
-                    continue;
                 QPainterPath clip;
-                if (shape.outside)
-                    clip.addRect(
-                        QRectF(band.left() - 10, rows.top(), band.width() + 20, rows.height()));
-                if (meets)
+                if (shape.bounds.intersects(band))
                     clip.addPolygon(ClipToRows(shape.polygon, rows.top(), rows.bottom()));
                 clip.closeSubpath();
                 p.setClipPath(clip, Qt::IntersectClip);
