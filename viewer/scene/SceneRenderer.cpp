@@ -200,6 +200,10 @@ private:
     }
 
     void Polygon(QPolygonF polygon, const QPen& pen, const QBrush& brush) {
+        d_.shapes_.push_back(PolygonShape(std::move(polygon), pen, brush));
+    }
+
+    static Shape PolygonShape(QPolygonF polygon, const QPen& pen, const QBrush& brush) {
         Shape shape;
         shape.kind = Shape::Kind::kPolygon;
         const double m = pen.style() == Qt::NoPen ? 1.0 : pen.widthF() / 2 + 2;
@@ -207,7 +211,7 @@ private:
         shape.polygon = std::move(polygon);
         shape.pen = pen;
         shape.brush = brush;
-        d_.shapes_.push_back(std::move(shape));
+        return shape;
     }
 
     void Path(QPainterPath path, const QBrush& brush) {
@@ -399,31 +403,49 @@ private:
         std::vector<const SceneObject*> boxes;
         ForEachShown(ObjectKind::kBox, [&](const SceneObject& o) { boxes.push_back(&o); });
         // The faces of many buildings are worked out in parts, on helpers where they are free,
-        // and put together in the buildings' order again.
+        // each part making its shapes, and put in order far to near again (faces at the same
+        // distance in the buildings' order).
+        struct Placed {
+            double depth;
+            Shape shape;
+        };
         constexpr size_t kPart = 256;
         const size_t parts = (boxes.size() + kPart - 1) / kPart;
-        std::vector<std::vector<Face>> partFaces(parts);
+        std::vector<std::vector<Placed>> partShapes(parts);
         std::vector<std::promise<void>> partsDone(parts);
         for (size_t part = 0; part < parts; ++part) {
             std::function<void()> work = [&, part] {
                 const size_t end = std::min(boxes.size(), (part + 1) * kPart);
+                std::vector<Face> faces;
                 for (size_t i = part * kPart; i < end; ++i)
-                    AddFaces(*boxes[i], &partFaces[part]);
+                    AddFaces(*boxes[i], &faces);
+                std::vector<Placed>& shapes = partShapes[part];
+                shapes.reserve(faces.size());
+                for (Face& f : faces)
+                    shapes.push_back(
+                        {f.depth,
+                         PolygonShape(std::move(f.polygon),
+                                      f.edge.alpha() ? QPen(f.edge, 1) : QPen(Qt::NoPen), f.fill)});
                 partsDone[part].set_value();
             };
             if (part == 0 || helpers_ == nullptr || !helpers_->tryStart(work))
                 work();
         }
-        std::vector<Face> faces;
+        struct Key {
+            double depth;
+            uint32_t part, index;
+        };
+        std::vector<Key> keys;
         for (size_t part = 0; part < parts; ++part) {
             partsDone[part].get_future().wait();
-            std::move(partFaces[part].begin(), partFaces[part].end(), std::back_inserter(faces));
+            for (size_t i = 0; i < partShapes[part].size(); ++i)
+                keys.push_back({partShapes[part][i].depth, uint32_t(part), uint32_t(i)});
         }
-        std::stable_sort(faces.begin(), faces.end(),
-                         [](const Face& a, const Face& b) { return a.depth > b.depth; });
-        for (Face& f : faces)
-            Polygon(std::move(f.polygon), f.edge.alpha() ? QPen(f.edge, 1) : QPen(Qt::NoPen),
-                    f.fill);
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const Key& a, const Key& b) { return a.depth > b.depth; });
+        d_.shapes_.reserve(d_.shapes_.size() + keys.size());
+        for (const Key& k : keys)
+            d_.shapes_.push_back(std::move(partShapes[k.part][k.index].shape));
     }
 
     // The faces of a building the eye sees, with their window bands.
