@@ -1,6 +1,7 @@
 #include "viewer/scene/Camera.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace viewer {
@@ -108,34 +109,52 @@ struct Plane {
 // within a band around the view, so no projected point lands far outside it. (Points just in
 // front of the near plane project hundreds of thousands of pixels away, and the painter
 // then spends most of a frame on pixels nobody sees.)
-std::vector<Plane> ViewVolume(const Camera& camera, int width, int height) {
+std::array<Plane, 5> ViewVolume(const Camera& camera, int width, int height) {
     constexpr double kMargin = 1.25;
     double ty = std::tan(camera.fovY / 2) * kMargin;
     double tx = ty * double(std::max(1, width)) / double(std::max(1, height));
     return {
-        {0, 0, 1, -Camera::kNear}, {-1, 0, tx, 0}, {1, 0, tx, 0}, {0, -1, ty, 0}, {0, 1, ty, 0}};
+        {{0, 0, 1, -Camera::kNear}, {-1, 0, tx, 0}, {1, 0, tx, 0}, {0, -1, ty, 0}, {0, 1, ty, 0}}};
 }
 }  // namespace
 
 std::vector<Projected> ProjectPolygon(const Camera& camera, const std::vector<Vec3>& polygon,
                                       int width, int height) {
+    const std::array<Plane, 5> planes = ViewVolume(camera, width, height);
     std::vector<CameraPoint> in;
+    in.reserve(polygon.size() + planes.size());
     for (const Vec3& p : polygon)
         in.push_back(camera.ToCamera(p));
-    // Sutherland-Hodgman against each side of the view volume.
-    for (const Plane& plane : ViewVolume(camera, width, height)) {
+    // Most polygons lie wholly inside every side, and are kept as they are, or wholly outside
+    // one, and are none: only the others are cut.
+    bool whole = true;
+    for (const Plane& plane : planes) {
+        size_t outside = 0;
+        for (const CameraPoint& c : in)
+            outside += plane.Distance(c) < 0 ? 1 : 0;
+        if (outside == in.size())
+            return {};
+        whole = whole && outside == 0;
+    }
+    if (!whole) {
+        // Sutherland-Hodgman against each side of the view volume.
         std::vector<CameraPoint> out;
-        for (size_t i = 0; i < in.size(); ++i) {
-            CameraPoint a = in[i], b = in[(i + 1) % in.size()];
-            double da = plane.Distance(a), db = plane.Distance(b);
-            if (da >= 0)
-                out.push_back(a);
-            if ((da >= 0) != (db >= 0))
-                out.push_back(Lerp(a, b, da / (da - db)));
+        out.reserve(in.size() + planes.size());
+        for (const Plane& plane : planes) {
+            out.clear();
+            for (size_t i = 0; i < in.size(); ++i) {
+                CameraPoint a = in[i], b = in[(i + 1) % in.size()];
+                double da = plane.Distance(a), db = plane.Distance(b);
+                if (da >= 0)
+                    out.push_back(a);
+                if ((da >= 0) != (db >= 0))
+                    out.push_back(Lerp(a, b, da / (da - db)));
+            }
+            std::swap(in, out);
         }
-        in = std::move(out);
     }
     std::vector<Projected> projected;
+    projected.reserve(in.size());
     for (const CameraPoint& c : in)
         projected.push_back(camera.FromCamera(c, width, height));
     return projected;

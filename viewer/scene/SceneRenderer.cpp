@@ -28,6 +28,7 @@ constexpr double kWindowInset = 0.06;
 
 QPolygonF ToPolygon(const std::vector<Projected>& points) {
     QPolygonF poly;
+    poly.reserve(qsizetype(points.size()));
     for (const Projected& p : points)
         poly << QPointF(p.x, p.y);
     return poly;
@@ -421,11 +422,15 @@ private:
                     AddFaces(*boxes[i], &faces);
                 std::vector<Placed>& shapes = partShapes[part];
                 shapes.reserve(faces.size());
-                for (Face& f : faces)
-                    shapes.push_back(
-                        {f.depth,
-                         PolygonShape(std::move(f.polygon),
-                                      f.edge.alpha() ? QPen(f.edge, 1) : QPen(Qt::NoPen), f.fill)});
+                // A building's faces share one outline pen.
+                const QPen none(Qt::NoPen);
+                QPen edge = none;
+                for (Face& f : faces) {
+                    if (f.edge.alpha() && (edge.style() == Qt::NoPen || edge.color() != f.edge))
+                        edge = QPen(f.edge, 1);
+                    shapes.push_back({f.depth, PolygonShape(std::move(f.polygon),
+                                                            f.edge.alpha() ? edge : none, f.fill)});
+                }
                 partsDone[part].set_value();
             };
             if (part == 0 || helpers_ == nullptr || !helpers_->tryStart(work))
