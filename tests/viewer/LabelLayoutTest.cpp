@@ -74,6 +74,13 @@ TEST(LabelLayout, TurnedOutlinesOverlapOnlyWhereTheyCross) {
     QPolygonF c = a.translated(5, 5);
     labels.push_back({{c}, 3.0});
     EXPECT_EQ(PlaceLabels(labels, nullptr).size(), 2u);  // c lies on a
+    // An upright name in the corner of a's bounding rectangle, clear of a itself, stays; one
+    // on a goes.
+    labels.push_back({{Box(0, 0, 15, 15)}, 4.0});
+    labels.push_back({{Box(20, 20, 15, 15)}, 5.0});
+    std::vector<PlacedLabel> kept = PlaceLabels(labels, nullptr);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[2].label, 3u);
 }
 
 namespace {

@@ -108,6 +108,17 @@ bool BoxIndex::Hits(Vec3 from, Vec3 to, const void* own) const {
     return false;
 }
 
+namespace {
+
+// True when the outline is a rectangle upright on the view, from its top left corner round
+// to it again (as a QRectF's polygon is): two such overlap just where their bounds do.
+bool IsUprightBox(const QPolygonF& p) {
+    return p.size() == 5 && p[1].y() == p[0].y() && p[2].x() == p[1].x() && p[3].x() == p[0].x() &&
+           p[3].y() == p[2].y() && p[4] == p[0];
+}
+
+}  // namespace
+
 std::vector<PlacedLabel> PlaceLabels(const std::vector<LabelCandidate>& labels,
                                      const std::function<bool(size_t, size_t)>& hidden) {
     std::vector<size_t> order(labels.size());
@@ -117,6 +128,7 @@ std::vector<PlacedLabel> PlaceLabels(const std::vector<LabelCandidate>& labels,
     std::vector<PlacedLabel> kept;
     std::vector<const QPolygonF*> taken;
     std::vector<QRectF> takenBounds;
+    std::vector<char> takenUpright;
     // The labels kept, on a grid of the view: a place is compared only with the labels kept in
     // the cells its box touches.
     constexpr double kCell = 64.0;
@@ -135,13 +147,15 @@ std::vector<PlacedLabel> PlaceLabels(const std::vector<LabelCandidate>& labels,
         for (size_t p = 0; p < labels[i].places.size(); ++p) {
             const QPolygonF& outline = labels[i].places[p];
             const QRectF bounds = outline.boundingRect();
+            const bool upright = IsUprightBox(outline);
             bool free = true;
             forCells(bounds, [&](int64_t key) {
                 auto found = grid.find(key);
                 if (found == grid.end())
                     return true;
                 for (size_t k : found->second) {
-                    if (bounds.intersects(takenBounds[k]) && outline.intersects(*taken[k])) {
+                    if (bounds.intersects(takenBounds[k]) &&
+                        ((upright && takenUpright[k]) || outline.intersects(*taken[k]))) {
                         free = false;
                         break;
                     }
@@ -157,6 +171,7 @@ std::vector<PlacedLabel> PlaceLabels(const std::vector<LabelCandidate>& labels,
             });
             taken.push_back(&outline);
             takenBounds.push_back(bounds);
+            takenUpright.push_back(upright);
             break;
         }
     }
