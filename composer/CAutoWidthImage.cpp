@@ -41,9 +41,6 @@ int SlotOf(int state) {
     return state == kButtonHover ? 1 : state == kButtonPressed ? 2 : 0;
 }
 
-// The caption of the messages the composer shows.
-constexpr const char* kMessageCaption = "ZKV3DAppXUI";
-
 // Padding of the evened blank picture: fully transparent white.
 constexpr QRgb kTransparentWhite = 0x00FFFFFF;
 constexpr int32_t kMinButtonWidth = 32;
@@ -273,7 +270,7 @@ void CAutoWidthImage::ReportTooLarge(std::string_view path, int32_t width, int32
     if (width > 0 && height > 0)
         text += "（" + std::to_string(width) + " x " + std::to_string(height) + " 像素）";
     text += "。图片的宽和高最大为 " + std::to_string(kMaxPictureSide) + " 像素。";
-    platform::Desktop().ShowMessage(HostMainWindow(), text, kMessageCaption,
+    platform::Desktop().ShowMessage(HostMainWindow(), text, kApplicationTitle,
                                     platform::MessageButtons::kOk, platform::MessageIcon::kWarning,
                                     platform::MessageAnswer::kOk);
 }
