@@ -165,20 +165,31 @@ void CAutoWidthImage::LoadFontSettings() {
     font_.strikeout = ReadSettingFlag(section, kStrikeoutKey, "0", true);
 }
 
-void CAutoWidthImage::SaveFontSettings() {
+bool CAutoWidthImage::SaveFontSettings() {
     SetSettingsFile(kPluginSettingsFile);
     const char* section = kButtonFontSection;
-    WriteSetting(section, kFamilyKey, font_.faceName);
+    // Every key is tried; the first failure is the one the caller hears of.
+    bool written = true;
+    int error = 0;
+    const auto note = [&](bool ok) {
+        if (!ok && written) {
+            written = false;
+            error = SettingsWriteError();
+        }
+    };
+    note(WriteSetting(section, kFamilyKey, font_.faceName));
     const bool knownStyle = font_.style >= 0 && font_.style <= 3;
-    WriteSetting(section, kStyleKey, kStyleNames[knownStyle ? font_.style : 0]);
+    note(WriteSetting(section, kStyleKey, kStyleNames[knownStyle ? font_.style : 0]));
     // Truncated as a whole number; clamped first so an absurd value cannot overflow the cast.
     const float size = std::isfinite(font_.size) ? std::clamp(font_.size, -1e9f, 1e9f) : 16.0f;
-    WriteSettingInt(section, kSizeKey, static_cast<int32_t>(size));
+    note(WriteSettingInt(section, kSizeKey, static_cast<int32_t>(size)));
     const uint32_t color = font_.captionColor;
     const uint32_t bgr = ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
-    WriteSettingUInt(section, kColorKey, bgr);
-    WriteSettingInt(section, kUnderlineKey, font_.underline ? 1 : 0);
-    WriteSettingInt(section, kStrikeoutKey, font_.strikeout ? 1 : 0);
+    note(WriteSettingUInt(section, kColorKey, bgr));
+    note(WriteSettingInt(section, kUnderlineKey, font_.underline ? 1 : 0));
+    note(WriteSettingInt(section, kStrikeoutKey, font_.strikeout ? 1 : 0));
+    saveError_ = error;
+    return written;
 }
 
 const QFont& CAutoWidthImage::CaptionFont() {

@@ -114,13 +114,16 @@ public:
     const ButtonFontSettings& FontSettings() const { return font_; }
     // Reads the six font keys of "..\Data\ZKV3DAppXUI.ini", writing missing ones with defaults.
     void LoadFontSettings();
-    // Writes the six font keys into "..\Data\ZKV3DAppXUI.ini".
-    void SaveFontSettings();
+    // Writes the six font keys into "..\Data\ZKV3DAppXUI.ini"; false when one could not be
+    // written, the cause then in SaveFontError (a value for FileErrorText).
+    bool SaveFontSettings();
+    int SaveFontError() const { return saveError_; }
 
     // The number of images owned right now (for tests of the cache).
     size_t OwnedImageCount() const;
 
 private:
+    int saveError_ = 0;
     struct Measure {
         double width = 0;
         double height = 0;

@@ -392,10 +392,13 @@ void ActionColumnPane::SetUp() {
 }
 
 void ActionColumnPane::Enable(bool on) {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             ui.actionTypeList, ui.addAction, ui.modifyAction, ui.deleteAction, ui.moveActionUp,
-             ui.moveActionDown, ui.actionReport})
-        control->setEnabled(on);
+    ui.actionTypeList->setEnabled(on);
+    ui.actionReport->setEnabled(on);
+    // The buttons come back as their rules last left them, not all on.
+    QToolButton* const buttons[] = {ui.addAction, ui.modifyAction, ui.deleteAction, ui.moveActionUp,
+                                    ui.moveActionDown};
+    for (std::size_t i = 0; i < std::size(buttons); ++i)
+        buttons[i]->setEnabled(on && buttonRule_[i]);
 }
 
 void ActionColumnPane::FillActionReport(const CMenuItemData* item) {
@@ -421,18 +424,18 @@ void ActionColumnPane::FillActionReport(const CMenuItemData* item) {
 
 void ActionColumnPane::UpdateActionButtons() {
     const ActionContext context = CurrentActionContext();
-    ui.addAction->setEnabled(context.itemCurrent);
-    if (context.row >= 0 && !rowButtonsHeld) {
-        ui.modifyAction->setEnabled(ActionCommandEnabled(ActionCommand::kModify, context));
-        ui.deleteAction->setEnabled(ActionCommandEnabled(ActionCommand::kDelete, context));
-        ui.moveActionUp->setEnabled(ActionCommandEnabled(ActionCommand::kMoveUp, context));
-        ui.moveActionDown->setEnabled(ActionCommandEnabled(ActionCommand::kMoveDown, context));
-    } else {
-        for (QToolButton* button :
-             {ui.modifyAction, ui.deleteAction, ui.moveActionUp, ui.moveActionDown})
-            button->setEnabled(false);
+    buttonRule_[0] = context.itemCurrent;
+    const bool rowRules = context.row >= 0 && !rowButtonsHeld;
+    const ActionCommand rowCommands[] = {ActionCommand::kModify, ActionCommand::kDelete,
+                                         ActionCommand::kMoveUp, ActionCommand::kMoveDown};
+    for (std::size_t i = 0; i < std::size(rowCommands); ++i)
+        buttonRule_[i + 1] = rowRules && ActionCommandEnabled(rowCommands[i], context);
+    if (!rowRules)
         rowButtonsHeld = false;
-    }
+    QToolButton* const buttons[] = {ui.addAction, ui.modifyAction, ui.deleteAction, ui.moveActionUp,
+                                    ui.moveActionDown};
+    for (std::size_t i = 0; i < std::size(buttons); ++i)
+        buttons[i]->setEnabled(buttonRule_[i]);
 }
 
 void ActionColumnPane::ShowActions(const CMenuItemData& item, int index) {

@@ -19,12 +19,32 @@ void TellTooDeep(CDlgMenuEditor& editor) {
     platform::Desktop().ShowMessage(editor.Handle(), kTooDeepToAdd, kApplicationTitle,
                                     platform::MessageButtons::kOk, platform::MessageIcon::kWarning,
                                     platform::MessageAnswer::kOk);
+    editor.Report(QString::fromUtf8(kTooDeepToAdd));
 }
+
+// The items of a subtree, itself included.
+int CountItems(const CMenuItemData& item) {
+    int count = 1;
+    for (const auto& child : item.children) {
+        if (child != nullptr)
+            count += CountItems(*child);
+    }
+    return count;
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+constexpr const char* kRefusedStatus = "未执行:请先改正菜单项参数";
 
 }  // namespace
 
 bool CDlgMenuEditor::ApplyPendingEdits() {
-    return panel_->ApplyPendingEdits();
+    if (panel_->ApplyPendingEdits())
+        return true;
+    Report(QString::fromUtf8(kRefusedStatus));
+    return false;
 }
 
 void CDlgMenuEditor::SelectNew(QTreeWidgetItem* node) {
@@ -57,6 +77,7 @@ void CDlgMenuEditor::AddSubItem() {
     if (current != nullptr)
         document_->EnsureReturnChild(current, text);
     SelectNew(tree_->NodeOf(added));
+    Report(QStringLiteral("已添加子菜单项 %1").arg(Q(added->name)));
 }
 
 void CDlgMenuEditor::InsertItem() {
@@ -82,6 +103,7 @@ void CDlgMenuEditor::InsertItem() {
     CMenuItemData* inserted =
         document_->InsertItem(parent, row, std::move(item), QStringLiteral("插入菜单项"));
     SelectNew(tree_->NodeOf(inserted));
+    Report(QStringLiteral("已插入 %1").arg(Q(inserted->name)));
 }
 
 void CDlgMenuEditor::CopyItem() {
@@ -107,6 +129,7 @@ void CDlgMenuEditor::CopyItem() {
                               QStringLiteral("复制菜单项"), tree_->ExpansionBelow(*current));
     menu->RenumberAll();
     SelectNew(tree_->NodeOf(copied));
+    Report(QStringLiteral("已复制 %1 个菜单项").arg(CountItems(*copied)));
 }
 
 void CDlgMenuEditor::DeleteItem() {
@@ -118,7 +141,10 @@ void CDlgMenuEditor::DeleteItem() {
         return;
     // The panel's edits belong to the item that goes: they go with it. The tree then selects a
     // neighbour, which the panel shows.
+    const QString name = Q(item->name);
+    const int count = CountItems(*item);
     document_->RemoveItem(item, QStringLiteral("删除菜单项"));
+    Report(QStringLiteral("已删除 %1 (%2 个菜单项)").arg(name).arg(count));
     if (ui.menuTree->topLevelItemCount() == 0) {
         EnablePanel(false);
         actions_->FillActionReport(nullptr);
@@ -151,10 +177,14 @@ void CDlgMenuEditor::MoveItem(EditorCommand move) {
         default:
             break;
     }
-    if (to < 0 || to > last || to == from)
+    if (to < 0 || to > last || to == from) {
+        Report(QStringLiteral("%1 已在那里,未移动").arg(Q(item->name)));
         return;
-    if (document_->MoveItem(item, item->parent, to, QStringLiteral("移动菜单项")))
+    }
+    if (document_->MoveItem(item, item->parent, to, QStringLiteral("移动菜单项"))) {
         ui.menuTree->scrollToItem(tree_->NodeOf(item));
+        Report(QStringLiteral("已移动 %1 到第 %2 位").arg(Q(item->name)).arg(to + 1));
+    }
 }
 
 }  // namespace xui::editor

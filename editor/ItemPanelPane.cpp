@@ -2,12 +2,15 @@
 #include "editor/ItemPanelPane.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include "core/FileFunctions.h"
 #include "core/HostServices.h"
+#include "editor/FieldRules.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuDataListCtrl.h"
 #include "menudata/MenuFile.h"
@@ -116,9 +119,14 @@ ItemPanelPane::ItemPanelPane(MenuDocument& document, Ui::CDlgMenuEditor& form, Q
         ui.tipPos->addItems({"左", "右", "上", "下"});
         loadingPanel = saved;
     }
-    // Fields whose values reach the item when they are left.
-    for (QLineEdit* field : {ui.itemName, ui.offsetX, ui.offsetY, ui.picWidth})
+    // Fields whose values reach the item (the menu's name, the menu) when they are left.
+    for (QLineEdit* field : {ui.menuName, ui.itemName, ui.offsetX, ui.offsetY, ui.picWidth})
         field->installEventFilter(this);
+    // The number fields take only what a menu file can hold: the offsets any 32-bit number, the
+    // width no negative one.
+    ui.offsetX->setValidator(new IntFieldValidator(ui.offsetX));
+    ui.offsetY->setValidator(new IntFieldValidator(ui.offsetY));
+    ui.picWidth->setValidator(new IntFieldValidator(ui.picWidth, 0, kFileIntMax));
     const std::pair<QLineEdit*, CommitGroup> pictures[] = {
         {ui.normalPic, CommitGroup::kNormalPicture},
         {ui.hoverPic, CommitGroup::kHoverPicture},
@@ -210,6 +218,9 @@ void ItemPanelPane::Enable(bool on) {
              ui.defaultPics, ui.widthAuto, ui.widthFixed,      ui.picWidth,       ui.tipText,
              ui.tipPos})
         control->setEnabled(on);
+    // The width radios stay off while a picture governs the width.
+    if (on)
+        UpdateWidthMode();
 }
 
 void ItemPanelPane::ShowNoItem() {
@@ -243,7 +254,11 @@ void ItemPanelPane::FieldLeft(QObject* field) {
     // What was typed into a field is one step once the field is left.
     document_.EndTyping();
     StepScope step(document_, "修改菜单项");
-    if (field == ui.itemName) {
+    if (field == ui.menuName) {
+        // Checked as the item's name is: a click on the tree checks it as the selection moves.
+        if (QApplication::focusWidget() != ui.menuTree)
+            ValidateMenuName();
+    } else if (field == ui.itemName) {
         // A click on the tree checks the name once, as the selection is about to change.
         if (QApplication::focusWidget() != ui.menuTree)
             ValidateItemName(false);
@@ -550,7 +565,7 @@ void ItemPanelPane::PictureEdited(CommitGroup group) {
 void ItemPanelPane::ChoosePicture(CommitGroup group) {
     QLineEdit* field = PictureField(group);
     const std::string chosen = platform::Desktop().ChooseOpenFile(
-        platform::HandleOf(window_), kChooserCaption, kPictureFilter, TextOf(field));
+        platform::HandleOf(window_), kChooserCaption, kPictureFilter, PictureStart(TextOf(field)));
     if (chosen.empty())
         return;
     StepScope step(document_, "修改图片");
@@ -558,6 +573,24 @@ void ItemPanelPane::ChoosePicture(CommitGroup group) {
     CommitItem(group);
     UpdateWidthMode();
     ShowItem();
+}
+
+std::string ItemPanelPane::PictureStart(const std::string& shown) const {
+    // The picture already set, where it still is: its folder opens with it selected.
+    if (shown != kDefaultPicture && !shown.empty() &&
+        QFileInfo(QString::fromStdString(shown)).absoluteDir().exists())
+        return shown;
+    // Otherwise the open menu's own folder, where its pictures belong; the menu folder while
+    // the menu has none yet.
+    std::string folder;
+    if (!MenuFolder(&folder))
+        return shown == kDefaultPicture ? std::string() : shown;
+    if (const CMenuData* menu = document_.Menu(); menu != nullptr && IsMenuName(menu->Name())) {
+        const std::string own = folder + "/" + menu->Name();
+        if (QFileInfo(QString::fromStdString(own)).isDir())
+            return own;
+    }
+    return folder;
 }
 
 void ItemPanelPane::UseDefaultPictures() {

@@ -54,8 +54,10 @@ public:
     void UpdateWidthMode();
     // The blank panel after the current menu went away.
     void ResetPanelDefaults();
-    // Enables or disables the panel's controls.
+    // Enables or disables the panel's controls; enabled, the width mode's rule applies.
     void Enable(bool on);
+    // Applies a field of the panel as leaving it does (Return in it).
+    void ApplyField(QObject* field) { FieldLeft(field); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,6 +68,8 @@ private:
     void Edited();
     void PictureEdited(CommitGroup group);
     void ChoosePicture(CommitGroup group);
+    // Where a picture chooser starts for a field showing `shown`.
+    std::string PictureStart(const std::string& shown) const;
     void UseDefaultPictures();
     void WidthAutoClicked();
     void WidthFixedClicked();

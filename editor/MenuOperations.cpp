@@ -47,6 +47,23 @@ constexpr const char* kSaveFailed = "保存失败:";
 // A start-up menu written whose settings could not be: the file's name follows.
 constexpr const char* kStartupNotStored = "启动菜单无法保存到配置文件:";
 
+// The status line.
+constexpr const char* kSavedStatus = "已保存 %1";
+constexpr const char* kSavedStartupStatus = "已保存 %1,已设为启动菜单";
+constexpr const char* kNowStartupStatus = "%1 已设为启动菜单";
+constexpr const char* kNewMenuStatus = "已新建菜单 %1";
+constexpr const char* kDeletedMenuStatus = "已删除菜单 %1";
+constexpr const char* kExportedStatus = "已导出 %1 到 %2";
+constexpr const char* kPreviewStatus = "已将 %1 应用到屏幕";
+constexpr const char* kPreviewEmptyStatus = "菜单没有菜单项,已清除屏幕菜单";
+constexpr const char* kRestoredStatus = "已恢复默认菜单";
+constexpr const char* kClearedStatus = "已清除屏幕菜单";
+constexpr const char* kInsertedExternalStatus = "已插入外部菜单 %1";
+constexpr const char* kCancelledStatus = "已取消";
+constexpr const char* kNoMenuStatus = "没有打开的菜单,未保存";
+constexpr const char* kRefusedStatus = "未执行:请先改正菜单项参数";
+constexpr const char* kSaveFailedStatus = "保存失败";
+
 MessageAnswer Tell(CDlgMenuEditor& editor, const std::string& text, MessageIcon icon,
                    MessageButtons buttons = MessageButtons::kOk,
                    MessageAnswer defaultAnswer = MessageAnswer::kOk) {
@@ -71,10 +88,17 @@ bool HasItems(const CMenuData& menu) {
     return false;
 }
 
-// The file the user picks for import or insert; empty when cancelled.
+// The file the user picks for import or insert, starting in the menu folder, where the
+// menus are; empty when cancelled.
 std::string ChooseMenuFile(CDlgMenuEditor& editor) {
-    return platform::Desktop().ChooseOpenFile(editor.Handle(), kOpenCaption, kMenuFilter,
-                                              std::string());
+    std::string start;
+    if (!MenuFolder(&start) || !platform::IsFolder(start))
+        start.clear();
+    return platform::Desktop().ChooseOpenFile(editor.Handle(), kOpenCaption, kMenuFilter, start);
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
 }
 
 // Deletes the menu's folder in the menu folder: only the entry named exactly after the menu
@@ -128,14 +152,18 @@ bool CDlgMenuEditor::Preview() {
     CMenuData* menu = CurrentMenu();
     if (menu == nullptr || !HasItems(*menu)) {
         ClearScreenMenu();
+        Report(QString::fromUtf8(kPreviewEmptyStatus));
         return true;
     }
-    if (!ApplyPendingEdits())
+    if (!ApplyPendingEdits()) {
+        Report(QString::fromUtf8(kRefusedStatus));
         return false;
+    }
     // The screen shows the menu itself; later edits reach it with the next preview.
     GetOnScreenMenu()->ShowOnScreen(menu);
     SetPreviewed(true);
     SetUnsavedPreview(true);
+    Report(QString::fromUtf8(kPreviewStatus).arg(Q(menu->Name())));
     return true;
 }
 
@@ -146,6 +174,7 @@ void CDlgMenuEditor::ApplyToScreen() {
 
 void CDlgMenuEditor::ClearScreenMenu() {
     GetOnScreenMenu()->ClearScreen();
+    Report(QString::fromUtf8(kClearedStatus));
 }
 
 void CDlgMenuEditor::RestoreDefaultMenu() {
@@ -155,11 +184,12 @@ void CDlgMenuEditor::RestoreDefaultMenu() {
     if (onScreenMenuFile.empty() || !GetOnScreenMenu()->LoadStartupMenu(onScreenMenuFile))
         ClearScreenMenu();
     SetPreviewed(false);
+    Report(QString::fromUtf8(kRestoredStatus));
 }
 
 // --- writing ---------------------------------------------------------------------------------
 
-bool CDlgMenuEditor::SaveAsStartupMenu() {
+bool CDlgMenuEditor::WriteMenu() {
     CMenuData* currentMenu = CurrentMenu();
     if (currentMenu == nullptr)
         return false;
@@ -169,8 +199,17 @@ bool CDlgMenuEditor::SaveAsStartupMenu() {
         return false;
     }
     EnsureFolder(folder);
-    // The start-up menu's folder is replaced without asking.
+    // The menu's folder is replaced without asking, whole or not at all.
     if (!SaveToFolder(*currentMenu, folder, true))
+        return false;
+    // What is on disk now is where the history starts.
+    document_->Fresh();
+    return true;
+}
+
+bool CDlgMenuEditor::SaveAsStartupMenu() {
+    CMenuData* currentMenu = CurrentMenu();
+    if (currentMenu == nullptr || !WriteMenu())
         return false;
     SetSettingsFile(kHostSettingsFile);
     if (!WriteSetting(kUiSection, kShowMenuKey, "1") ||
@@ -178,8 +217,6 @@ bool CDlgMenuEditor::SaveAsStartupMenu() {
         currentMenu->errorText = std::string(kStartupNotStored) + FileName(kHostSettingsFile);
         return false;
     }
-    // What is on disk now is where the history starts.
-    document_->Fresh();
     return true;
 }
 
@@ -187,18 +224,45 @@ bool CDlgMenuEditor::SaveAsStartupMenuReporting() {
     // Without a menu there is nothing to write, and nothing left unsaved.
     if (CurrentMenu() == nullptr)
         return true;
-    if (SaveAsStartupMenu())
+    if (SaveAsStartupMenu()) {
+        Report(QString::fromUtf8(kNowStartupStatus).arg(Q(CurrentMenu()->Name())));
         return true;
+    }
     Tell(*this, kSaveFailed + CurrentMenu()->errorText, MessageIcon::kError);
+    Report(QString::fromUtf8(kSaveFailedStatus) + QStringLiteral(": ") +
+           Q(CurrentMenu()->errorText));
     return false;
 }
 
-void CDlgMenuEditor::SaveMenu() {
-    if (!UnsavedPreview() || !ApplyPendingEdits())
-        return;
+bool CDlgMenuEditor::SaveChanges() {
+    CMenuData* menu = CurrentMenu();
+    if (menu == nullptr)
+        return true;
+    // Only a preview makes the menu the start-up menu; otherwise it is written where it lives.
+    const bool startup = UnsavedPreview();
+    const bool saved = startup ? SaveAsStartupMenu() : WriteMenu();
+    if (!saved) {
+        Tell(*this, kSaveFailed + menu->errorText, MessageIcon::kError);
+        Report(QString::fromUtf8(kSaveFailedStatus) + QStringLiteral(": ") + Q(menu->errorText));
+        return false;
+    }
     // A failed save leaves the preview unsaved, so closing asks again.
-    if (SaveAsStartupMenuReporting())
+    if (startup)
         SetUnsavedPreview(false);
+    Report(QString::fromUtf8(startup ? kSavedStartupStatus : kSavedStatus).arg(Q(menu->Name())));
+    return true;
+}
+
+void CDlgMenuEditor::SaveMenu() {
+    if (CurrentMenu() == nullptr) {
+        Report(QString::fromUtf8(kNoMenuStatus));
+        return;
+    }
+    if (!ApplyPendingEdits()) {
+        Report(QString::fromUtf8(kRefusedStatus));
+        return;
+    }
+    SaveChanges();
 }
 
 void CDlgMenuEditor::ExportMenu() {
@@ -206,14 +270,20 @@ void CDlgMenuEditor::ExportMenu() {
     if (!ApplyPendingEdits() || currentMenu == nullptr)
         return;
     const std::string folder = ChooseFolder(Handle());
-    if (folder.empty())
+    if (folder.empty()) {
+        Report(QString::fromUtf8(kCancelledStatus));
         return;
+    }
     // An existing folder of the menu's name there is replaced only when the user agrees.
     if (!SaveToFolder(*currentMenu, folder, false)) {
         Tell(*this, kExportFailed + currentMenu->errorText, MessageIcon::kError);
+        Report(QString::fromUtf8(kExportFailed) + Q(currentMenu->errorText));
         return;
     }
-    SaveAsStartupMenuReporting();
+    if (SaveAsStartupMenuReporting())
+        Report(QString::fromUtf8(kExportedStatus).arg(Q(currentMenu->Name()), Q(folder)) +
+               QStringLiteral(",") +
+               QString::fromUtf8(kNowStartupStatus).arg(Q(currentMenu->Name())));
 }
 
 // --- changing the open menu ------------------------------------------------------------------
@@ -232,6 +302,7 @@ void CDlgMenuEditor::NewMenu() {
     // No item yet: the panel waits for the first one.
     EnablePanel(false);
     ClearScreenMenu();
+    Report(QString::fromUtf8(kNewMenuStatus).arg(Q(name)));
 }
 
 void CDlgMenuEditor::ChooseMenu() {
@@ -272,6 +343,7 @@ void CDlgMenuEditor::DeleteCurrentMenu() {
     DeleteMenuFolder(folderName);
     ClearScreenMenu();
     EnablePanel(false);
+    Report(QString::fromUtf8(kDeletedMenuStatus).arg(Q(folderName)));
 }
 
 void CDlgMenuEditor::ImportMenu() {
@@ -363,7 +435,10 @@ void CDlgMenuEditor::InsertExternalMenu() {
         EnablePanel(true);
     }
     Preview();
-    SaveAsStartupMenuReporting();
+    if (SaveAsStartupMenuReporting())
+        Report(QString::fromUtf8(kInsertedExternalStatus).arg(Q(FileName(file))) +
+               QStringLiteral(",") +
+               QString::fromUtf8(kNowStartupStatus).arg(Q(currentMenu->Name())));
 }
 
 }  // namespace xui::editor

@@ -222,9 +222,17 @@ TEST_F(MenuOperationsTest, ClearScreenRemovesTheButtonsAndKeepsTheFlags) {
 // --- writing ---------------------------------------------------------------------------------
 
 TEST_F(MenuOperationsTest, SaveWritesTheStartupMenuOnlyAfterAPreview) {
+    // Without a preview the menu is written where it lives, and the start-up menu stays.
+    Form().itemName->setText("JiaRenamed");
+    EXPECT_EQ(Editor().windowTitle(), "屏幕菜单编辑器");
     Form().actionSave->trigger();
-    EXPECT_FALSE(Saved("演示"));
+    EXPECT_TRUE(Saved("演示"));
+    EXPECT_NE(ReadText(fs::path("Data/PublishData/UI/演示/演示.mnu")).find("JiaRenamed"),
+              std::string::npos);
     EXPECT_EQ(StartupSetting(), "<none>");
+    EXPECT_EQ(Editor().StatusText(), "已保存 演示");
+    EXPECT_TRUE(Editor().Document().IsClean());
+    EXPECT_TRUE(desktop_.Questions().empty());
 
     Form().actionPreview->trigger();
     // Edited after the preview: the menu is saved as it is now.
@@ -232,6 +240,7 @@ TEST_F(MenuOperationsTest, SaveWritesTheStartupMenuOnlyAfterAPreview) {
     Form().actionSave->trigger();
     EXPECT_TRUE(Saved("演示"));
     EXPECT_EQ(StartupSetting(), "演示");
+    EXPECT_EQ(Editor().StatusText(), "已保存 演示,已设为启动菜单");
     SetSettingsFile(kHostSettingsFile);
     EXPECT_EQ(ReadSetting("UI", "ShowSysUI", "", false), "1");
     EXPECT_FALSE(Editor().UnsavedPreview());
@@ -280,18 +289,18 @@ TEST_F(MenuOperationsTest, AFailedSaveTheUserStartedIsToldAndStaysUnsaved) {
 TEST_F(MenuOperationsTest, ClosingWithYesWhileACheckRefusesKeepsTheWindowOpen) {
     Form().actionPreview->trigger();
     Form().itemName->setText("乙");
-    desktop_.QueueMessageAnswer(MessageAnswer::kYes);
+    // The panel's edit is checked before anything is asked: refused, the window stays.
     EXPECT_FALSE(Editor().close());
     EXPECT_TRUE(Editor().isVisible());
     EXPECT_EQ(MessageTexts(),
-              (std::vector<std::string>{"Zorvik提示: 是否保存？",
-                                        "ZKV3DAppXUI: 名称\"乙\"已经存在,请更改名称!"}));
+              (std::vector<std::string>{"ZKV3DAppXUI: 名称\"乙\"已经存在,请更改名称!"}));
     EXPECT_TRUE(Editor().UnsavedPreview());
     EXPECT_FALSE(Saved("演示"));
-    // Put right, the close saves what the panel holds.
+    // Put right, the close asks about the changed menu by name and saves what the panel holds.
     Form().itemName->setText("甲甲");
     desktop_.QueueMessageAnswer(MessageAnswer::kYes);
     EXPECT_TRUE(Editor().close());
+    EXPECT_EQ(MessageTexts().back(), "Zorvik提示: 是否保存对菜单\"演示\"的修改？");
     EXPECT_TRUE(Saved("演示"));
     EXPECT_NE(ItemAt(menu_, "甲甲"), nullptr);
     EXPECT_FALSE(Editor().UnsavedPreview());

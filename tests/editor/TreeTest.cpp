@@ -207,10 +207,10 @@ TEST_F(TreeTest, RightClickOnEmptySpaceClearsTheSelectionAndOffersOnlyAddAndInse
     RightClick("");
     EXPECT_EQ(Tree().currentItem(), nullptr);
     const Popup popup = desktop_.LastPopup();
-    EXPECT_EQ(popup.texts,
-              (std::vector<std::string>{"撤销(&Z)", "重做(&Y)", "-", "添加子菜单项(&A)",
-                                        "插入菜单项(&I)", "复制菜单项(&C)", "删除菜单项(&D)", "-",
-                                        "上移(&U)", "下移(&L)", "置顶(&T)", "置底(&B)"}));
+    EXPECT_EQ(popup.texts, (std::vector<std::string>{
+                               "撤销(&Z)", "重做(&Y)", "撤销历史(&H)...", "-", "添加子菜单项(&A)",
+                               "插入菜单项(&I)", "复制菜单项(&C)", "删除菜单项(&D)", "-",
+                               "上移(&U)", "下移(&L)", "置顶(&T)", "置底(&B)"}));
     EXPECT_EQ(popup.enabled, (std::vector<std::string>{"添加子菜单项(&A)", "插入菜单项(&I)"}));
     const ScriptedDesktop::Question& asked = desktop_.Questions().back();
     EXPECT_EQ(asked.owner, Editor().Handle());
@@ -223,8 +223,8 @@ TEST_F(TreeTest, RightClickOnANodeSelectsItAndRunsTheChosenEntry) {
     int copied = 0;
     QObject::connect(Form().actionAddSubItem, &QAction::triggered, [&] { ++added; });
     QObject::connect(Form().actionCopyItem, &QAction::triggered, [&] { ++copied; });
-    // The entries after "撤销(&Z)", "重做(&Y)" and their separator.
-    desktop_.QueuePopupChoice(3);
+    // The entries after "撤销(&Z)", "重做(&Y)", "撤销历史(&H)..." and their separator.
+    desktop_.QueuePopupChoice(4);
     RightClick("丙");
     // The entry ran on the node clicked: its new sub-item is selected.
     EXPECT_EQ(Editor().FindCurrentItem(), ItemAt(menu_, "丙/新建子项目1"));
@@ -233,7 +233,7 @@ TEST_F(TreeTest, RightClickOnANodeSelectsItAndRunsTheChosenEntry) {
     RightClick("乙");
     EXPECT_EQ(added, 1);
     Form().itemName->setText("");
-    desktop_.QueuePopupChoice(5);
+    desktop_.QueuePopupChoice(6);
     RightClick("甲");
     EXPECT_EQ(Editor().FindCurrentItem(), ItemAt(menu_, "乙"));
     EXPECT_EQ(copied, 1);
@@ -322,6 +322,7 @@ TEST_F(TreeTest, TheMenuBarHoldsEveryCommandWithItsPromptText) {
     const std::vector<Entry> edit = {
         {"actionUndo", "撤销(&Z)", "撤销上一步修改"},
         {"actionRedo", "重做(&Y)", "重做上一步撤销的修改"},
+        {"actionUndoHistory", "撤销历史(&H)...", "显示撤销历史,单击一步回到那一步"},
         {"", "-", ""},
         {"actionAddSubItem", "添加子菜单项(&A)", "添加子菜单"},
         {"actionInsertItem", "插入菜单项(&I)", "在当前位置后面插入一个同级菜单项目"},
