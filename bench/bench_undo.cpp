@@ -12,7 +12,7 @@
 //     open a move there grows with the number of branches, history or not;
 //   - the heap that 100 kept one-field entries take on the 100,000-item menu.
 // The tree view lays its rows out again lazily, at its next paint; no event is processed while
-// the timed calls run.
+// the timed calls run. Each figure takes the median of five repetitions.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -55,12 +55,14 @@ struct Fixture {
         GetMenuLibrary(true);
     }
     // Opens the menu of `items` items in the window (the leaf made current there) or in the
-    // document alone; the leaf measured, a child of a parent of the deepest level with siblings
-    // to move among.
+    // document alone; the leaf measured, the last child of a parent in the middle of the deepest
+    // level, which moves between the last two places (so the siblings moved aside are as many
+    // in either menu).
     CMenuItemData* Open(int items, bool inWindow) {
         CMenuItemData* item = menus[items]->root.get();
-        while (!item->children.empty())
+        while (!item->children.front()->children.empty())
             item = item->children[item->children.size() / 2].get();
+        item = item->children.back().get();
         document = inWindow ? &window->Document() : &alone;
         // The other one lets go of the menu, whose items the measured one moves.
         window->OpenMenu(inWindow ? menus[items] : nullptr);
@@ -172,7 +174,9 @@ void BM_FieldRedo(benchmark::State& state) {
 auto ItemMove(CMenuItemData* item) {
     return [item] {
         CMenuItemData* parent = item->parent;
-        data->Document().MoveItem(item, parent, item->IndexInParent() == 0 ? 1 : 0, "移动菜单项");
+        const int last = int(parent->children.size()) - 1;
+        data->Document().MoveItem(item, parent, item->IndexInParent() == last ? last - 1 : last,
+                                  "移动菜单项");
     };
 }
 
@@ -188,7 +192,8 @@ void BM_MoveBare(benchmark::State& state) {
     for (auto _ : state) {
         CMenuItemData* parent = item->parent;
         const int from = item->IndexInParent();
-        const int to = from == 0 ? 1 : 0;
+        const int last = int(parent->children.size()) - 1;
+        const int to = from == last ? last - 1 : last;
         auto slot = parent->children.begin() + from;
         std::unique_ptr<CMenuItemData> taken = std::move(*slot);
         parent->children.erase(slot);
@@ -224,9 +229,11 @@ double KeptEntriesMegabytes() {
     return double(after > before ? after - before : 0) / (1024.0 * 1024.0);
 }
 
-// The run's name: on the document alone (0) or in the window (1).
+// The run's name: on the document alone (0) or in the window (1); the median of its five
+// repetitions, which a shared machine disturbs less than a single run.
 std::string Name(const char* base, int items, int inWindow) {
-    return std::string(base) + "/" + std::to_string(items) + "/" + std::to_string(inWindow);
+    return std::string(base) + "/" + std::to_string(items) + "/" + std::to_string(inWindow) +
+           "/repeats:5_median";
 }
 
 }  // namespace
@@ -255,6 +262,8 @@ int main(int argc, char** argv) {
                  {"BM_MoveBare", BM_MoveBare}})
             benchmark::RegisterBenchmark(name, run)
                 ->ArgsProduct({{kSmall, kLarge}, {0, 1}})
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true)
                 ->Unit(benchmark::kMicrosecond);
         const double keptMegabytes = KeptEntriesMegabytes();
 

@@ -361,6 +361,19 @@ bool CAutoWidthImage::ComposedSize(std::string_view name, int32_t* width, int32_
     return true;
 }
 
+bool CAutoWidthImage::ComposedSizeAt(std::string_view name, int64_t requested, int32_t* width,
+                                     int32_t* height) {
+    if (!StartImaging())
+        return false;
+    const QImage* blank = EvenBlank(kButtonNormal);
+    if (blank == nullptr)
+        return false;
+    const int32_t clamped = ClampButtonWidth(requested);
+    *width = ButtonWidth(clamped != 0 ? 0.0 : MeasureName(name).width, clamped);
+    *height = blank->height();
+    return true;
+}
+
 const QImage* CAutoWidthImage::LoadPicture(std::string_view path) {
     const QImage* image = nullptr;
     LoadPictureChecked(path, &image);

@@ -456,4 +456,33 @@ void ActionColumnPane::ChangeActions(CMenuItemData* item, const CMenuItemData& c
     ShowActions(*item, focus);
 }
 
+bool ActionColumnPane::ReportHoldsOtherActions() const {
+    const CMenuItemData* item = document_.Current();
+    if (item == nullptr)
+        return false;
+    for (int i = 0; i < ui.actionReport->topLevelItemCount(); ++i) {
+        const RowPair pair = PairOf(ui.actionReport->topLevelItem(i));
+        if (!pair.type.empty() && !pair.parameter.empty() &&
+            item->FindAction(pair.type, pair.parameter) < 0)
+            return true;
+    }
+    return false;
+}
+
+void ActionColumnPane::ApplyReportRows() {
+    CMenuItemData* item = document_.Current();
+    if (item == nullptr)
+        return;
+    CMenuItemData changed;
+    changed.actions = item->actions;
+    for (int i = 0; i < ui.actionReport->topLevelItemCount(); ++i) {
+        const RowPair pair = PairOf(ui.actionReport->topLevelItem(i));
+        if (!pair.type.empty() && !pair.parameter.empty())
+            changed.AddAction(pair.type, pair.parameter);
+    }
+    applying_ = true;
+    document_.SetActions(item, changed.actions, QStringLiteral("修改菜单项"));
+    applying_ = false;
+}
+
 }  // namespace xui::editor

@@ -50,6 +50,10 @@ public:
     // The right-clicks on the type list and on the report, at a point of their viewports.
     void OpenTypeListContextMenu(const QPoint& at);
     void OpenReportContextMenu(const QPoint& at);
+    // Whether the report holds a row the current item lacks, and those rows added to its actions
+    // (rows are only ever added so, never removed).
+    bool ReportHoldsOtherActions() const;
+    void ApplyReportRows();
     // Enables or disables the column's controls.
     void Enable(bool on);
     // The row buttons wait for a row to be focused after the current item changed.

@@ -98,8 +98,9 @@ CDlgMenuEditor::CDlgMenuEditor() {
     tree_ = std::make_unique<MenuTreePane>(*document_, ui.menuTree);
     panel_ = std::make_unique<ItemPanelPane>(*document_, ui, this);
     actions_ = std::make_unique<ActionColumnPane>(*document_, ui, this);
-    // The tree's selection moves once the panel's edits, if any, have reached their item.
-    tree_->SetLeaveCheck([this] { return panel_->ApplyEditsIfAny(); });
+    // The tree's selection moves once the panel's edits, if it holds any, have reached their
+    // item; otherwise a selection change costs nothing in proportion to the menu.
+    tree_->SetLeaveCheck([this] { return ApplyEditsIfAny(); });
     // The title marks changes not yet written.
     connect(document_.get(), &MenuDocument::cleanChanged, this, &CDlgMenuEditor::UpdateTitle);
     connect(document_.get(), &MenuDocument::menuOpened, this, &CDlgMenuEditor::UpdateTitle);
@@ -225,7 +226,7 @@ bool CDlgMenuEditor::HasUnsavedChanges() const {
 bool CDlgMenuEditor::AskToSave(bool mayStay) {
     // What the panel holds counts as a change of the menu; a check that refuses keeps the
     // window open to put it right.
-    if (!panel_->ApplyEditsIfAny() && mayStay)
+    if (!ApplyEditsIfAny() && mayStay)
         return false;
     if (!HasUnsavedChanges()) {
         SetUnsavedPreview(false);
@@ -253,7 +254,7 @@ bool CDlgMenuEditor::AskToSave(bool mayStay) {
 }
 
 void CDlgMenuEditor::AskToSaveAtEnd() {
-    if (!panel_->ApplyEditsIfAny())
+    if (!ApplyEditsIfAny())
         return;
     // Asked once for the same changes: the host's window closing, the scene and the plug-in
     // ending come one after the other.

@@ -137,6 +137,8 @@ public:
     void MoveItem(EditorCommand move);
     // The panel's checks, then its values into the current item; false when a check refused.
     bool ApplyPendingEdits();
+    // ApplyPendingEdits when the panel or the report holds something to apply; else nothing.
+    bool ApplyEditsIfAny();
 
     // --- undo and redo ---
 

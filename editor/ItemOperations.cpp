@@ -41,10 +41,21 @@ constexpr const char* kRefusedStatus = "未执行:请先改正菜单项参数";
 }  // namespace
 
 bool CDlgMenuEditor::ApplyPendingEdits() {
-    if (panel_->ApplyPendingEdits())
+    StepScope step(*document_, "修改菜单项");
+    if (!panel_->ApplyPendingEdits()) {
+        Report(QString::fromUtf8(kRefusedStatus));
+        return false;
+    }
+    actions_->ApplyReportRows();
+    return true;
+}
+
+bool CDlgMenuEditor::ApplyEditsIfAny() {
+    // Without an edit in the panel or a row of the report to add, nothing is applied, so a
+    // selection change costs nothing in proportion to the menu.
+    if (!panel_->HoldsEdit() && !actions_->ReportHoldsOtherActions())
         return true;
-    Report(QString::fromUtf8(kRefusedStatus));
-    return false;
+    return ApplyPendingEdits();
 }
 
 void CDlgMenuEditor::SelectNew(QTreeWidgetItem* node) {

@@ -358,7 +358,7 @@ void ItemPanelPane::WriteGroup(CommitGroup group, ItemFields* fields) {
             break;
         }
         case CommitGroup::kActions:
-            // The actions are no field: CommitItem adds the report's rows.
+            // The actions are no field: the action column applies its report's rows.
             break;
         case CommitGroup::kAll:
             for (CommitGroup each :
@@ -373,28 +373,12 @@ void ItemPanelPane::WriteGroup(CommitGroup group, ItemFields* fields) {
 
 void ItemPanelPane::CommitItem(CommitGroup group) {
     CMenuItemData* item = document_.Current();
-    if (item == nullptr)
+    if (item == nullptr || group == CommitGroup::kActions)
         return;
-    const QString text = QStringLiteral("修改菜单项");
+    ItemFields fields = FieldsOf(*item);
+    WriteGroup(group, &fields);
     applying_ = true;
-    if (group != CommitGroup::kActions) {
-        ItemFields fields = FieldsOf(*item);
-        WriteGroup(group, &fields);
-        document_.SetFields(item, fields, text);
-    }
-    if (group == CommitGroup::kActions || group == CommitGroup::kAll) {
-        // Rows are only ever added here, never removed.
-        CMenuItemData changed;
-        changed.actions = item->actions;
-        for (int i = 0; i < ui.actionReport->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = ui.actionReport->topLevelItem(i);
-            const std::string type = row->text(1).toStdString();
-            const std::string parameter = row->text(2).toStdString();
-            if (!type.empty() && !parameter.empty())
-                changed.AddAction(type, parameter);
-        }
-        document_.SetActions(item, changed.actions, text);
-    }
+    document_.SetFields(item, fields, QStringLiteral("修改菜单项"));
     applying_ = false;
 }
 
@@ -658,26 +642,6 @@ bool ItemPanelPane::ApplyPendingEdits() {
         CommitItem(CommitGroup::kAll);
     edited_ = false;
     return true;
-}
-
-bool ItemPanelPane::ReportHoldsOtherActions() const {
-    const CMenuItemData* item = document_.Current();
-    if (item == nullptr)
-        return false;
-    for (int i = 0; i < ui.actionReport->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = ui.actionReport->topLevelItem(i);
-        const std::string type = row->text(1).toStdString();
-        const std::string parameter = row->text(2).toStdString();
-        if (!type.empty() && !parameter.empty() && item->FindAction(type, parameter) < 0)
-            return true;
-    }
-    return false;
-}
-
-bool ItemPanelPane::ApplyEditsIfAny() {
-    if (!edited_ && !ReportHoldsOtherActions())
-        return true;
-    return ApplyPendingEdits();
 }
 
 }  // namespace xui::editor

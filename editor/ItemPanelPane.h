@@ -34,7 +34,8 @@ public:
     void ShowNoItem();
     // Loads the current item into the panel; nothing without one.
     void ShowItem();
-    // Copies a group of panel values into the current item, as one step of the document.
+    // Copies a group of panel values into the current item, as one step of the document (the
+    // actions are the action column's).
     void CommitItem(CommitGroup group);
     // The checks; each returns pass (true) or fail.
     bool ValidateMenuName();
@@ -46,9 +47,7 @@ public:
     bool ValidateAll();
     // The checks, then the panel's values into the current item; false when a check refused.
     bool ApplyPendingEdits();
-    // ApplyPendingEdits when the panel holds an edit (a field typed into or changed since the
-    // item was shown); otherwise nothing.
-    bool ApplyEditsIfAny();
+    // Whether the panel holds an edit: a field typed into or changed since the item was shown.
     bool HoldsEdit() const { return edited_; }
     // Enables and checks the width radio buttons by the pictures in use.
     void UpdateWidthMode();
@@ -83,8 +82,6 @@ private:
     void ShowText(QLineEdit* field, const std::string& text);
     void ShowItemSize(const CMenuItemData& item);
     void ShowError(const std::string& text);
-    // Whether the action report holds a row the current item lacks.
-    bool ReportHoldsOtherActions() const;
     // A change of the document to the item shown, made elsewhere.
     void ItemChanged(CMenuItemData* item);
 
