@@ -1,5 +1,9 @@
 // The editor's operations on whole menus: new, choose, delete, save, export, import, inserting a
 // menu file as a submenu, and the menu on the 3D view (preview, restore, clear).
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include <QAction>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -113,6 +117,26 @@ void DeleteMenuFolder(const std::string& name) {
         platform::RemoveFile(folder);
     else if (platform::IsFolder(folder))
         DeleteFolder(folder);
+}
+
+// The menus saved in the menu folder (a folder NAME holding NAME.mnu) that the library does not
+// hold, by name.
+std::vector<std::string> MenusOnDiskOnly(const CMenuDataListCtrl& library) {
+    std::vector<std::string> names;
+    std::string folder;
+    if (!MenuFolder(&folder) || !platform::ListFolder(folder, &names))
+        return {};
+    std::erase_if(names, [&](const std::string& name) {
+        return !IsMenuName(name) || library.HasMenu(name) ||
+               !platform::IsReadableFile(folder + "/" + name + "/" + name + "." + kMenuExtension);
+    });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string StartupMenuName() {
+    SetSettingsFile(kHostSettingsFile);
+    return ReadSetting(kUiSection, kStartupMenuKey, "", false);
 }
 
 }  // namespace
@@ -308,16 +332,33 @@ void CDlgMenuEditor::NewMenu() {
 void CDlgMenuEditor::ChooseMenu() {
     if (!ApplyPendingEdits())
         return;
+    CMenuDataListCtrl* library = GetMenuLibrary();
     std::string name;
     {
         CResourceSwitch resources;
         // Confirmed without a name, the dialog changes nothing.
-        if (!ChooseMenuName(Handle(), GetMenuLibrary(), CDlgChooseMenu::kPurposeLoad, &name))
+        if (!ChooseMenuName(Handle(), library, CDlgChooseMenu::kPurposeLoad, &name,
+                            MenusOnDiskOnly(*library), StartupMenuName())) {
+            Report(QString::fromUtf8(kCancelledStatus));
+            return;
+        }
+    }
+    CMenuData* menu = library->FindMenu(name);
+    if (menu == nullptr) {
+        // A menu of the menu folder the library did not hold: read now, then held.
+        std::string folder;
+        auto read = std::make_unique<CMenuData>();
+        if (!IsMenuName(name) || !MenuFolder(&folder) ||
+            !LoadFile(*read, folder + "/" + name + "/" + name + "." + kMenuExtension, true)) {
+            Tell(*this, kImportFailed + read->errorText, MessageIcon::kError);
+            Report(QString::fromUtf8(kImportFailed) + Q(read->errorText));
+            return;
+        }
+        read->root->name = name;
+        menu = read.get();
+        if (!library->AddMenu(read))
             return;
     }
-    CMenuData* menu = GetMenuLibrary()->FindMenu(name);
-    if (menu == nullptr)
-        return;
     OpenMenu(menu);
     EnablePanel(ui.menuTree->topLevelItemCount() > 0);
     Preview();

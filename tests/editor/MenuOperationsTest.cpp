@@ -643,5 +643,38 @@ TEST_F(MenuOperationsTest, AMenuNameThatCannotNameItsFolderIsRefusedWithItsOldNa
     EXPECT_EQ(menu_->Name(), longName);
 }
 
+TEST_F(MenuOperationsTest, ChooseMenuListsTheMenusOnDiskTooAndMarksTheStartupMenu) {
+    // "磁盘菜单" is saved in the menu folder but not held; "演示" is the start-up menu.
+    CMenuData* apart = MakeMenu("磁盘菜单", {"盘一", "盘二"});
+    ASSERT_TRUE(SaveToFolder(*apart, UiFolder().string(), true));
+    GetMenuLibrary()->RemoveMenu("磁盘菜单");
+    ASSERT_FALSE(GetMenuLibrary()->HasMenu("磁盘菜单"));
+    SetSettingsFile(kHostSettingsFile);
+    ASSERT_TRUE(WriteSetting("UI", "DefaultUIMenuFolder", "演示"));
+    std::vector<std::string> texts;
+    desktop_.QueueModal([&](zkv3d::WindowHandle handle) {
+        auto* dialog = qobject_cast<CDlgChooseMenu*>(platform::WidgetOf(handle));
+        if (dialog == nullptr)
+            return 0;
+        dialog->show();
+        auto* list = dialog->findChild<QListWidget*>("menuList");
+        for (int r = 0; r < list->count(); ++r)
+            texts.push_back(list->item(r)->text().toStdString());
+        list->setCurrentRow(list->count() - 1);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("confirmButton"), Qt::LeftButton);
+        dialog->hide();
+        return dialog->result();
+    });
+    Form().actionChooseMenu->trigger();
+    EXPECT_EQ(texts, (std::vector<std::string>{"演示 (启动菜单)", "默认菜单", "磁盘菜单 (磁盘)"}));
+    // Chosen, it is read from disk and held, opened, shown and made the start-up menu.
+    CMenuData* loaded = GetMenuLibrary()->FindMenu("磁盘菜单");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Editor().CurrentMenu(), loaded);
+    EXPECT_EQ(TreePaths(), (std::vector<std::string>{"盘一", "盘二"}));
+    EXPECT_EQ(StartupSetting(), "磁盘菜单");
+    EXPECT_EQ(Editor().StatusText(), "磁盘菜单 已设为启动菜单");
+}
+
 }  // namespace
 }  // namespace xui::testing
