@@ -364,14 +364,24 @@ void ActionColumnPane::SetUp() {
         for (const std::string& piece : SplitText('_', name))
             ui.actionTypeList->addItem(QString::fromStdString(piece));
     }
-    if (ui.actionTypeList->count() > 0)
+    if (ui.actionTypeList->count() > 0) {
         ui.actionTypeList->setCurrentRow(0);
+        // Every type shows at once, without scrolling: the list is as tall as its rows.
+        const int height = ui.actionTypeList->sizeHintForRow(0) * ui.actionTypeList->count() +
+                           2 * ui.actionTypeList->frameWidth();
+        ui.actionTypeList->setFixedHeight(height);
+    }
 
     QHeaderView* header = ui.actionReport->header();
     header->setSectionsClickable(false);
     header->resizeSection(0, kNumberWidth);
     header->resizeSection(1, kTypeWidth);
     header->resizeSection(2, kParameterWidth);
+    // The parameters take what is left (however narrow): no column reaches past the report's
+    // right edge, so the report never scrolls sideways; a long parameter is elided.
+    header->setMinimumSectionSize(24);
+    header->setStretchLastSection(true);
+    ui.actionReport->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(ui.actionReport, &QTreeWidget::currentItemChanged, this,
             &ActionColumnPane::UpdateActionButtons, Qt::UniqueConnection);
 

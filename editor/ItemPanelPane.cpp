@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTreeWidget>
 
 #include "core/FileFunctions.h"
@@ -84,6 +86,19 @@ int CheckedOf(const QAbstractButton* first, const QAbstractButton* second,
     return -1;
 }
 
+// A read-only field looks it: the window's colour behind its text, as a disabled one has.
+void SetReadOnly(QLineEdit* field, bool on) {
+    field->setReadOnly(on);
+    QPalette palette = field->palette();
+    const QPalette normal = QApplication::palette(field);
+    palette.setColor(QPalette::Base,
+                     on ? normal.color(QPalette::Window) : normal.color(QPalette::Base));
+    field->setPalette(palette);
+}
+
+// The note beside a fixed width too narrow for the caption; %1 the width it needs.
+constexpr const char* kWidthNote = "文字放不下,需 %1 像素";
+
 }  // namespace
 
 // --- the controls ---------------------------------------------------------------------------
@@ -95,6 +110,9 @@ void ItemPanelPane::ShowText(QLineEdit* field, const std::string& text) {
     const bool saved = loadingPanel;
     loadingPanel = true;
     field->setText(shown);
+    // A long text (a picture's path) shows from its start.
+    if (!field->hasFocus())
+        field->setCursorPosition(0);
     loadingPanel = saved;
 }
 
@@ -127,6 +145,13 @@ ItemPanelPane::ItemPanelPane(MenuDocument& document, Ui::CDlgMenuEditor& form, Q
     ui.offsetX->setValidator(new IntFieldValidator(ui.offsetX));
     ui.offsetY->setValidator(new IntFieldValidator(ui.offsetY));
     ui.picWidth->setValidator(new IntFieldValidator(ui.picWidth, 0, kFileIntMax));
+    SetReadOnly(ui.picHeight, true);
+    // Beside the width: a fixed width too narrow for the caption says so.
+    widthNote_ = new QLabel(ui.picWidth->parentWidget());
+    widthNote_->setObjectName(QStringLiteral("picWidthNote"));
+    widthNote_->setWordWrap(true);
+    widthNote_->hide();
+    ui.picWidthRow->insertWidget(ui.picWidthRow->indexOf(ui.picWidthSuffix) + 1, widthNote_);
     const std::pair<QLineEdit*, CommitGroup> pictures[] = {
         {ui.normalPic, CommitGroup::kNormalPicture},
         {ui.hoverPic, CommitGroup::kHoverPicture},
@@ -190,8 +215,12 @@ void ItemPanelPane::Edited() {
 }
 
 void ItemPanelPane::ItemChanged(CMenuItemData* item) {
-    if (!applying_ && item == document_.Current())
+    if (item != document_.Current() || item == nullptr)
+        return;
+    if (!applying_)
         ShowItem();
+    else
+        ShowWidthNote(*item);
 }
 
 void ItemPanelPane::ShowError(const std::string& text) {
@@ -204,8 +233,13 @@ bool ItemPanelPane::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // A popup (a drop-down list, a context menu) takes no focus from the field for good.
-        if (reason != Qt::PopupFocusReason)
+        if (reason != Qt::PopupFocusReason) {
             FieldLeft(watched);
+            // A field left shows the start of its text (a picture's path its folder first).
+            if (auto* field = qobject_cast<QLineEdit*>(watched);
+                field != nullptr && !field->hasFocus())
+                field->setCursorPosition(0);
+        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -238,10 +272,10 @@ void ItemPanelPane::ShowMenu() {
     ShowText(ui.menuName, std::string());
     ShowNoItem();
     if (const CMenuData* menu = document_.Menu(); menu != nullptr && menu->root != nullptr) {
-        ui.menuName->setReadOnly(false);
+        SetReadOnly(ui.menuName, false);
         ShowText(ui.menuName, menu->Name());
     } else {
-        ui.menuName->setReadOnly(true);
+        SetReadOnly(ui.menuName, true);
     }
     edited_ = false;
 }
@@ -285,6 +319,22 @@ void ItemPanelPane::ShowItemSize(const CMenuItemData& item) {
     widthValue = width;
     ShowText(ui.picWidth, SizeShown(width));
     ShowText(ui.picHeight, SizeShown(height));
+    ShowWidthNote(item);
+}
+
+void ItemPanelPane::ShowWidthNote(const CMenuItemData& item) {
+    // Only a composed button of a fixed width can be too narrow: a picture has its own size.
+    int32_t needed = 0;
+    const bool composed = item.normalPic.empty() && item.hoverPic.empty() && item.downPic.empty();
+    if (composed && item.picWidth > 0) {
+        CMenuItemData automatic;
+        automatic.name = item.name;
+        int32_t height = 0;
+        automatic.ButtonSize(&needed, &height);
+    }
+    const bool tooNarrow = composed && item.picWidth > 0 && needed > item.picWidth;
+    widthNote_->setText(tooNarrow ? QString::fromUtf8(kWidthNote).arg(needed) : QString());
+    widthNote_->setVisible(tooNarrow);
 }
 
 void ItemPanelPane::ShowItem() {
@@ -313,7 +363,7 @@ void ItemPanelPane::ShowItem() {
             item->tipPos >= 0 && item->tipPos < ui.tipPos->count() ? item->tipPos : -1);
         const bool fixed = item->picWidth != 0;
         (fixed ? ui.widthFixed : ui.widthAuto)->setChecked(true);
-        ui.picWidth->setReadOnly(!fixed);
+        SetReadOnly(ui.picWidth, !fixed);
         ShowItemSize(*item);
         loadingPanel = saved;
     }
@@ -529,11 +579,11 @@ void ItemPanelPane::UpdateWidthMode() {
         ui.widthAuto->setEnabled(false);
         ui.widthFixed->setEnabled(false);
         ui.widthFixed->setChecked(true);
-        ui.picWidth->setReadOnly(true);
+        SetReadOnly(ui.picWidth, true);
     } else {
         ui.widthAuto->setEnabled(true);
         ui.widthFixed->setEnabled(true);
-        ui.picWidth->setReadOnly(!ui.widthFixed->isChecked());
+        SetReadOnly(ui.picWidth, !ui.widthFixed->isChecked());
     }
     loadingPanel = saved;
 }
@@ -591,7 +641,7 @@ void ItemPanelPane::UseDefaultPictures() {
 
 void ItemPanelPane::WidthAutoClicked() {
     StepScope step(document_, "修改图片宽度");
-    ui.picWidth->setReadOnly(true);
+    SetReadOnly(ui.picWidth, true);
     ValidateItemName(true);
     CommitItem(CommitGroup::kWidth);
     ShowItem();
@@ -599,7 +649,7 @@ void ItemPanelPane::WidthAutoClicked() {
 
 void ItemPanelPane::WidthFixedClicked() {
     StepScope step(document_, "修改图片宽度");
-    ui.picWidth->setReadOnly(false);
+    SetReadOnly(ui.picWidth, false);
     // A fixed width starts at the width shown so far.
     CommitItem(CommitGroup::kWidth);
 }

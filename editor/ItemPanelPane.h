@@ -7,6 +7,7 @@
 #include "editor/ItemPanel.h"
 #include "editor/MenuDocument.h"
 
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -81,6 +82,8 @@ private:
     // Writes a text into a field without its change applying anything.
     void ShowText(QLineEdit* field, const std::string& text);
     void ShowItemSize(const CMenuItemData& item);
+    // The note beside the width field: shown while a fixed width is too narrow for the caption.
+    void ShowWidthNote(const CMenuItemData& item);
     void ShowError(const std::string& text);
     // A change of the document to the item shown, made elsewhere.
     void ItemChanged(CMenuItemData* item);
@@ -105,6 +108,7 @@ private:
     bool applying_ = false;
     // A field was typed into or changed since the item was shown.
     bool edited_ = false;
+    QLabel* widthNote_ = nullptr;
 };
 
 }  // namespace xui::editor
