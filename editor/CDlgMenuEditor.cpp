@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <QUndoView>
@@ -101,6 +103,7 @@ CDlgMenuEditor::CDlgMenuEditor() {
     // The tree's selection moves once the panel's edits, if it holds any, have reached their
     // item; otherwise a selection change costs nothing in proportion to the menu.
     tree_->SetLeaveCheck([this] { return ApplyEditsIfAny(); });
+    SetUpLayout();
     // The title marks changes not yet written.
     connect(document_.get(), &MenuDocument::cleanChanged, this, &CDlgMenuEditor::UpdateTitle);
     connect(document_.get(), &MenuDocument::menuOpened, this, &CDlgMenuEditor::UpdateTitle);
@@ -130,7 +133,9 @@ CDlgMenuEditor::~CDlgMenuEditor() {
     // The document's and its history's last signals reach no half destroyed window.
     QObject::disconnect(&document_->Stack(), nullptr, this, nullptr);
     QObject::disconnect(document_.get(), nullptr, this, nullptr);
-    // The panes go before the document they follow, both before the form's widgets.
+    // The panes go before the document they follow, both before the form's widgets; the layout
+    // mode first, which gives the clicks on the 3D view back to the actions.
+    layout_.reset();
     actions_.reset();
     panel_.reset();
     tree_.reset();
@@ -209,6 +214,13 @@ void CDlgMenuEditor::showEvent(QShowEvent* event) {
     if (owner != nullptr && windowHandle() != nullptr && owner->windowHandle() != nullptr &&
         windowHandle()->transientParent() != owner->windowHandle())
         windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+void CDlgMenuEditor::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    // A hidden editor lays nothing out: the clicks on the 3D view are the actions' again.
+    if (layout_ != nullptr && !isMinimized())
+        layout_->SetOn(false);
 }
 
 bool CDlgMenuEditor::event(QEvent* event) {
@@ -547,6 +559,34 @@ void CDlgMenuEditor::ApplyCommandStates() {
     // The history has something to show once a step was taken.
     if (auto* history = findChild<QAction*>(QStringLiteral("actionUndoHistory")))
         history->setEnabled(document_->Stack().count() > 0);
+    // The layout mode shows what a preview shows; once on, it can always be turned off.
+    ui.actionLayoutMode->setEnabled(layout_->On() || states[std::size_t(EditorCommand::kPreview)]);
+}
+
+void CDlgMenuEditor::SetUpLayout() {
+    layout_ = std::make_unique<LayoutController>(*document_);
+    ui.actionLayoutMode->setToolTip(ui.actionLayoutMode->statusTip());
+    // A press on a button selects its item as a click in the tree does, the panel's checks
+    // first.
+    layout_->SetSelector([this](CMenuItemData* item) {
+        SelectItem(item);
+        return FindCurrentItem() == item;
+    });
+    layout_->SetPreviewer([this] {
+        CVexaMenu* screen = nullptr;
+        return Preview() && (screen = GetOnScreenMenu(false, true)) != nullptr &&
+               screen->Showing() && screen->Menu() == CurrentMenu();
+    });
+    connect(ui.actionLayoutMode, &QAction::toggled, this, [this](bool on) {
+        if (!layout_->SetOn(on) || layout_->On() != on) {
+            const QSignalBlocker quiet(ui.actionLayoutMode);
+            ui.actionLayoutMode->setChecked(layout_->On());
+        }
+    });
+    connect(layout_.get(), &LayoutController::modeChanged, this, [this](bool on) {
+        const QSignalBlocker quiet(ui.actionLayoutMode);
+        ui.actionLayoutMode->setChecked(on);
+    });
 }
 
 void CDlgMenuEditor::OpenTreeContextMenu(const QPoint& at) {

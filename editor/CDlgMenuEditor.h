@@ -13,6 +13,7 @@
 #include "editor/ActionColumnPane.h"
 #include "editor/CommandStates.h"
 #include "editor/ItemPanelPane.h"
+#include "editor/LayoutController.h"
 #include "editor/MenuDocument.h"
 #include "editor/MenuTreePane.h"
 #include "ui_CDlgMenuEditor.h"
@@ -58,6 +59,8 @@ public:
     MenuTreePane& TreePane() { return *tree_; }
     ItemPanelPane& Panel() { return *panel_; }
     ActionColumnPane& ActionColumn() { return *actions_; }
+    // The layout mode on the 3D view ("在屏幕上布局(&L)").
+    LayoutController& Layout() { return *layout_; }
 
     // --- the menu and its tree ---
 
@@ -190,12 +193,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Connects the commands of the menu bar and the button "应用菜单到屏幕".
     void ConnectCommands();
+    // Makes the layout mode's controller and ties it to its entry and to the tree.
+    void SetUpLayout();
     void SetUpUndo();
     // What the window shows after an entry was taken back or done again.
     void ShowRestored();
@@ -221,6 +227,7 @@ private:
     std::unique_ptr<MenuTreePane> tree_;
     std::unique_ptr<ItemPanelPane> panel_;
     std::unique_ptr<ActionColumnPane> actions_;
+    std::unique_ptr<LayoutController> layout_;
 
     QTimer focusTimer;
     // When a field of the editor was last typed into.

@@ -5,6 +5,7 @@
 
 #include "core/HostServices.h"
 #include "editor/CDlgMenuEditor.h"
+#include "editor/NewItemPlace.h"
 #include "menudata/CMenuData.h"
 #include "menudata/MenuXml.h"
 #include "platform/Desktop.h"
@@ -82,11 +83,22 @@ void CDlgMenuEditor::AddSubItem() {
     item->name = NextFreeName(&document_->Counters().newSubItem, kNewSubItemPrefix,
                               [&](const std::string& n) { return menu->ChildHasName(parent, n); });
     const QString text = QStringLiteral("添加子菜单项");
-    CMenuItemData* added =
-        document_->InsertItem(parent, int(parent->children.size()), std::move(item), text);
-    // The first sub-item also gives its parent the way back.
-    if (current != nullptr)
-        document_->EnsureReturnChild(current, text);
+    const int row = int(parent->children.size());
+    PlaceNewItem(item.get(), *parent, row);
+    CMenuItemData* added = document_->InsertItem(parent, row, std::move(item), text);
+    // The first sub-item also gives its parent the way back, below the level's last button.
+    if (current != nullptr) {
+        CMenuItemData* back = document_->EnsureReturnChild(current, text);
+        ItemPlace place;
+        if (back != nullptr && PlaceOfNewItem(*current, back->IndexInParent(), &place)) {
+            ItemFields fields = FieldsOf(*back);
+            fields.x = place.x;
+            fields.y = place.y;
+            fields.hAlign = place.hAlign;
+            fields.vAlign = place.vAlign;
+            document_->SetFields(back, fields, text);
+        }
+    }
     SelectNew(tree_->NodeOf(added));
     Report(QStringLiteral("已添加子菜单项 %1").arg(Q(added->name)));
 }
@@ -111,6 +123,7 @@ void CDlgMenuEditor::InsertItem() {
     // Right after the current item; at the end of the top level without one.
     const int row =
         current != nullptr ? current->IndexInParent() + 1 : int(parent->children.size());
+    PlaceNewItem(item.get(), *parent, row);
     CMenuItemData* inserted =
         document_->InsertItem(parent, row, std::move(item), QStringLiteral("插入菜单项"));
     SelectNew(tree_->NodeOf(inserted));

@@ -13,6 +13,7 @@
 #include "core/Settings.h"
 #include "editor/CDlgChooseMenu.h"
 #include "editor/CDlgMenuEditor.h"
+#include "editor/NewItemPlace.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuDataListCtrl.h"
 #include "menudata/MenuFile.h"
@@ -183,10 +184,12 @@ bool CDlgMenuEditor::Preview() {
         Report(QString::fromUtf8(kRefusedStatus));
         return false;
     }
-    // The screen shows the menu itself; later edits reach it with the next preview.
+    // The screen shows the menu itself; later edits reach it with the next preview, or at once
+    // in the layout mode, which keeps showing the current item's level.
     GetOnScreenMenu()->ShowOnScreen(menu);
     SetPreviewed(true);
     SetUnsavedPreview(true);
+    layout_->ShowCurrentLevel();
     Report(QString::fromUtf8(kPreviewStatus).arg(Q(menu->Name())));
     return true;
 }
@@ -197,6 +200,7 @@ void CDlgMenuEditor::ApplyToScreen() {
 }
 
 void CDlgMenuEditor::ClearScreenMenu() {
+    layout_->SetOn(false);
     GetOnScreenMenu()->ClearScreen();
     Report(QString::fromUtf8(kClearedStatus));
 }
@@ -204,6 +208,8 @@ void CDlgMenuEditor::ClearScreenMenu() {
 void CDlgMenuEditor::RestoreDefaultMenu() {
     if (!Previewed())
         return;
+    // The screen shows another menu: its clicks are its actions'.
+    layout_->SetOn(false);
     // A menu file that can no longer be read leaves no preview behind either.
     if (onScreenMenuFile.empty() || !GetOnScreenMenu()->LoadStartupMenu(onScreenMenuFile))
         ClearScreenMenu();
@@ -459,7 +465,9 @@ void CDlgMenuEditor::InsertExternalMenu() {
         if (child != nullptr)
             item->AddChild(std::move(child));
     }
-    item->EnsureReturnChild();
+    // The way back goes below the level's last button.
+    if (item->EnsureReturnChild())
+        PlaceNewItem(item->children.back().get(), *item, int(item->children.size()) - 1);
     if (!FitsBelow(*parent, *item)) {
         Tell(*this, std::string(kInsertFailed) + kErrTooDeep, MessageIcon::kError);
         return;
@@ -469,6 +477,7 @@ void CDlgMenuEditor::InsertExternalMenu() {
         // Right after the current item; at the end of the top level without one.
         const int row =
             current != nullptr ? current->IndexInParent() + 1 : int(parent->children.size());
+        PlaceNewItem(item.get(), *parent, row);
         CMenuItemData* inserted =
             document_->InsertItem(parent, row, std::move(item), QStringLiteral("插入外部菜单"));
         currentMenu->RenumberAll();

@@ -336,6 +336,7 @@ TEST_F(TreeTest, TheMenuBarHoldsEveryCommandWithItsPromptText) {
     };
     const std::vector<Entry> tools = {
         {"actionPreview", "预览(&P)", "将当前的菜单配置应用到三维漫游中"},
+        {"actionLayoutMode", "在屏幕上布局(&L)", "在三维视图上拖动按钮布置当前菜单，修改即时显示"},
         {"actionRestoreDefault", "恢复默认菜单(&R)", "恢复原来的默认菜单"},
         {"", "-", ""},
         {"actionInsertExternal", "插入外部菜单(&I)...",
