@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QStatusBar>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <QUndoView>
@@ -442,9 +442,8 @@ void CDlgMenuEditor::SetUpUndo() {
     connect(&stack, &QUndoStack::canRedoChanged, ui.actionRedo, &QAction::setEnabled);
     connect(ui.actionUndo, &QAction::triggered, this, &CDlgMenuEditor::Undo);
     connect(ui.actionRedo, &QAction::triggered, this, &CDlgMenuEditor::Redo);
-    // The entries say what they take back and do again.
-    connect(&stack, &QUndoStack::undoTextChanged, this, &CDlgMenuEditor::UpdateUndoTexts);
-    connect(&stack, &QUndoStack::redoTextChanged, this, &CDlgMenuEditor::UpdateUndoTexts);
+    // The entries say what they take back and do again, named as the menu opens (not at every
+    // step: a step costs what its change costs).
     UpdateUndoTexts();
     // "撤销历史(&H)...": the history as a list, after "重做(&Y)".
     auto* history = new QAction(QStringLiteral("撤销历史(&H)..."), this);
@@ -457,7 +456,10 @@ void CDlgMenuEditor::SetUpUndo() {
         redoAt >= 0 && redoAt + 1 < entries.size() ? entries[redoAt + 1] : nullptr, history);
     connect(history, &QAction::triggered, this, &CDlgMenuEditor::ShowUndoHistory);
     // Opening the menu leaves the field typed in: its typing is a step to take back.
-    connect(ui.menuEdit, &QMenu::aboutToShow, this, [this] { document_->EndTyping(); });
+    connect(ui.menuEdit, &QMenu::aboutToShow, this, [this] {
+        document_->EndTyping();
+        UpdateUndoTexts();
+    });
 }
 
 void CDlgMenuEditor::Undo() {
@@ -556,7 +558,9 @@ void CDlgMenuEditor::ApplyCommandStates() {
     const auto states = CommandStates(context);
     for (std::size_t i = 0; i < kEditorCommandCount; ++i)
         commands[i]->setEnabled(states[i]);
-    // The history has something to show once a step was taken.
+    // The undo entries name their steps; the history has something to show once a step was
+    // taken.
+    UpdateUndoTexts();
     if (auto* history = findChild<QAction*>(QStringLiteral("actionUndoHistory")))
         history->setEnabled(document_->Stack().count() > 0);
     // The layout mode shows what a preview shows; once on, it can always be turned off.

@@ -264,6 +264,7 @@ TEST_F(UndoTest, TheCommandsSitInTheEditMenuWithTheirKeysAndFollowTheStack) {
     EXPECT_EQ(Form().actionUndo->text(), "撤销 修改提示内容(&Z)");
     EXPECT_EQ(Form().actionRedo->text(), "重做(&Y)");
     Editor().Undo();
+    emit Form().menuEdit->aboutToShow();
     EXPECT_EQ(Form().actionUndo->text(), "撤销(&Z)");
     EXPECT_EQ(Form().actionRedo->text(), "重做 修改提示内容(&Y)");
     EXPECT_EQ(Editor().StatusText(), "已撤销 修改提示内容");
