@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QTreeWidget>
 
+#include "composer/CAutoWidthImage.h"
 #include "core/FileFunctions.h"
 #include "core/HostServices.h"
 #include "editor/FieldRules.h"
@@ -88,6 +89,11 @@ int CheckedOf(const QAbstractButton* first, const QAbstractButton* second,
 
 // A read-only field looks it: the window's colour behind its text, as a disabled one has.
 void SetReadOnly(QLineEdit* field, bool on) {
+    // Unchanged, nothing is done: every selection change shows the width field again.
+    if (field->isReadOnly() == on && field->property("readOnlyLook").isValid() &&
+        field->property("readOnlyLook").toBool() == on)
+        return;
+    field->setProperty("readOnlyLook", on);
     field->setReadOnly(on);
     QPalette palette = field->palette();
     const QPalette normal = QApplication::palette(field);
@@ -325,16 +331,18 @@ void ItemPanelPane::ShowItemSize(const CMenuItemData& item) {
 void ItemPanelPane::ShowWidthNote(const CMenuItemData& item) {
     // Only a composed button of a fixed width can be too narrow: a picture has its own size.
     int32_t needed = 0;
-    const bool composed = item.normalPic.empty() && item.hoverPic.empty() && item.downPic.empty();
-    if (composed && item.picWidth > 0) {
-        CMenuItemData automatic;
-        automatic.name = item.name;
-        int32_t height = 0;
-        automatic.ButtonSize(&needed, &height);
+    int32_t height = 0;
+    const bool tooNarrow = item.picWidth > 0 && item.normalPic.empty() && item.hoverPic.empty() &&
+                           item.downPic.empty() &&
+                           GetButtonComposer()->ComposedSize(item.name, &needed, &height) &&
+                           needed > item.picWidth;
+    if (!tooNarrow) {
+        if (!widthNote_->isHidden())
+            widthNote_->hide();
+        return;
     }
-    const bool tooNarrow = composed && item.picWidth > 0 && needed > item.picWidth;
-    widthNote_->setText(tooNarrow ? QString::fromUtf8(kWidthNote).arg(needed) : QString());
-    widthNote_->setVisible(tooNarrow);
+    widthNote_->setText(QString::fromUtf8(kWidthNote).arg(needed));
+    widthNote_->show();
 }
 
 void ItemPanelPane::ShowItem() {
