@@ -64,6 +64,7 @@ SettingsSection ReadSettingSection(std::string_view section) {
     SettingsSection result;
     std::vector<platform::ProfileEntry> entries;
     platform::ReadProfileSection(SettingsFile(), section, &entries);
+    result.values_.reserve(entries.size());
     for (platform::ProfileEntry& entry : entries)
         result.Add(entry.key, std::move(entry.value));
     return result;

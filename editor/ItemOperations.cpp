@@ -15,13 +15,7 @@ namespace {
 
 // An item would lie deeper than a menu file can hold and be read back.
 constexpr const char* kTooDeepToAdd = "菜单层次太深,不能再添加下一级菜单项!";
-
-void TellTooDeep(CDlgMenuEditor& editor) {
-    platform::Desktop().ShowMessage(editor.Handle(), kTooDeepToAdd, kApplicationTitle,
-                                    platform::MessageButtons::kOk, platform::MessageIcon::kWarning,
-                                    platform::MessageAnswer::kOk);
-    editor.Report(QString::fromUtf8(kTooDeepToAdd));
-}
+constexpr const char* kRefusedStatus = "未执行:请先改正菜单项参数";
 
 // The items of a subtree, itself included.
 int CountItems(const CMenuItemData& item) {
@@ -37,9 +31,14 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-constexpr const char* kRefusedStatus = "未执行:请先改正菜单项参数";
-
 }  // namespace
+
+void CDlgMenuEditor::TellTooDeep() {
+    platform::Desktop().ShowMessage(Handle(), kTooDeepToAdd, kApplicationTitle,
+                                    platform::MessageButtons::kOk, platform::MessageIcon::kWarning,
+                                    platform::MessageAnswer::kOk);
+    Report(QString::fromUtf8(kTooDeepToAdd));
+}
 
 bool CDlgMenuEditor::ApplyPendingEdits() {
     StepScope step(*document_, "修改菜单项");
@@ -75,7 +74,7 @@ void CDlgMenuEditor::AddSubItem() {
     CMenuItemData* current = FindCurrentItem();
     CMenuItemData* parent = current != nullptr ? current : menu->root.get();
     if (!CanAddLevelBelow(*parent)) {
-        TellTooDeep(*this);
+        TellTooDeep();
         return;
     }
     StepScope step(*document_, "添加子菜单项");
@@ -113,7 +112,7 @@ void CDlgMenuEditor::InsertItem() {
     CMenuItemData* parent =
         current != nullptr && current->parent != nullptr ? current->parent : menu->root.get();
     if (!CanAddLevelBelow(*parent)) {
-        TellTooDeep(*this);
+        TellTooDeep();
         return;
     }
     StepScope step(*document_, "插入菜单项");
@@ -143,7 +142,7 @@ void CDlgMenuEditor::CopyItem() {
     copy->name = CopyName(current->name,
                           [&](const std::string& n) { return menu->ChildHasName(parent, n); });
     if (!FitsBelow(*parent, *copy)) {
-        TellTooDeep(*this);
+        TellTooDeep();
         return;
     }
     StepScope step(*document_, "复制菜单项");
@@ -157,6 +156,10 @@ void CDlgMenuEditor::CopyItem() {
 }
 
 void CDlgMenuEditor::DeleteItem() {
+    RemoveCurrentItem("删除菜单项");
+}
+
+void CDlgMenuEditor::RemoveCurrentItem(const char* text) {
     CMenuData* menu = CurrentMenu();
     if (menu == nullptr || menu->root == nullptr)
         return;
@@ -167,7 +170,7 @@ void CDlgMenuEditor::DeleteItem() {
     // neighbour, which the panel shows.
     const QString name = Q(item->name);
     const int count = CountItems(*item);
-    document_->RemoveItem(item, QStringLiteral("删除菜单项"));
+    document_->RemoveItem(item, QString::fromUtf8(text));
     Report(QStringLiteral("已删除 %1 (%2 个菜单项)").arg(name).arg(count));
     if (ui.menuTree->topLevelItemCount() == 0) {
         EnablePanel(false);
