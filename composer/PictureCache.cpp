@@ -33,15 +33,16 @@ PictureFile ReadPictureFile(std::string_view path) {
     return DecodePicture(bytes);
 }
 
-PictureFile DecodePicture(std::string_view bytes) {
+PictureFile DecodePicture(std::string_view bytes, int32_t maxSide) {
+    maxSide = std::min(maxSide, kMaxPictureSide);
     PictureFile out;
     QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
     QBuffer buffer(&data);
     if (!buffer.open(QIODevice::ReadOnly))
         return out;
     QImageReader reader(&buffer);
-    const auto tooLarge = [](QSize size) {
-        return size.width() > kMaxPictureSide || size.height() > kMaxPictureSide;
+    const auto tooLarge = [maxSide](QSize size) {
+        return size.width() > maxSide || size.height() > maxSide;
     };
     const QSize declared = reader.size();
     if (declared.isValid()) {

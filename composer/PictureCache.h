@@ -34,8 +34,9 @@ struct PictureFile {
 // Reads and decodes a picture file. Its size is read from the file's header first, so that a
 // picture larger than kMaxPictureSide is refused without decoding it.
 PictureFile ReadPictureFile(std::string_view path);
-// The same for the bytes of a picture file.
-PictureFile DecodePicture(std::string_view bytes);
+// The same for the bytes of a picture file; `maxSide` lowers the bound (fuzzing keeps each
+// decoded picture small with it, so that inputs stay quick).
+PictureFile DecodePicture(std::string_view bytes, int32_t maxSide = kMaxPictureSide);
 
 // Picture files decoded once: each path is read at its first request and again only when the
 // file's modification time or size changed, so buttons and states that show the same file share

@@ -16,6 +16,7 @@
 #include "menudata/MenuXml.h"
 #include "onscreen/CVexaMenu.h"
 #include "platform/Desktop.h"
+#include "platform/FileErrors.h"
 #include "platform/Files.h"
 #include "platform/ResourceSwitch.h"
 
@@ -174,7 +175,8 @@ bool CDlgMenuEditor::SaveAsStartupMenu() {
     SetSettingsFile(kHostSettingsFile);
     if (!WriteSetting(kUiSection, kShowMenuKey, "1") ||
         !WriteSetting(kUiSection, kStartupMenuKey, currentMenu->Name())) {
-        currentMenu->errorText = std::string(kStartupNotStored) + FileName(kHostSettingsFile);
+        currentMenu->errorText = std::string(kStartupNotStored) + FileName(kHostSettingsFile) +
+                                 " (" + platform::FileErrorText(SettingsWriteError()) + ")";
         return false;
     }
     // What is on disk now is where the history starts.

@@ -132,6 +132,8 @@ bool CVexaMenu::BuildScreen(CMenuData* shown) {
     zkv3d::IScreenOverlayService* overlay = Overlay();
     if (shown == nullptr || overlay == nullptr || !shown->root)
         return false;
+    // The pictures this build refuses are told in one message.
+    const CollectedPictureRefusals refusals;
     if (overlay->GroupExists(kOnScreenGroup) == 1)
         overlay->RemoveGroup(kOnScreenGroup);
     overlay->CreateGroup(kOnScreenGroup, kGroupLayer, kGroupKind);

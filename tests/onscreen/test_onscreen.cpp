@@ -515,6 +515,39 @@ TEST_F(OnScreenTest, APictureTooLargeMakesItsItemADefaultButtonAndIsReportedOnce
     EXPECT_NE(messages[0].text.find("large.png"), std::string::npos);
 }
 
+// A menu whose items refuse twenty pictures tells the user once, naming each of them; a build
+// that refuses one picture tells it with the message of a single refusal.
+TEST_F(OnScreenTest, ThePicturesABuildRefusesAreToldInOneMessage) {
+    CMenuData* many = GetMenuLibrary()->CreateMenu("多图过大");
+    std::vector<std::string> refused;
+    for (int i = 0; i < 20; ++i) {
+        refused.push_back(
+            WritePicture("large-" + std::to_string(i) + ".png", kMaxPictureSide + 1, 2));
+        CMenuItemData* item = Add(
+            many->root.get(), MakeItem("项" + std::to_string(i), 0, 40 * i, 1, 1, refused.back()));
+        // The sub-level's pictures count too: the whole build is one message.
+        if (i % 2 == 0)
+            Add(item, MakeItem("子项", 0, 0, 1, 1, refused.back()));
+    }
+    CVexaMenu* shown = GetOnScreenMenu();
+    shown->ShowOnScreen(many);
+    auto messages = desktop_.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.rfind("20 张图片过大，未予显示：", 0), 0u) << messages[0].text;
+    for (const std::string& path : refused)
+        EXPECT_NE(messages[0].text.find(path + "（4097 x 2 像素）"), std::string::npos) << path;
+
+    CMenuData* one = GetMenuLibrary()->CreateMenu("一图过大");
+    const std::string large = WritePicture("one-large.png", 2, kMaxPictureSide + 1);
+    Add(one->root.get(), MakeItem("过大", 0, 0, 1, 1, large));
+    Add(one->root.get(), MakeItem("默认", 0, 40));
+    shown->ShowOnScreen(one);
+    messages = desktop_.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text,
+              "图片过大，未予显示：" + large + "（2 x 4097 像素）。图片的宽和高最大为 4096 像素。");
+}
+
 TEST_F(OnScreenTest, PixelMemoryThatCannotBeHadLeavesOnlyThoseElementsEmpty) {
     const std::string picture = WritePicture("pic.png", 96, 32);
     const std::string hover = WritePicture("hover.png", 96, 32);
