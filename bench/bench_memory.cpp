@@ -31,8 +31,8 @@
 #include "menudata/CMenuData.h"
 #include "onscreen/CVexaMenu.h"
 #include "tests/support/TempUiRoot.h"
-#include "viewer/HostLog.h"
-#include "viewer/OverlayService.h"
+#include "viewer/services/HostLog.h"
+#include "viewer/services/OverlayService.h"
 #include "zkv3d/view.h"
 
 namespace {

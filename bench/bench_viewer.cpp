@@ -12,7 +12,7 @@
 
 #include "bench/Offscreen.h"
 #include "bench/RatioReporter.h"
-#include "viewer/LogPanelText.h"
+#include "viewer/window/LogPanelText.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "viewer/ProjectFile.h"
+#include "viewer/scene/ProjectFile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "viewer/SceneJson.h"
+#include "viewer/scene/SceneJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray json =

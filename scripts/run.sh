@@ -12,8 +12,9 @@ cmake --build "$build" -j"$jobs"
 
 # With a display: the viewer opens the demo project. Without one: the demo script runs
 # offscreen, clicks through the start-up menu and writes screenshots (it prints where).
+# Through the build tree's launcher, so `scripts/run.sh --reset-demo` puts the demo back.
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "$build/bin/zkv3d-viewer" "$build/Data/Examples/district/district.zkproj" "$@"
+  exec "$build/zkv3d-viewer" "$build/Data/Examples/district/district.zkproj" "$@"
 else
-  exec "$build/bin/zkv3d-viewer" --demo --offscreen --output "$root/build/screenshots" "$@"
+  exec "$build/zkv3d-viewer" --demo --offscreen --output "$root/build/screenshots" "$@"
 fi

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <memory>
 
-#include "viewer/DemoRoot.h"
-#include "viewer/MainWindow.h"
-#include "viewer/ScriptParser.h"
-#include "viewer/ScriptRunner.h"
-#include "viewer/ViewerSession.h"
+#include "viewer/runner/ScriptRunner.h"
+#include "viewer/script/ScriptParser.h"
+#include "viewer/services/DemoRoot.h"
+#include "viewer/services/ViewerSession.h"
+#include "viewer/window/MainWindow.h"
 
 namespace {
 

@@ -2,7 +2,9 @@
 // floors: the plug-in's folders, lowest first, are platform, core, composer, menudata, actions,
 // onscreen, editor, shell, plugin, and an include never climbs to a higher one; the plug-in never
 // includes the viewer or the tests; the viewer includes only itself and the host SDK (zkv3d/);
-// the model (core, composer, menudata, actions, onscreen) never includes Qt Widgets.
+// the model (core, composer, menudata, actions, onscreen) never includes Qt Widgets. The viewer's
+// parts are floors of their own, lowest first: scene, services, script, window, runner, and the
+// program's files at viewer/ itself (main.cpp) above them all.
 //
 //   check_floors <tree> [--qt-widgets <folder of the QtWidgets headers>] [--skip <folder>]...
 //
@@ -23,6 +25,8 @@ namespace {
 
 const std::vector<std::string> kFloors = {"platform", "core",   "composer", "menudata", "actions",
                                           "onscreen", "editor", "shell",    "plugin"};
+// The viewer's folders, lowest first; the files directly in viewer/ are above them all.
+const std::vector<std::string> kViewerFloors = {"scene", "services", "script", "window", "runner"};
 const std::set<std::string> kModel = {"core", "composer", "menudata", "actions", "onscreen"};
 // Folders whose code may include any other: they test, measure or build the rest.
 const std::set<std::string> kFree = {"tests", "bench", "fuzz", "tools", "examples"};
@@ -39,6 +43,26 @@ bool IsSource(const fs::path& file) {
 int FloorOf(const std::string& folder) {
     auto found = std::find(kFloors.begin(), kFloors.end(), folder);
     return found == kFloors.end() ? -1 : static_cast<int>(found - kFloors.begin());
+}
+
+// The floor of a part of the viewer: its place in kViewerFloors, kViewerFloors.size() for the
+// files directly in viewer/ (an empty part), -1 for a folder that has none.
+int ViewerFloorOf(const std::string& part) {
+    if (part.empty())
+        return static_cast<int>(kViewerFloors.size());
+    auto found = std::find(kViewerFloors.begin(), kViewerFloors.end(), part);
+    return found == kViewerFloors.end() ? -1 : static_cast<int>(found - kViewerFloors.begin());
+}
+
+// The part of the viewer a path below viewer/ lies in: its first folder, "" for a file directly
+// in viewer/.
+std::string ViewerPartOf(const std::string& below) {
+    const auto slash = below.find('/');
+    return slash == std::string::npos ? "" : below.substr(0, slash);
+}
+
+std::string ViewerFolderName(const std::string& part) {
+    return part.empty() ? "viewer/" : "viewer/" + part;
 }
 
 // A first path part that names a folder of this tree (or the SDK), as opposed to a library's.
@@ -104,8 +128,10 @@ class Checker {
 public:
     explicit Checker(std::set<std::string> widgets) : widgets_(std::move(widgets)) {}
 
-    // The fault of one include of a file in `folder`, or "" when it keeps the floors.
-    std::string Fault(const std::string& folder, const Include& include) const {
+    // The fault of one include of a file in `folder` (and, in viewer/, in its part `part`), or ""
+    // when it keeps the floors.
+    std::string Fault(const std::string& folder, const std::string& part,
+                      const Include& include) const {
         if (kFree.count(folder) != 0)
             return "";
         if (include.name.find("..") != std::string::npos)
@@ -131,12 +157,27 @@ public:
         }
         if (folder == "viewer" && IsOurs(top) && top != "viewer" && top != kSdk)
             return "the viewer includes only viewer/ and the host SDK (zkv3d/)";
+        if (folder == "viewer" && top == "viewer") {
+            const std::string to = ViewerPartOf(include.name.substr(slash + 1));
+            if (ViewerFloorOf(to) < 0)
+                return "the viewer's folders are " + ViewerFolders() + " and viewer/ itself";
+            if (ViewerFloorOf(to) > ViewerFloorOf(part))
+                return "an include never climbs a floor (" + ViewerFolderName(to) + " is above " +
+                       ViewerFolderName(part) + ")";
+        }
         if (folder == "host" && IsOurs(top) && top != kSdk)
             return "the host SDK includes only itself (zkv3d/)";
         return "";
     }
 
 private:
+    static std::string ViewerFolders() {
+        std::string names;
+        for (const std::string& part : kViewerFloors)
+            names += (names.empty() ? "" : ", ") + ViewerFolderName(part);
+        return names;
+    }
+
     bool IsWidgets(const std::string& name) const {
         return name == "QtWidgets" || name.rfind("QtWidgets/", 0) == 0 || widgets_.count(name) != 0;
     }
@@ -214,10 +255,23 @@ int main(int argc, char** argv) {
             ++faults;
             continue;
         }
+        std::set<std::string> unplacedParts;
         for (const fs::path& file : sources) {
+            const std::string part =
+                name == "viewer" ? ViewerPartOf(fs::relative(file, folder).generic_string()) : "";
+            if (ViewerFloorOf(part) < 0) {
+                if (unplacedParts.insert(part).second) {
+                    std::printf(
+                        "viewer/%s/: a viewer folder outside the floors: give it its place in "
+                        "tests/floors/CheckFloors.cpp\n",
+                        part.c_str());
+                    ++faults;
+                }
+                continue;
+            }
             for (const Include& include : IncludesOf(file)) {
                 ++includes;
-                const std::string fault = checker.Fault(name, include);
+                const std::string fault = checker.Fault(name, part, include);
                 if (fault.empty())
                     continue;
                 const char open = include.angled ? '<' : '"';

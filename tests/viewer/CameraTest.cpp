@@ -4,7 +4,7 @@
 
 #include <QPolygonF>
 
-#include "viewer/Camera.h"
+#include "viewer/scene/Camera.h"
 
 using namespace viewer;
 

@@ -1,7 +1,7 @@
 // What the status bar says a command did: the host's answers it caused, read from the log.
 #include <gtest/gtest.h>
 
-#include "viewer/CommandOutcome.h"
+#include "viewer/window/CommandOutcome.h"
 
 using namespace viewer;
 

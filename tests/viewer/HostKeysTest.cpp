@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "viewer/GuidText.h"
-#include "viewer/HostKeys.h"
-#include "viewer/SceneHost.h"
+#include "viewer/scene/GuidText.h"
+#include "viewer/services/HostKeys.h"
+#include "viewer/services/SceneHost.h"
 #include "zkv3d/message_codes.h"
 
 using namespace viewer;

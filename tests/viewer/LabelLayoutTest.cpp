@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "viewer/LabelLayout.h"
-#include "viewer/SceneJson.h"
-#include "viewer/SceneRenderer.h"
+#include "viewer/scene/LabelLayout.h"
+#include "viewer/scene/SceneJson.h"
+#include "viewer/scene/SceneRenderer.h"
 
 using namespace viewer;
 

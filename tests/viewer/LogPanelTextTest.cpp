@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "viewer/LogPanelText.h"
+#include "viewer/window/LogPanelText.h"
 
 using namespace viewer;
 

@@ -4,11 +4,11 @@
 
 #include <QPainter>
 
-#include "viewer/HostLog.h"
-#include "viewer/LogPanelFilter.h"
-#include "viewer/OverlayLayout.h"
-#include "viewer/OverlayPainter.h"
-#include "viewer/OverlayService.h"
+#include "viewer/services/HostLog.h"
+#include "viewer/services/OverlayLayout.h"
+#include "viewer/services/OverlayPainter.h"
+#include "viewer/services/OverlayService.h"
+#include "viewer/window/LogPanelFilter.h"
 
 using namespace viewer;
 

@@ -11,11 +11,11 @@
 #include <iostream>
 
 #include "tests/support/FaultSweep.h"
-#include "viewer/DurableFile.h"
-#include "viewer/GuidText.h"
-#include "viewer/InputFile.h"
-#include "viewer/ProjectFile.h"
-#include "viewer/SceneJson.h"
+#include "viewer/scene/DurableFile.h"
+#include "viewer/scene/GuidText.h"
+#include "viewer/scene/InputFile.h"
+#include "viewer/scene/ProjectFile.h"
+#include "viewer/scene/SceneJson.h"
 
 using namespace viewer;
 

@@ -6,7 +6,7 @@
 #include <QKeyCombination>
 #include <cstring>
 
-#include "viewer/ScriptParser.h"
+#include "viewer/script/ScriptParser.h"
 
 using namespace viewer;
 using Kind = ScriptCommand::Kind;

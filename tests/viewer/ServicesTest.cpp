@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "viewer/GuidText.h"
-#include "viewer/IniFlags.h"
-#include "viewer/SceneHost.h"
-#include "viewer/SceneJson.h"
-#include "viewer/ViewKeys.h"
+#include "viewer/scene/GuidText.h"
+#include "viewer/scene/SceneJson.h"
+#include "viewer/scene/ViewKeys.h"
+#include "viewer/services/IniFlags.h"
+#include "viewer/services/SceneHost.h"
 #include "zkv3d/command_manager.h"
 #include "zkv3d/message_codes.h"
 

@@ -1,8 +1,8 @@
 // How scripts name controls (captions and labels) and keys, and how texts go into one log line.
 #include <gtest/gtest.h>
 
-#include "viewer/UiKey.h"
-#include "viewer/UiNames.h"
+#include "viewer/runner/UiNames.h"
+#include "viewer/script/UiKey.h"
 
 using namespace viewer;
 

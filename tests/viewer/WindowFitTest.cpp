@@ -1,7 +1,7 @@
 // A window larger than its screen opens fitted to the screen's free area.
 #include <gtest/gtest.h>
 
-#include "viewer/WindowFit.h"
+#include "viewer/window/WindowFit.h"
 
 using viewer::FittedFrame;
 
