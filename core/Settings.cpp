@@ -92,26 +92,11 @@ SettingsSection ReadSettingSection(std::string_view section) {
 }
 
 bool WriteSetting(std::string_view section, std::string_view key, std::string_view text) {
-    // A key that holds the text already is left alone: settings objects write all their values
-    // back when they end, and each write replaces the file and flushes it to disk. A missing
-    // key is written, with whatever text.
-    std::string stored;
-    State().writeError = 0;
-    if (ReadStored(section, key, &stored) && stored == text)
-        return true;
-    if (State().inMemory) {
-        const std::string* old = MemoryText();
-        std::string edited;
-        if (!platform::TryEditProfileText(old != nullptr ? *old : std::string(), section, key, text,
-                                          &edited)) {
-            State().writeError = EINVAL;
-            return false;
-        }
-        State().texts[State().file] = std::move(edited);
-        return true;
-    }
-    // Each write goes to the file at once, so there is no profile cache to flush afterwards.
-    return platform::WriteProfileString(SettingsFile(), section, key, text, &State().writeError);
+    // A key that holds the text already is left alone (WriteSettings compares under the file's
+    // lock): settings objects write all their values back when they end, and each write replaces
+    // the file and flushes it to disk. A missing key is written, with whatever text. Each write
+    // goes to the file at once, so there is no profile cache to flush afterwards.
+    return WriteSettings(section, {{std::string(key), std::string(text)}});
 }
 
 bool WriteSettings(std::string_view section, const std::vector<SettingsEntry>& entries,

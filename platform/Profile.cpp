@@ -428,25 +428,13 @@ bool ReadProfileSection(std::string_view path, std::string_view section,
     return ReadProfileSectionText(content, section, entries);
 }
 
-bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key,
-                        std::string_view value, int* error) {
-    ProfileLock lock;
-    if (!lock.Take(path, true, error))
-        return false;
-    std::string content;
-    if (PathExists(path) && !ReadWholeFile(path, &content, error))
-        return false;
-    std::string edited;
-    if (!TryEditProfileText(content, section, key, value, &edited)) {
-        if (error != nullptr)
-            *error = EINVAL;
-        return false;
-    }
-    return RewriteFile(path, edited, error);
-}
+namespace {
 
-bool WriteProfileStrings(std::string_view path, std::string_view section,
-                         const std::vector<ProfileEntry>& entries, bool onlyMissing, int* error) {
+// Reads the file, edits its content and replaces it, all under the exclusive lock of its
+// folder. `edit` gives the new content, or false for an edit that cannot be made (EINVAL); a
+// file that `skipSame` finds unchanged is not replaced.
+template <typename Edit>
+bool EditFile(std::string_view path, bool skipSame, int* error, const Edit& edit) {
     ProfileLock lock;
     if (!lock.Take(path, true, error))
         return false;
@@ -455,17 +443,36 @@ bool WriteProfileStrings(std::string_view path, std::string_view section,
     if (exists && !ReadWholeFile(path, &content, error))
         return false;
     std::string edited;
-    if (!TryEditProfileEntries(content, section, entries, onlyMissing, &edited)) {
+    if (!edit(content, &edited)) {
         if (error != nullptr)
             *error = EINVAL;
         return false;
     }
-    if (edited == content && (exists || entries.empty())) {
+    if (skipSame && exists && edited == content) {
         if (error != nullptr)
             *error = 0;
         return true;
     }
     return RewriteFile(path, edited, error);
+}
+
+}  // namespace
+
+bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key,
+                        std::string_view value, int* error) {
+    return EditFile(path, false, error, [&](std::string_view content, std::string* out) {
+        return TryEditProfileText(content, section, key, value, out);
+    });
+}
+
+bool WriteProfileStrings(std::string_view path, std::string_view section,
+                         const std::vector<ProfileEntry>& entries, bool onlyMissing, int* error) {
+    // Nothing to write makes no file.
+    if (entries.empty() && !PathExists(path))
+        return true;
+    return EditFile(path, true, error, [&](std::string_view content, std::string* out) {
+        return TryEditProfileEntries(content, section, entries, onlyMissing, out);
+    });
 }
 
 }  // namespace xui::platform
