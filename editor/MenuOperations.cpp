@@ -173,8 +173,8 @@ bool CDlgMenuEditor::SaveAsStartupMenu() {
     if (!SaveToFolder(*currentMenu, folder, true))
         return false;
     SetSettingsFile(kHostSettingsFile);
-    if (!WriteSetting(kUiSection, kShowMenuKey, "1") ||
-        !WriteSetting(kUiSection, kStartupMenuKey, currentMenu->Name())) {
+    // Both keys in one replacement of the file, under its lock.
+    if (!WriteSettings(kUiSection, {{kShowMenuKey, "1"}, {kStartupMenuKey, currentMenu->Name()}})) {
         currentMenu->errorText = std::string(kStartupNotStored) + FileName(kHostSettingsFile) +
                                  " (" + platform::FileErrorText(SettingsWriteError()) + ")";
         return false;
