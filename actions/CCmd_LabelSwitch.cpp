@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* kMessageCaption = "ZKV3DAppXUI";
-
 // Flips one label flag in the host's settings file, which stays the current settings file.
 // The host hears of the change only when the file holds it: a write that failed (a full disk,
 // a read-only file) is shown to the user instead, and the labels stay as they were.
@@ -22,8 +20,8 @@ void FlipLabelSetting(const char* key) {
             xui::HostMainWindow(),
             std::string(kLabelSettingNotSaved) + xui::SettingsFile() + " (" +
                 xui::platform::FileErrorText(xui::SettingsWriteError()) + ")",
-            kMessageCaption, xui::platform::MessageButtons::kOk, xui::platform::MessageIcon::kError,
-            xui::platform::MessageAnswer::kOk);
+            xui::kApplicationTitle, xui::platform::MessageButtons::kOk,
+            xui::platform::MessageIcon::kError, xui::platform::MessageAnswer::kOk);
         return;
     }
     if (xui::HostRecord().messages != nullptr) {

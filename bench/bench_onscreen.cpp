@@ -2,8 +2,10 @@
 //   - building the screen of a menu with 1,000 top-level default buttons (ShowOnScreen: three
 //     composed images per button, the overlay elements, the first placing) / 1,000 bare
 //     ComposeButton calls;
-//   - one OnCursorMove over a level of 1,000 buttons whose hit button changes every move (the
-//     hit test runs through the whole level) / a bare scan of 1,000 rectangles.
+//   - one OnCursorMove over a level of 1,000 buttons whose hit button changes every move / a
+//     bare scan of 1,000 rectangles;
+//   - one OnCursorMove over a level of 10,000 overlapping buttons (the topmost under the cursor
+//     is hovered), in microseconds against its goal of 10.
 //   - reading the tooltip colours when the text colour's value is 2 MB and 4 MB of numbers
 //     separated by "," (4 MB / 2 MB; 2.00 is linear; smaller values still fit the caches).
 // The overlay and view are minimal stand-ins that only hand out identifiers and a size, so the
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Figures.h"
 #include "bench/Offscreen.h"
 #include "bench/RatioReporter.h"
 #include "composer/CAutoWidthImage.h"
@@ -178,6 +181,45 @@ void BM_CursorMove1000(benchmark::State& state, testing::ScriptedDesktop* deskto
     GetOnScreenMenu(true);
 }
 
+// 10,000 top-level default buttons 32 x 32 in a grid of 100 x 100, 19 pixels apart, so each
+// overlaps its neighbours; an empty band lies below the grid.
+constexpr int kManyButtons = 10000;
+constexpr int kManyColumns = 100;
+constexpr int kManySpacing = 19;
+std::unique_ptr<CMenuData> OverlappingMenu() {
+    auto menu = std::make_unique<CMenuData>();
+    menu->root->name = "重叠";
+    for (int i = 0; i < kManyButtons; ++i) {
+        auto item = std::make_unique<CMenuItemData>();
+        item->name = "按钮" + std::to_string(i);
+        item->x = (i % kManyColumns) * kManySpacing;
+        item->y = (i / kManyColumns) * kManySpacing;
+        item->picWidth = 32;
+        item->tipText = "提示";
+        menu->root->AddChild(std::move(item));
+    }
+    return menu;
+}
+
+void BM_CursorMove10000(benchmark::State& state, testing::ScriptedDesktop* desktop) {
+    std::unique_ptr<CMenuData> menu = OverlappingMenu();
+    CVexaMenu* shown = GetOnScreenMenu();
+    shown->ShowOnScreen(menu.get());
+    int turn = 0;
+    for (auto _ : state) {
+        // In turn over a point four buttons overlap, a different one each time, and over the
+        // empty band below the grid.
+        const int k = turn++;
+        const int column = 1 + (k * 37) % (kManyColumns - 2);
+        const int row = 1 + (k * 53) % (kManyColumns - 2);
+        const int y = (k % 2 == 0) ? row * kManySpacing + 5 : kViewSize - 5;
+        desktop->SetCursor(column * kManySpacing + 5, y);
+        shown->OnCursorMove();
+    }
+    benchmark::DoNotOptimize(shown->Hot());
+    GetOnScreenMenu(true);
+}
+
 // The plug-in's settings with a tooltip text colour of about `bytes` bytes.
 void WriteLongTipColor(size_t bytes) {
     std::string value;
@@ -223,6 +265,8 @@ int main(int argc, char** argv) {
         KeepHostRecord(record);
         benchmark::RegisterBenchmark("BM_CursorMove1000", BM_CursorMove1000, &desktop)
             ->Unit(benchmark::kNanosecond);
+        benchmark::RegisterBenchmark("BM_CursorMove10000", BM_CursorMove10000, &desktop)
+            ->Unit(benchmark::kNanosecond);
 
         xui::bench::RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -233,6 +277,10 @@ int main(int argc, char** argv) {
         std::printf("tooltip colours of a 4 MB / 2 MB text colour value: %.2f\n",
                     reporter.Ratio("BM_LoadTipColors/" + std::to_string(4 << 20),
                                    "BM_LoadTipColors/" + std::to_string(2 << 20)));
+        xui::bench::Figures figures;
+        figures.AtMost("OnCursorMove over 10,000 overlapping buttons (us)",
+                       reporter.Seconds("BM_CursorMove10000") * 1e6, 10.0);
+        figures.Print();
         complete = reporter.Complete();
         GetOnScreenMenu(true);
         GetButtonComposer(true);

@@ -42,9 +42,6 @@ int SlotOf(int state) {
     return state == kButtonHover ? 1 : state == kButtonPressed ? 2 : 0;
 }
 
-// The caption of the messages the composer shows.
-constexpr const char* kMessageCaption = "ZKV3DAppXUI";
-
 // Padding of the evened blank picture: fully transparent white.
 constexpr QRgb kTransparentWhite = 0x00FFFFFF;
 constexpr int32_t kMinButtonWidth = 32;
@@ -302,7 +299,7 @@ std::string RefusalText(std::string_view path, int32_t width, int32_t height) {
 constexpr size_t kMostNamedRefusals = 30;
 
 void TellRefusals(const std::string& text) {
-    platform::Desktop().ShowMessage(HostMainWindow(), text, kMessageCaption,
+    platform::Desktop().ShowMessage(HostMainWindow(), text, kApplicationTitle,
                                     platform::MessageButtons::kOk, platform::MessageIcon::kWarning,
                                     platform::MessageAnswer::kOk);
 }
@@ -420,6 +417,19 @@ bool CAutoWidthImage::ComposedSize(std::string_view name, int32_t* width, int32_
     if (blank == nullptr)
         return false;
     *width = ButtonWidth(MeasureName(name).width, 0);
+    *height = blank->height();
+    return true;
+}
+
+bool CAutoWidthImage::ComposedSizeAt(std::string_view name, int64_t requested, int32_t* width,
+                                     int32_t* height) {
+    if (!StartImaging())
+        return false;
+    const QImage* blank = EvenBlank(kButtonNormal);
+    if (blank == nullptr)
+        return false;
+    const int32_t clamped = ClampButtonWidth(requested);
+    *width = ButtonWidth(clamped != 0 ? 0.0 : MeasureName(name).width, clamped);
     *height = blank->height();
     return true;
 }

@@ -83,6 +83,10 @@ public:
     // blank picture as stored; false when that picture cannot be loaded or no Qt GUI application
     // runs.
     bool ComposedSize(std::string_view name, int32_t* width, int32_t* height);
+    // The size in view pixels of the normal button ComposeButton gives for `name` at the
+    // requested width `requested` (as SetRequestedWidth takes it), without composing it: the name
+    // is measured only for automatic width. False as for ComposedSize.
+    bool ComposedSizeAt(std::string_view name, int64_t requested, int32_t* width, int32_t* height);
     // A picture file as an image, owned by the composer until ClearCache; null when the file
     // cannot be loaded as an image. Each file is decoded once (again only when it changed), so
     // every button and state showing it gets the same image.

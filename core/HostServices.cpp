@@ -68,4 +68,10 @@ double ViewPixelRatio() {
     return std::isfinite(query.ratio) && query.ratio > 0 ? query.ratio : 1.0;
 }
 
+zkv3d::SceneNamesQuery SceneNames() {
+    zkv3d::SceneNamesQuery query;
+    SendToHost(zkv3d::code::kSceneNames, ListenerId(), &query);
+    return query;
+}
+
 }  // namespace xui

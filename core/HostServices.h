@@ -34,4 +34,8 @@ bool SendTextToHost(uint32_t code, const zkv3d::Guid& sender, const std::string&
 // that does not answer or has no message system, and for an answer that is no positive number.
 double ViewPixelRatio();
 
+// The names of the open scene's viewpoints and layers as the host answers code::kSceneNames;
+// `answered` false from a host that does not answer or has no message system.
+zkv3d::SceneNamesQuery SceneNames();
+
 }  // namespace xui

@@ -7,7 +7,8 @@
 namespace xui {
 
 bool RunActionParameterDialog(zkv3d::WindowHandle owner, const std::string& displayName,
-                              std::string* text, const std::vector<std::string>& pathNames) {
+                              std::string* text, const std::vector<std::string>& pathNames,
+                              const zkv3d::SceneNamesQuery& sceneNames) {
     if (text == nullptr)
         return false;
     CDlgChooseAction dialog(platform::WidgetOf(owner));
@@ -15,6 +16,7 @@ bool RunActionParameterDialog(zkv3d::WindowHandle owner, const std::string& disp
     dialog.SetParameter(*text);
     dialog.SetOpenedWithParameter(!text->empty());
     dialog.SetFlyThroughPathNames(pathNames);
+    dialog.SetSceneNames(sceneNames);
     if (platform::Desktop().RunModal(platform::HandleOf(&dialog)) != 1)
         return false;
     *text = dialog.Parameter();

@@ -1,16 +1,17 @@
 #include "editor/CDlgChooseAction.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTextCursor>
 #include <algorithm>
 
 #include "actions/BuiltInTypes.h"
+#include "core/HostServices.h"
 #include "platform/Desktop.h"
 #include "platform/Text.h"
 #include "platform/WidgetHandle.h"
 
 namespace {
-constexpr const char* kMessageCaption = "ZKV3DAppXUI";
 constexpr const char* kParameterRefused = "动作参数中不能有分号(;)或换行!";
 
 QString Q(const std::string& text) {
@@ -22,6 +23,10 @@ CDlgChooseAction::CDlgChooseAction(QWidget* owner)
     : QDialog(owner), types_(xui::BuiltInParameterTypes()) {
     ui_.setupUi(this);
     ui_.parameterText->installEventFilter(this);
+    // A name is typed as it is meant: no inline completion turns "东" into "东门".
+    ui_.parameterNames->setCompleter(nullptr);
+    ui_.parameterNames->installEventFilter(this);
+    ui_.parameterNames->lineEdit()->installEventFilter(this);
     connect(ui_.confirmButton, &QPushButton::clicked, this, &CDlgChooseAction::Confirm);
     connect(ui_.cancelButton, &QPushButton::clicked, this, &CDlgChooseAction::CancelButton);
     connect(ui_.parameterText, &QPlainTextEdit::textChanged, this, &CDlgChooseAction::FieldChanged);
@@ -36,7 +41,9 @@ void CDlgChooseAction::showEvent(QShowEvent* event) {
 }
 
 bool CDlgChooseAction::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui_.parameterText && event->type() == QEvent::KeyPress) {
+    if ((watched == ui_.parameterText || watched == ui_.parameterNames ||
+         watched == ui_.parameterNames->lineEdit()) &&
+        event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             Confirm();
@@ -72,18 +79,64 @@ void CDlgChooseAction::StartUp() {
         ShowOnly(ui_.parameterChoices);
     }
     ShowValues();
-    if (!ui_.parameterText->isHidden()) {
-        // All of the text selected, so typing replaces the prompt.
-        ui_.parameterText->setFocus();
-        ui_.parameterText->selectAll();
+    // All of the text selected, so typing replaces the prompt.
+    FocusTyping();
+    if (!ui_.parameterText->isHidden())
         ui_.parameterText->ensureCursorVisible();
-    }
 }
 
 void CDlgChooseAction::StartText(const xui::ActionParameterType& type) {
-    ShowOnly(ui_.parameterText);
     if (parameter_.empty())
         parameter_ = type.prompt;
+    const std::vector<std::string>* names = SceneNamesOf(type.names);
+    if (names == nullptr) {
+        ShowOnly(ui_.parameterText);
+        return;
+    }
+    // The scene's names to pick from; the prompt shows in the empty field, and a name can still
+    // be typed.
+    ShowOnly(ui_.parameterNames);
+    ui_.parameterNames->clear();
+    for (const std::string& name : *names)
+        ui_.parameterNames->addItem(Q(name));
+    ui_.parameterNames->lineEdit()->setPlaceholderText(Q(type.prompt));
+    // A long prompt does not fit the field: the whole of it shows on the pointer.
+    ui_.parameterNames->setToolTip(Q(type.prompt));
+    const QString shown = parameter_ == type.prompt ? QString() : Q(parameter_);
+    const int entry = ui_.parameterNames->findText(shown, Qt::MatchExactly);
+    ui_.parameterNames->setCurrentIndex(entry);
+    if (entry < 0)
+        ui_.parameterNames->setEditText(shown);
+}
+
+const std::vector<std::string>* CDlgChooseAction::SceneNamesOf(xui::SceneNameKind kind) const {
+    if (!sceneNames_.answered)
+        return nullptr;
+    switch (kind) {
+        case xui::SceneNameKind::kViewpoint:
+            return &sceneNames_.viewpoints;
+        case xui::SceneNameKind::kLayers:
+            return &sceneNames_.layers;
+        case xui::SceneNameKind::kNone:
+            break;
+    }
+    return nullptr;
+}
+
+std::string CDlgChooseAction::TypedText() const {
+    if (!ui_.parameterNames->isHidden())
+        return ui_.parameterNames->currentText().toStdString();
+    return FieldText();
+}
+
+void CDlgChooseAction::FocusTyping() {
+    if (!ui_.parameterText->isHidden()) {
+        ui_.parameterText->setFocus();
+        ui_.parameterText->selectAll();
+    } else if (!ui_.parameterNames->isHidden()) {
+        ui_.parameterNames->setFocus();
+        ui_.parameterNames->lineEdit()->selectAll();
+    }
 }
 
 void CDlgChooseAction::StartChoices(const std::vector<std::string>& entries) {
@@ -113,8 +166,9 @@ void CDlgChooseAction::StartLabelOptions() {
 }
 
 void CDlgChooseAction::ShowOnly(QWidget* middle) {
-    for (QWidget* widget : {static_cast<QWidget*>(ui_.parameterText),
-                            static_cast<QWidget*>(ui_.parameterChoices), ui_.labelOptions})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(ui_.parameterText), static_cast<QWidget*>(ui_.parameterNames),
+          static_cast<QWidget*>(ui_.parameterChoices), ui_.labelOptions})
         widget->setVisible(widget == middle);
 }
 
@@ -178,21 +232,41 @@ void CDlgChooseAction::Confirm() {
                 break;
         }
     }
-    const std::string parameter = xui::ConfirmedParameter(FieldText(), prompt);
-    if (xui::ParameterBreaksActionList(parameter)) {
+    const std::string parameter = xui::ConfirmedParameter(TypedText(), prompt);
+    if (!Acceptable(type, parameter)) {
         // The dialog stays open so the user can mend the text.
-        xui::platform::Desktop().ShowMessage(xui::platform::HandleOf(this), kParameterRefused,
-                                             kMessageCaption, xui::platform::MessageButtons::kOk,
-                                             xui::platform::MessageIcon::kWarning,
-                                             xui::platform::MessageAnswer::kOk);
-        if (!ui_.parameterText->isHidden()) {
-            ui_.parameterText->setFocus();
-            ui_.parameterText->selectAll();
-        }
+        FocusTyping();
         return;
     }
     parameter_ = parameter;
     accept();
+}
+
+bool CDlgChooseAction::Acceptable(const xui::ActionParameterType* type,
+                                  const std::string& parameter) {
+    using namespace xui::platform;
+    const auto tell = [this](const std::string& text) {
+        Desktop().ShowMessage(HandleOf(this), text, xui::kApplicationTitle, MessageButtons::kOk,
+                              MessageIcon::kWarning, MessageAnswer::kOk);
+        return false;
+    };
+    // A text type's empty field or untouched prompt is no parameter: the dialog says what to type.
+    if (type != nullptr && type->form == xui::ParameterForm::kText && parameter.empty())
+        return tell(type->missing);
+    if (xui::ParameterBreaksActionList(parameter))
+        return tell(kParameterRefused);
+    if (type == nullptr || ui_.parameterNames->isHidden())
+        return true;
+    const std::vector<std::string>* known = SceneNamesOf(type->names);
+    const std::vector<std::string> unknown =
+        known != nullptr ? xui::UnknownSceneNames(type->names, parameter, *known)
+                         : std::vector<std::string>{};
+    if (unknown.empty())
+        return true;
+    return Desktop().ShowMessage(HandleOf(this),
+                                 xui::UnknownSceneNamesQuestion(type->names, unknown),
+                                 xui::kApplicationTitle, MessageButtons::kYesNo,
+                                 MessageIcon::kQuestion, MessageAnswer::kNo) == MessageAnswer::kYes;
 }
 
 // The cancel button, unlike Escape and the close box, forgets both texts.

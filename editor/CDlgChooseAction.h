@@ -5,6 +5,7 @@
 
 #include "editor/ActionParameterTypes.h"
 #include "ui_CDlgChooseAction.h"
+#include "zkv3d/scene_names.h"
 
 // The modal dialog in which the parameter of one action is typed or chosen. Its middle adapts
 // to the action type: a text field with a prompt, a list of choices (pipe classes, fly-through
@@ -24,6 +25,9 @@ public:
     void SetOpenedWithParameter(bool opened) { openedWithParameter_ = opened; }
     // The names of the host's fly-through paths, offered for the fly-through type.
     void SetFlyThroughPathNames(std::vector<std::string> names) { pathNames_ = std::move(names); }
+    // The scene's names as the host answered: when it did, the viewpoint and layer types offer
+    // them in an editable drop-down and ask before they take a name the scene does not have.
+    void SetSceneNames(zkv3d::SceneNamesQuery names) { sceneNames_ = std::move(names); }
 
     // After OK: the confirmed parameter. After the cancel button: empty. After Escape or the
     // close box: the parameter as the start-up left it (the passed text, the prompt or the
@@ -41,6 +45,15 @@ protected:
 private:
     void StartUp();
     void StartText(const xui::ActionParameterType& type);
+    // The scene's names of the type's kind; null when the host told none.
+    const std::vector<std::string>* SceneNamesOf(xui::SceneNameKind kind) const;
+    // The text the person typed or picked: the drop-down of names or the parameter field.
+    std::string TypedText() const;
+    // The text field or drop-down gets the focus with its text selected, to be mended.
+    void FocusTyping();
+    // True when `parameter` may be taken: false (after a message, or the person's "否") when
+    // the dialog stays open.
+    bool Acceptable(const xui::ActionParameterType* type, const std::string& parameter);
     void StartChoices(const std::vector<std::string>& entries);
     void StartLabelOptions();
     // Shows one of the three middles and hides the other two.
@@ -57,6 +70,7 @@ private:
     Ui::CDlgChooseAction ui_;
     std::vector<xui::ActionParameterType> types_;
     std::vector<std::string> pathNames_;
+    zkv3d::SceneNamesQuery sceneNames_;
     std::string typeName_;
     std::string parameter_;
     bool openedWithParameter_ = false;

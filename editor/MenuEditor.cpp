@@ -4,7 +4,9 @@
 
 #include "actions/ActionHooks.h"
 #include "core/EditorHooks.h"
+#include "core/HostServices.h"
 #include "editor/ActionParameterDialog.h"
+#include "editor/ActionParameterTypes.h"
 #include "editor/CDlgMenuEditor.h"
 #include "menudata/CMenuDataListCtrl.h"
 #include "platform/ResourceSwitch.h"
@@ -77,8 +79,14 @@ bool EditActionParameter(zkv3d::WindowHandle owner, const std::string& displayNa
         for (const zkv3d::FlyThroughPathRecord& path : editor->HostPaths())
             pathNames.push_back(path.name);
     }
+    // The scene's names are asked for each time: a project load changes them.
+    zkv3d::SceneNamesQuery sceneNames;
+    const std::vector<ActionParameterType> types = BuiltInParameterTypes();
+    const ActionParameterType* type = FindParameterType(types, displayName);
+    if (type != nullptr && type->names != SceneNameKind::kNone)
+        sceneNames = SceneNames();
     CResourceSwitch resources;
-    return RunActionParameterDialog(owner, displayName, text, pathNames);
+    return RunActionParameterDialog(owner, displayName, text, pathNames, sceneNames);
 }
 
 }  // namespace xui::editor

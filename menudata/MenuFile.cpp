@@ -205,7 +205,7 @@ bool LoadFile(CMenuData& menu, std::string_view path, bool rebase) {
     if (!file.ReadExact(content.data(), length))
         return Fail(menu, kErrReadFailed);
     file.Close();
-    if (!ReadXml(content, menu, menu.root.get()))
+    if (!ReadXmlTaking(std::move(content), menu, menu.root.get()))
         return false;
     if (rebase) {
         const bool hasSeparator = path.find_first_of("/\\") != std::string_view::npos;

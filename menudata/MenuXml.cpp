@@ -371,17 +371,307 @@ bool WriteXml(std::string* out, CMenuData& menu, const CMenuItemData* item) {
     return true;
 }
 
-bool ReadXml(std::string_view bytes, CMenuData& menu, CMenuItemData* root) {
-    if (root == nullptr)
-        return false;
-    if (bytes.empty()) {
-        menu.errorText = kErrReadFailed;
+namespace {
+
+// --- reading a large document in pieces ---
+//
+// The parser's document of a menu file costs about twice the file per item it holds, and the
+// items are made while it lives: a file of 100,000 items would hold both whole. A large file
+// is therefore read in pieces of about kPieceBytes: the document without the root item's
+// children, then runs of those children, each parsed on its own and made into items before
+// the next; a child larger than a piece is read the same way, its fields first, then runs of
+// its own children. The pieces are cut where the document's structure says, at the edges of
+// elements, so together they are the document: each is parsed and checked by the parser, and
+// any piece it refuses (or a document this scanner does not follow) sends the whole document
+// through the parser at once, which refuses it as it always did.
+
+constexpr size_t kPieceBytes = size_t{256} << 10;
+// Documents up to this size are parsed whole.
+constexpr size_t kWholeBytes = size_t{1} << 20;
+
+// One element of the text: its start tag begins at `begin`, its content lies from `open` to
+// `close` (the start of its end tag), and it ends at `end`; a self-closed element has
+// open == close == end.
+struct Span {
+    size_t begin = 0;
+    size_t open = 0;
+    size_t close = 0;
+    size_t end = 0;
+    std::string_view name;
+};
+
+// The markup item at text[at] ('<'): its kind, the element name of a tag and where it ends.
+enum class Markup { kStart, kEnd, kEmpty, kOther, kBad };
+Markup ReadMarkup(std::string_view text, size_t at, size_t* after, std::string_view* name) {
+    auto skipTo = [&](std::string_view closing) {
+        const size_t found = text.find(closing, at);
+        if (found == std::string_view::npos)
+            return Markup::kBad;
+        *after = found + closing.size();
+        return Markup::kOther;
+    };
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with("<!--"))
+        return skipTo("-->");
+    if (rest.starts_with("<![CDATA["))
+        return skipTo("]]>");
+    if (rest.starts_with("<?"))
+        return skipTo("?>");
+    if (rest.starts_with("<!"))
+        return skipTo(">");
+    const bool closing = rest.starts_with("</");
+    size_t i = at + (closing ? 2 : 1);
+    const size_t nameStart = i;
+    while (i < text.size() && !IsBlank(text[i]) && text[i] != '>' && text[i] != '/')
+        ++i;
+    if (i == nameStart || i >= text.size())
+        return Markup::kBad;
+    *name = text.substr(nameStart, i - nameStart);
+    // Attribute values may hold '>' and '/': they are skipped whole.
+    char quote = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            *after = i + 1;
+            if (closing)
+                return Markup::kEnd;
+            return text[i - 1] == '/' ? Markup::kEmpty : Markup::kStart;
+        }
+    }
+    return Markup::kBad;
+}
+
+// The scanner of one decoded document.
+class Pieces {
+public:
+    explicit Pieces(std::string_view text) : text_(text) {}
+
+    // The next child element of the content from `*at` to `limit`; false at the content's end
+    // (`*at` then `limit`) or when the text is not what the scanner follows (`bad_`).
+    bool NextChild(size_t* at, size_t limit, Span* child) {
+        while (*at < limit) {
+            const size_t lt = text_.find('<', *at);
+            if (lt == std::string_view::npos || lt >= limit) {
+                *at = limit;
+                return false;
+            }
+            size_t after = 0;
+            std::string_view name;
+            switch (ReadMarkup(text_, lt, &after, &name)) {
+                case Markup::kOther:
+                    *at = after;
+                    continue;
+                case Markup::kEmpty:
+                    *child = {lt, after, after, after, name};
+                    *at = after;
+                    return true;
+                case Markup::kStart:
+                    child->begin = lt;
+                    child->open = after;
+                    child->name = name;
+                    if (!FindClose(child))
+                        return Bad();
+                    *at = child->end;
+                    return true;
+                case Markup::kEnd:
+                case Markup::kBad:
+                    return Bad();
+            }
+        }
         return false;
     }
-    bytes = bytes.substr(0, bytes.find('\0'));
-    const std::string text = platform::DecodeLegacy(bytes);
+    // The first child element named `name` of the content of `parent`.
+    bool FirstChild(const Span& parent, std::string_view name, Span* child) {
+        size_t at = parent.open;
+        while (NextChild(&at, parent.close, child)) {
+            if (child->name == name)
+                return true;
+        }
+        return false;
+    }
+    // The deepest element nesting of the whole text (the top element at 1); false when the
+    // scanner does not follow it.
+    bool Depth(int* deepest) {
+        int depth = 0;
+        *deepest = 0;
+        for (size_t at = 0; (at = text_.find('<', at)) != std::string_view::npos;) {
+            size_t after = 0;
+            std::string_view name;
+            switch (ReadMarkup(text_, at, &after, &name)) {
+                case Markup::kStart:
+                    *deepest = std::max(*deepest, ++depth);
+                    break;
+                case Markup::kEnd:
+                    if (--depth < 0)
+                        return false;
+                    break;
+                case Markup::kEmpty:
+                    *deepest = std::max(*deepest, depth + 1);
+                    break;
+                case Markup::kOther:
+                    break;
+                case Markup::kBad:
+                    return false;
+            }
+            at = after;
+        }
+        return depth == 0;
+    }
+    bool bad() const { return bad_; }
+    std::string_view Text(size_t from, size_t to) const { return text_.substr(from, to - from); }
+
+private:
+    // Finds the end tag of `span`, whose start tag ends at span->open.
+    bool FindClose(Span* span) {
+        int depth = 1;
+        for (size_t at = span->open; (at = text_.find('<', at)) != std::string_view::npos;) {
+            size_t after = 0;
+            std::string_view name;
+            switch (ReadMarkup(text_, at, &after, &name)) {
+                case Markup::kStart:
+                    ++depth;
+                    break;
+                case Markup::kEnd:
+                    if (--depth == 0) {
+                        if (name != span->name)
+                            return false;
+                        span->close = at;
+                        span->end = after;
+                        return true;
+                    }
+                    break;
+                case Markup::kEmpty:
+                case Markup::kOther:
+                    break;
+                case Markup::kBad:
+                    return false;
+            }
+            at = after;
+        }
+        return false;
+    }
+    bool Bad() {
+        bad_ = true;
+        return false;
+    }
+
+    std::string_view text_;
+    bool bad_ = false;
+};
+
+bool ParsePiece(XMLDocument* document, std::string_view piece) {
+    return document->Parse(piece.data(), piece.size()) == tinyxml2::XML_SUCCESS;
+}
+
+// Reads the children content of `children` (a "MenuItems" element) into `item`: runs of about
+// kPieceBytes parsed as one "MenuItems" each, a larger "MenuItem" read on its own.
+bool ReadChildPieces(Pieces& pieces, const Span& children, CMenuItemData* item);
+
+bool ReadChildPieces(Pieces& pieces, const Span& children, CMenuItemData* item) {
+    size_t runStart = children.open;
+    auto readRun = [&](size_t runEnd) {
+        if (runEnd == runStart)
+            return true;
+        std::string text = "<MenuItems>";
+        text += pieces.Text(runStart, runEnd);
+        text += "</MenuItems>";
+        XMLDocument document;
+        if (!ParsePiece(&document, text))
+            return false;
+        // As ReadChildren does, for this run of the children.
+        const XMLElement* run = document.FirstChildElement();
+        for (const XMLElement* child = run->FirstChildElement("MenuItem"); child != nullptr;
+             child = child->NextSiblingElement("MenuItem")) {
+            auto fresh = std::make_unique<CMenuItemData>();
+            CMenuItemData* raw = fresh.get();
+            ReadFields(child, raw);
+            item->AddChild(std::move(fresh));
+            ReadChildren(child, raw);
+        }
+        runStart = runEnd;
+        return true;
+    };
+    Span child;
+    for (size_t at = children.open; pieces.NextChild(&at, children.close, &child);) {
+        if (child.end - child.begin > kPieceBytes && child.name == "MenuItem") {
+            if (!readRun(child.begin))
+                return false;
+            auto fresh = std::make_unique<CMenuItemData>();
+            CMenuItemData* raw = fresh.get();
+            // Its fields first, so that AddChild gives it its number before its children.
+            Span children;
+            const bool hasChildren = pieces.FirstChild(child, "MenuItems", &children);
+            std::string skeleton(pieces.Text(child.begin, hasChildren ? children.open : child.end));
+            if (hasChildren)
+                skeleton += pieces.Text(children.close, child.end);
+            XMLDocument document;
+            if (pieces.bad() || !ParsePiece(&document, skeleton) ||
+                document.FirstChildElement() == nullptr)
+                return false;
+            ReadFields(document.FirstChildElement(), raw);
+            item->AddChild(std::move(fresh));
+            if (hasChildren && !ReadChildPieces(pieces, children, raw))
+                return false;
+            runStart = child.end;
+        } else if (child.end - runStart > kPieceBytes) {
+            if (!readRun(child.end))
+                return false;
+        }
+    }
+    return !pieces.bad() && readRun(children.close);
+}
+
+// ReadXml of a large decoded document in pieces; false (the root cleared) when it is not read
+// that way, so the whole document is parsed as one.
+bool ReadInPieces(std::string_view text, CMenuData& menu, CMenuItemData* root) {
+    Pieces pieces(text);
+    int deepest = 0;
+    // Nesting near the parser's limit is for the parser to judge, on the whole document.
+    if (!pieces.Depth(&deepest) || deepest >= MaxDocumentDepth() - 2)
+        return false;
+    Span document{0, 0, text.size(), text.size(), {}};
+    Span top;
+    Span items;
+    Span rootItem;
+    Span children;
+    if (!pieces.NextChild(&document.open, document.close, &top) ||
+        !pieces.FirstChild(top, "MenuItems", &items) ||
+        !pieces.FirstChild(items, "MenuItem", &rootItem) ||
+        !pieces.FirstChild(rootItem, "MenuItems", &children) || pieces.bad())
+        return false;
+    // The document without the root item's children: the version and the root's fields.
+    std::string skeleton(pieces.Text(0, children.open));
+    skeleton += pieces.Text(children.close, text.size());
+    {
+        XMLDocument outline;
+        if (!ParsePiece(&outline, skeleton))
+            return false;
+        const XMLElement* first = outline.FirstChildElement();
+        if (CheckVersion(first) != nullptr)
+            return false;
+        ReadFields(first->FirstChildElement("MenuItems")->FirstChildElement("MenuItem"), root);
+    }
+    std::string().swap(skeleton);
+    if (!ReadChildPieces(pieces, children, root)) {
+        root->Clear();
+        return false;
+    }
+    menu.errorText.clear();
+    return true;
+}
+
+// ReadXml of the decoded text parsed whole; the text is freed as soon as the parser has its own
+// copy.
+bool ReadParsed(std::string text, CMenuData& menu, CMenuItemData* root) {
     XMLDocument document;
-    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+    const bool parsed = document.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS;
+    std::string().swap(text);
+    if (!parsed) {
         menu.errorText = kErrParseFailed;
         return false;
     }
@@ -400,6 +690,49 @@ bool ReadXml(std::string_view bytes, CMenuData& menu, CMenuItemData* root) {
     ReadFields(item, root);
     ReadChildren(item, root);
     return true;
+}
+
+// ReadXml of the decoded text: in pieces when it is large, else (or when the pieces do not
+// serve) whole.
+bool ReadDecoded(std::string text, CMenuData& menu, CMenuItemData* root) {
+    if (text.size() > kWholeBytes && ReadInPieces(text, menu, root))
+        return true;
+    return ReadParsed(std::move(text), menu, root);
+}
+
+bool CheckStart(std::string_view bytes, CMenuData& menu, CMenuItemData* root) {
+    if (root == nullptr)
+        return false;
+    if (bytes.empty()) {
+        menu.errorText = kErrReadFailed;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadXml(std::string_view bytes, CMenuData& menu, CMenuItemData* root) {
+    if (!CheckStart(bytes, menu, root))
+        return false;
+    return ReadDecoded(platform::DecodeLegacy(bytes.substr(0, bytes.find('\0'))), menu, root);
+}
+
+bool ReadXmlWhole(std::string_view bytes, CMenuData& menu, CMenuItemData* root) {
+    if (!CheckStart(bytes, menu, root))
+        return false;
+    return ReadParsed(platform::DecodeLegacy(bytes.substr(0, bytes.find('\0'))), menu, root);
+}
+
+bool ReadXmlTaking(std::string bytes, CMenuData& menu, CMenuItemData* root) {
+    if (!CheckStart(bytes, menu, root))
+        return false;
+    bytes.resize(std::min(bytes.size(), bytes.find('\0')));
+    std::string text = platform::DecodeLegacy(bytes);
+    // A large menu file is held three times over while it is read (its bytes, their text, the
+    // parser's copy) unless each goes once the next is made.
+    std::string().swap(bytes);
+    return ReadDecoded(std::move(text), menu, root);
 }
 
 }  // namespace xui

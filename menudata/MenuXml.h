@@ -52,5 +52,11 @@ bool WriteXml(std::string* out, CMenuData& menu, const CMenuItemData* item);
 // creates the items below it. On failure the menu's errorText tells why; a null root fails
 // without a text.
 bool ReadXml(std::string_view bytes, CMenuData& menu, CMenuItemData* root);
+// ReadXml that parses the document as one whatever its size (a large one is otherwise read in
+// pieces, with the same result), for comparing the two ways.
+bool ReadXmlWhole(std::string_view bytes, CMenuData& menu, CMenuItemData* root);
+// ReadXml that takes the bytes and frees them once decoded, for a caller that keeps none of
+// them (a menu file read from disk).
+bool ReadXmlTaking(std::string bytes, CMenuData& menu, CMenuItemData* root);
 
 }  // namespace xui

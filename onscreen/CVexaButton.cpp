@@ -12,7 +12,7 @@ constexpr double kTipTextSize = 20.0;
 constexpr double kCreationRelativeHeight = 0.05;
 }  // namespace
 
-CVexaButton::CVexaButton() {
+ButtonElements::ButtonElements() {
     for (ButtonImage& image : images) {
         image.record.relHeight = kCreationRelativeHeight;
         // The width follows the image's proportion (0.05 x width / height); before there is an
@@ -41,10 +41,16 @@ void CVexaButton::CopyFromItem(const CMenuItemData& item) {
     tipText = item.tipText;
     tipSide = item.tipPos;
     actionText = ActionTextOf(item);
-    const int32_t anchor = AnchorOfAlignment(hAlign, vAlign);
-    for (ButtonImage& image : images)
-        image.record.anchor = anchor;
-    tip.anchor = TipAnchorOfSide(tipSide);
+    name = item.name;
+    normalPic = item.normalPic;
+    hoverPic = item.hoverPic;
+    downPic = item.downPic;
+    picWidth = item.picWidth;
+}
+
+bool CVexaButton::SameLook(const CVexaButton& other) const {
+    return name == other.name && normalPic == other.normalPic && hoverPic == other.hoverPic &&
+           downPic == other.downPic && picWidth == other.picWidth;
 }
 
 std::string ActionTextOf(const CMenuItemData& item) {

@@ -132,32 +132,23 @@ bool CVexaMenu::BuildScreen(CMenuData* shown) {
     zkv3d::IScreenOverlayService* overlay = Overlay();
     if (shown == nullptr || overlay == nullptr || !shown->root)
         return false;
-    // The pictures this build refuses are told in one message.
-    const CollectedPictureRefusals refusals;
     if (overlay->GroupExists(kOnScreenGroup) == 1)
         overlay->RemoveGroup(kOnScreenGroup);
     overlay->CreateGroup(kOnScreenGroup, kGroupLayer, kGroupKind);
     pixelRatio = ViewPixelRatio();
     if (!root)
         root = std::make_unique<CVexaButton>();
+    // Records for the whole tree (copies of the items, no pixels): a level opened later is made
+    // from them, whatever becomes of the menu meanwhile.
     BuildTree(*root, *shown->root);
-    // The overlay draws a group's elements in the order they were made: tooltips made after
-    // every button lie above all of them, so a long tip never disappears behind a neighbour.
-    BuildTips(*root);
-    // The overlay holds the pixels now: the composer's images of this build are freed, so the
-    // menu costs its pictures once, in the overlay.
-    if (CAutoWidthImage* composer = GetButtonComposer(false, true))
-        composer->ReleaseImages();
     showing = true;
-    PlaceAll();
-    SetChildrenHidden(*root, false);
-    currentLevel = root.get();
+    ShowLevel(*root);
     return true;
 }
 
 void CVexaMenu::BuildTree(CVexaButton& button, const CMenuItemData& item) {
     button.CopyFromItem(item);
-    BuildElements(button, item);
+    button.children.reserve(item.children.size());
     for (const auto& child : item.children) {
         if (!child)
             continue;
@@ -169,49 +160,205 @@ void CVexaMenu::BuildTree(CVexaButton& button, const CMenuItemData& item) {
         child->parent = &button;
 }
 
-void CVexaMenu::BuildElements(CVexaButton& button, const CMenuItemData& item) {
-    zkv3d::IScreenOverlayService* overlay = Overlay();
-    if (overlay == nullptr)
-        return;
+// --- levels ---------------------------------------------------------------------------------
+
+void CVexaMenu::ShowLevel(CVexaButton& level) {
+    if (currentLevel != nullptr && currentLevel != &level)
+        SetChildrenHidden(*currentLevel, true);
+    currentLevel = &level;
+    KeepLevel(level);
+    SetChildrenHidden(level, false);
+    PlaceLevel();
+}
+
+void CVexaMenu::KeepLevel(CVexaButton& level) {
+    keptLevels.remove(&level);
+    keptLevels.push_front(&level);
+    while (keptLevels.size() > kKeptLevels) {
+        DropLevel(*keptLevels.back());
+        keptLevels.pop_back();
+    }
+}
+
+void CVexaMenu::DropLevel(CVexaButton& level) {
+    for (const auto& child : level.children)
+        DropElements(*child);
+    level.placedWidth = 0;
+    level.placedHeight = 0;
+}
+
+// --- making the elements --------------------------------------------------------------------
+
+bool CVexaMenu::LoadPictures(const CVexaButton& button, const QImage* images[3],
+                             const std::string** basePath) {
     CAutoWidthImage* composer = GetButtonComposer();
-    const QImage* image[3] = {nullptr, nullptr, nullptr};
     auto usable = [](const std::string& path) { return !path.empty() && FileExists(path); };
     const std::string* base = nullptr;
-    for (const std::string* path : {&item.normalPic, &item.hoverPic, &item.downPic}) {
+    for (const std::string* path : {&button.normalPic, &button.hoverPic, &button.downPic}) {
         if (usable(*path)) {
             base = path;
             break;
         }
     }
-    if (base != nullptr) {
-        // A state without a picture of its own shows the picture of the state before it.
-        bool tooLarge = false;
-        auto load = [&](const std::string& path) {
-            const QImage* loaded = nullptr;
-            tooLarge |= composer->LoadPictureChecked(path, &loaded) == PictureLoad::kTooLarge;
-            return loaded;
-        };
-        image[0] = load(*base);
-        image[1] = item.hoverPic != *base && usable(item.hoverPic) ? load(item.hoverPic) : image[0];
-        image[2] =
-            item.downPic != item.hoverPic && usable(item.downPic) ? load(item.downPic) : image[1];
-        // A picture too large to show makes the item a default button, in every state alike.
-        if (tooLarge)
-            base = nullptr;
+    if (base == nullptr)
+        return false;
+    if (basePath != nullptr)
+        *basePath = base;
+    bool tooLarge = false;
+    auto load = [&](const std::string& path) {
+        const QImage* loaded = nullptr;
+        tooLarge |= composer->LoadPictureChecked(path, &loaded) == PictureLoad::kTooLarge;
+        return loaded;
+    };
+    images[0] = load(*base);
+    images[1] =
+        button.hoverPic != *base && usable(button.hoverPic) ? load(button.hoverPic) : images[0];
+    images[2] = button.downPic != button.hoverPic && usable(button.downPic) ? load(button.downPic)
+                                                                            : images[1];
+    // A picture too large to show makes the item a default button, in every state alike.
+    return !tooLarge;
+}
+
+void CVexaMenu::Measure(CVexaButton& button) {
+    if (button.sized)
+        return;
+    button.sized = true;
+    button.width = 0;
+    button.height = 0;
+    const QImage* images[3] = {nullptr, nullptr, nullptr};
+    const std::string* base = nullptr;
+    if (LoadPictures(button, images, &base)) {
+        // Picture files are shown as they are, one pixel for each view pixel.
+        if (images[0] == nullptr ||
+            !GetButtonComposer()->PictureSize(*base, &button.width, &button.height))
+            button.width = button.height = 0;
+        return;
     }
-    if (base == nullptr) {
-        composer->SetRequestedWidth(item.picWidth);
+    if (!GetButtonComposer()->ComposedSizeAt(button.name, button.picWidth, &button.width,
+                                             &button.height))
+        button.width = button.height = 0;
+}
+
+bool CVexaMenu::MayShow(CVexaButton& button, int32_t width, int32_t height, int32_t blankHeight) {
+    const int32_t mode = button.Anchor();
+    // An alignment outside the three gives no rectangle: where its pictures lie is the host's
+    // to say, so they are made as for a button in view.
+    if (mode < 0 || mode > 8)
+        return true;
+    const ViewPoint anchor =
+        AnchorPoint(button.x, button.y, button.hAlign, button.vAlign, width, height);
+    auto inView = [&](const ViewRect& r) {
+        // A button without pixels (its picture could not be had) shows where its point lies.
+        if (r.left == r.right || r.top == r.bottom)
+            return r.left >= 0 && r.left <= width && r.top >= 0 && r.top <= height;
+        return r.left < width && r.right > 0 && r.top < height && r.bottom > 0;
+    };
+    if (!button.sized) {
+        const bool pictures =
+            !button.normalPic.empty() || !button.hoverPic.empty() || !button.downPic.empty();
+        // Before measuring (a caption's outline, a picture's file), the largest size the button
+        // can have rules out most buttons far from the view: a default button is as high as the
+        // blank picture and at most kMaxButtonWidth wide, a picture at most kMaxPictureSide.
+        if (pictures || ClampButtonWidth(button.picWidth) == 0) {
+            const int32_t side = std::max(kMaxButtonWidth, kMaxPictureSide);
+            ViewRect bound;
+            ButtonRect(anchor, mode, side, pictures ? std::max(side, blankHeight) : blankHeight,
+                       &bound);
+            if (!inView(bound))
+                return false;
+        }
+        Measure(button);
+    }
+    ButtonRect(anchor, mode, button.width, button.height, &button.rect);
+    return inView(button.rect);
+}
+
+void CVexaMenu::ComposeButtons(CVexaButton& level, const std::vector<CVexaButton*>& fresh) {
+    zkv3d::IScreenOverlayService* overlay = Overlay();
+    if (overlay == nullptr || fresh.empty())
+        return;
+    // The overlay draws elements in the order they were made. A later button that overlaps one
+    // made now (or one made again for that) is made again after it, so the drawing keeps the
+    // item order where buttons overlap.
+    std::vector<CVexaButton*> order;
+    std::vector<ViewRect> made;
+    auto overlapsMade = [&](const ViewRect& r) {
+        return std::any_of(made.begin(), made.end(), [&](const ViewRect& m) {
+            return r.left < m.right && m.left < r.right && r.top < m.bottom && m.top < r.bottom;
+        });
+    };
+    size_t next = 0;
+    bool tipsBefore = false;
+    for (const auto& child : level.children) {
+        CVexaButton* button = child.get();
+        if (next < fresh.size() && fresh[next] == button) {
+            ++next;
+        } else if (next == 0 || button->composed == nullptr || !overlapsMade(button->rect)) {
+            tipsBefore |= button->composed != nullptr && !button->composed->tipId.IsNull();
+            continue;
+        }
+        order.push_back(button);
+        made.push_back(button->rect);
+    }
+    for (CVexaButton* button : order) {
+        DropElements(*button);
+        MakeImages(*button);
+    }
+    // Tooltips lie above every button: the level's tips made before these images are made again
+    // after them, then the new buttons' tips.
+    if (tipsBefore) {
+        for (const auto& child : level.children) {
+            if (child->composed != nullptr && !child->composed->tipId.IsNull()) {
+                overlay->RemoveElement(child->composed->tipId);
+                child->composed->tipId = {};
+                MakeTip(*child);
+                if (viewWidth > 0 && viewHeight > 0)
+                    PlaceTip(*child,
+                             AnchorPoint(child->x, child->y, child->hAlign, child->vAlign,
+                                         viewWidth, viewHeight),
+                             viewWidth, viewHeight);
+                ShowState(*child);
+            }
+        }
+    }
+    for (CVexaButton* button : order) {
+        MakeTip(*button);
+        if (viewWidth > 0 && viewHeight > 0)
+            Place(*button, viewWidth, viewHeight);
+        ShowState(*button);
+    }
+    // The overlay holds the pixels now: the composer's images are freed, so the menu costs its
+    // pictures once, in the overlay.
+    if (CAutoWidthImage* composer = GetButtonComposer(false, true))
+        composer->ReleaseImages();
+    hitGridStale = true;
+}
+
+void CVexaMenu::MakeImages(CVexaButton& button) {
+    zkv3d::IScreenOverlayService* overlay = Overlay();
+    if (overlay == nullptr)
+        return;
+    CAutoWidthImage* composer = GetButtonComposer();
+    button.composed = std::make_unique<ButtonElements>();
+    ButtonElements& elements = *button.composed;
+    elements.stackRank = nextStackRank++;
+    const QImage* image[3] = {nullptr, nullptr, nullptr};
+    const bool pictures = LoadPictures(button, image);
+    if (!pictures) {
+        composer->SetRequestedWidth(button.picWidth);
         // Composed at the view's pixel ratio; picture files are shown as they are.
-        image[0] = composer->ComposeButton(item.name, kButtonNormal, pixelRatio);
-        image[1] = composer->ComposeButton(item.name, kButtonHover, pixelRatio);
-        image[2] = composer->ComposeButton(item.name, kButtonPressed, pixelRatio);
+        image[0] = composer->ComposeButton(button.name, kButtonNormal, pixelRatio);
+        image[1] = composer->ComposeButton(button.name, kButtonHover, pixelRatio);
+        image[2] = composer->ComposeButton(button.name, kButtonPressed, pixelRatio);
     }
+    const int32_t anchor = button.Anchor();
     for (int state = 0; state < 3; ++state) {
-        ButtonImage& element = button.images[state];
+        ButtonImage& element = elements.images[state];
         zkv3d::ImageElementRecord& record = element.record;
+        record.anchor = anchor;
         if (state > 0 && image[state] == image[state - 1]) {
             // The same picture as the state before: its pixel list serves again.
-            zkv3d::ImageElementRecord& before = button.images[state - 1].record;
+            zkv3d::ImageElementRecord& before = elements.images[state - 1].record;
             record.pixels = std::move(before.pixels);
             record.width = before.width;
             record.height = before.height;
@@ -227,25 +374,42 @@ void CVexaMenu::BuildElements(CVexaButton& button, const CMenuItemData& item) {
         HideElement(*overlay, element.id, true);
     }
     // The overlay keeps its own copy; the records keep only the sizes the placing needs, and
-    // the composer no default button: a menu of many holds each of their images once.
-    for (ButtonImage& element : button.images)
+    // the composer no default button: a level of many holds each of their images once.
+    for (ButtonImage& element : elements.images)
         std::vector<uint32_t>().swap(element.record.pixels);
-    if (base == nullptr)
+    if (!pictures)
         composer->ReleaseComposedButtons();
+    // The size as made (a picture file may have changed since it was measured).
+    button.sized = true;
+    button.width = elements.images[kStateNormal].ViewWidth();
+    button.height = elements.images[kStateNormal].ViewHeight();
 }
 
-void CVexaMenu::BuildTips(CVexaButton& button) {
+void CVexaMenu::MakeTip(CVexaButton& button) {
     zkv3d::IScreenOverlayService* overlay = Overlay();
-    if (overlay == nullptr)
+    if (overlay == nullptr || button.composed == nullptr || button.tipText.empty())
         return;
-    if (!button.tipText.empty()) {
-        button.tip.text = button.tipText;
-        button.tip.color = TipColors().text;
-        overlay->CreateTextElement(button.tip, TipColors().background, &button.tipId);
-        HideElement(*overlay, button.tipId, true);
+    ButtonElements& elements = *button.composed;
+    elements.tip.text = button.tipText;
+    elements.tip.color = TipColors().text;
+    elements.tip.anchor = TipAnchorOfSide(button.tipSide);
+    overlay->CreateTextElement(elements.tip, TipColors().background, &elements.tipId);
+    HideElement(*overlay, elements.tipId, true);
+}
+
+void CVexaMenu::DropElements(CVexaButton& button) {
+    if (button.composed == nullptr)
+        return;
+    if (zkv3d::IScreenOverlayService* overlay = Overlay()) {
+        for (const ButtonImage& element : button.composed->images) {
+            if (!element.id.IsNull())
+                overlay->RemoveElement(element.id);
+        }
+        if (!button.composed->tipId.IsNull())
+            overlay->RemoveElement(button.composed->tipId);
     }
-    for (const auto& child : button.children)
-        BuildTips(*child);
+    button.composed.reset();
+    hitGridStale = true;
 }
 
 // --- placing --------------------------------------------------------------------------------
@@ -255,69 +419,77 @@ void CVexaMenu::OnViewChanged() {
         return;
     // The view may have gone to a screen of another pixel ratio (a host tells it as a change of
     // the view): the default buttons are composed again for it, at the level that was shown.
-    if (menu != nullptr && ViewPixelRatio() != pixelRatio) {
+    if (ViewPixelRatio() != pixelRatio) {
         Recompose();
         return;
     }
-    PlaceAll();
+    PlaceLevel(true);
 }
 
 void CVexaMenu::Recompose() {
-    // The shown level and the hovered button as positions among their siblings: the records
-    // are made again, so no pointer into the old ones survives.
-    std::vector<size_t> levelPath;
-    for (const CVexaButton* at = currentLevel; at != nullptr && at->parent != nullptr;
-         at = at->parent)
-        levelPath.push_back(PositionAmongSiblings(*at));
-    std::reverse(levelPath.begin(), levelPath.end());
-    const bool hadHot = hot != nullptr;
-    const size_t hotAt = hadHot ? PositionAmongSiblings(*hot) : 0;
-
+    pixelRatio = ViewPixelRatio();
     GetButtonComposer()->ClearCache();
-    ClearScreen();
-    if (!BuildScreen(menu))
+    for (CVexaButton* level : keptLevels)
+        DropLevel(*level);
+    keptLevels.clear();
+    if (currentLevel == nullptr)
         return;
-    for (size_t position : levelPath) {
-        if (position >= currentLevel->children.size() ||
-            currentLevel->children[position]->children.empty())
-            break;
-        CVexaButton* level = currentLevel->children[position].get();
-        SetChildrenHidden(*currentLevel, true);
-        SetChildrenHidden(*level, false);
-        currentLevel = level;
-    }
-    if (hadHot && hotAt < currentLevel->children.size()) {
-        hot = currentLevel->children[hotAt].get();
-        SetState(hot, kStateHover);
-    }
+    // The records stay, so the shown level, the hover and a press keep their buttons.
+    KeepLevel(*currentLevel);
+    PlaceLevel();
 }
 
-size_t CVexaMenu::PositionAmongSiblings(const CVexaButton& button) {
-    const auto& siblings = button.parent->children;
-    return static_cast<size_t>(
-        std::find_if(siblings.begin(), siblings.end(),
-                     [&](const auto& sibling) { return sibling.get() == &button; }) -
-        siblings.begin());
-}
-
-void CVexaMenu::PlaceAll() {
+void CVexaMenu::PlaceLevel(bool again) {
+    if (!showing || currentLevel == nullptr || Overlay() == nullptr)
+        return;
+    // The pictures refused while the level's buttons are made are told in one message.
+    const CollectedPictureRefusals refusals;
+    CVexaButton& level = *currentLevel;
     zkv3d::IViewService* view = HostRecord().view;
-    if (!showing || view == nullptr)
-        return;
     int width = 0;
     int height = 0;
-    view->ViewSize(&width, &height);
-    // Positions are fractions of the view's size: a view without area places nothing, and the
-    // next change to a real size places everything.
-    if (width > 0 && height > 0 && root)
-        PlaceTree(*root, width, height);
+    if (view != nullptr)
+        view->ViewSize(&width, &height);
+    hitGridStale = true;
+    std::vector<CVexaButton*> fresh;
+    if (width <= 0 || height <= 0) {
+        // Positions are fractions of the view's size: a view without area (or no view service)
+        // places nothing and cannot tell what lies in it, so every button of the level is made,
+        // at its creation place; the next change to a real size places them.
+        viewWidth = viewHeight = 0;
+        for (const auto& child : level.children) {
+            if (child->composed == nullptr)
+                fresh.push_back(child.get());
+        }
+        ComposeButtons(level, fresh);
+        OnViewMoved();
+        return;
+    }
+    viewWidth = width;
+    viewHeight = height;
+    // A level shown again at the size it was placed at has its elements where they belong.
+    if (!again && level.placedWidth == width && level.placedHeight == height) {
+        OnViewMoved();
+        return;
+    }
+    int32_t blankWidth = 0;
+    int32_t blankHeight = 0;
+    if (!GetButtonComposer()->ComposedSizeAt({}, kMaxButtonWidth, &blankWidth, &blankHeight))
+        blankHeight = 0;
+    for (const auto& child : level.children) {
+        if (child->composed != nullptr)
+            Place(*child, width, height);
+        else if (MayShow(*child, width, height, blankHeight))
+            fresh.push_back(child.get());
+    }
+    ComposeButtons(level, fresh);
+    // Pictures decoded only to learn a button's size (one that then lay outside the view) are
+    // not kept either.
+    if (CAutoWidthImage* composer = GetButtonComposer(false, true))
+        composer->ReleaseImages();
+    level.placedWidth = width;
+    level.placedHeight = height;
     OnViewMoved();
-}
-
-void CVexaMenu::PlaceTree(CVexaButton& button, int32_t width, int32_t height) {
-    Place(button, width, height);
-    for (const auto& child : button.children)
-        PlaceTree(*child, width, height);
 }
 
 void CVexaMenu::Place(CVexaButton& button, int32_t width, int32_t height) {
@@ -326,13 +498,13 @@ void CVexaMenu::Place(CVexaButton& button, int32_t width, int32_t height) {
         return;
     const ViewPoint anchor =
         AnchorPoint(button.x, button.y, button.hAlign, button.vAlign, width, height);
-    const zkv3d::ImageElementRecord& normal = button.images[kStateNormal].record;
     // Placing and hit-testing are in view pixels, whatever the pixel ratio of the images.
-    ButtonRect(anchor, normal.anchor, button.images[kStateNormal].ViewWidth(),
-               button.images[kStateNormal].ViewHeight(), &button.rect);
+    ButtonRect(anchor, button.Anchor(), button.width, button.height, &button.rect);
+    if (button.composed == nullptr)
+        return;
     const double w = width;
     const double h = height;
-    for (ButtonImage& element : button.images) {
+    for (ButtonImage& element : button.composed->images) {
         element.record.x = anchor.x / w;
         element.record.y = anchor.y / h;
         element.record.relWidth = element.ViewWidth() / w;
@@ -340,18 +512,23 @@ void CVexaMenu::Place(CVexaButton& button, int32_t width, int32_t height) {
         if (!element.id.IsNull())
             overlay->PlaceImageElement(element.id, element.record);
     }
-    if (!button.tipText.empty()) {
-        const ButtonImage& hoverImage = button.images[kStateHover];
-        const zkv3d::ImageElementRecord& hover = hoverImage.record;
-        const int32_t hoverW = hoverImage.ViewWidth();
-        const int32_t hoverH = hoverImage.ViewHeight();
-        const ViewPoint centre = ButtonCentre(anchor, hover.anchor, hoverW, hoverH);
-        const ViewPoint tipAt = TipPoint(centre, button.tipSide, hoverW, hoverH);
-        button.tip.x = tipAt.x / w;
-        button.tip.y = tipAt.y / h;
-        if (!button.tipId.IsNull())
-            overlay->PlaceTextElement(button.tipId, button.tip, TipColors().background);
-    }
+    PlaceTip(button, anchor, width, height);
+}
+
+void CVexaMenu::PlaceTip(CVexaButton& button, ViewPoint anchor, int32_t width, int32_t height) {
+    zkv3d::IScreenOverlayService* overlay = Overlay();
+    if (overlay == nullptr || button.composed == nullptr || button.tipText.empty())
+        return;
+    ButtonElements& elements = *button.composed;
+    const ButtonImage& hoverImage = elements.images[kStateHover];
+    const int32_t hoverW = hoverImage.ViewWidth();
+    const int32_t hoverH = hoverImage.ViewHeight();
+    const ViewPoint centre = ButtonCentre(anchor, hoverImage.record.anchor, hoverW, hoverH);
+    const ViewPoint tipAt = TipPoint(centre, button.tipSide, hoverW, hoverH);
+    elements.tip.x = tipAt.x / static_cast<double>(width);
+    elements.tip.y = tipAt.y / static_cast<double>(height);
+    if (!elements.tipId.IsNull())
+        overlay->PlaceTextElement(elements.tipId, elements.tip, TipColors().background);
 }
 
 void CVexaMenu::OnViewMoved() {
@@ -374,11 +551,23 @@ void CVexaMenu::SetHidden(CVexaButton& button, bool hide) {
         return;
     button.hidden = hide;
     button.state = kStateNormal;
-    for (const ButtonImage& element : button.images)
+    hitGridStale = true;
+    if (button.composed == nullptr)
+        return;
+    for (const ButtonImage& element : button.composed->images)
         HideElement(*overlay, element.id, true);
-    HideElement(*overlay, button.tipId, true);
+    HideElement(*overlay, button.composed->tipId, true);
     if (!hide)
-        HideElement(*overlay, button.images[kStateNormal].id, false);
+        HideElement(*overlay, button.composed->images[kStateNormal].id, false);
+}
+
+void CVexaMenu::ShowState(CVexaButton& button) {
+    zkv3d::IScreenOverlayService* overlay = Overlay();
+    if (overlay == nullptr || button.composed == nullptr || button.hidden)
+        return;
+    HideElement(*overlay, button.composed->images[button.state].id, false);
+    if (button.state != kStateNormal)
+        HideElement(*overlay, button.composed->tipId, false);
 }
 
 void CVexaMenu::SetChildrenHidden(CVexaButton& button, bool hide) {
@@ -388,28 +577,38 @@ void CVexaMenu::SetChildrenHidden(CVexaButton& button, bool hide) {
 
 void CVexaMenu::SetState(CVexaButton* button, int32_t newState) {
     zkv3d::IScreenOverlayService* overlay = Overlay();
-    if (button == nullptr || button->hidden || overlay == nullptr)
+    if (button == nullptr || button->hidden || overlay == nullptr || button->composed == nullptr)
         return;
     if (newState < 0)
         newState = kStateNormal;
     if (newState > kStatePressed || newState == button->state)
         return;
-    HideElement(*overlay, button->images[button->state].id, true);
-    HideElement(*overlay, button->images[newState].id, false);
-    HideElement(*overlay, button->tipId, newState == kStateNormal);
+    const ButtonElements& elements = *button->composed;
+    HideElement(*overlay, elements.images[button->state].id, true);
+    HideElement(*overlay, elements.images[newState].id, false);
+    HideElement(*overlay, elements.tipId, newState == kStateNormal);
     button->state = newState;
 }
 
 // --- mouse ----------------------------------------------------------------------------------
 
-CVexaButton* CVexaMenu::HitTest(int32_t x, int32_t y) const {
+CVexaButton* CVexaMenu::HitTest(int32_t x, int32_t y) {
     if (currentLevel == nullptr)
         return nullptr;
-    for (const auto& child : currentLevel->children) {
-        if (!child->hidden && child->rect.Contains(x, y))
-            return child.get();
+    const auto& children = currentLevel->children;
+    if (hitGridStale) {
+        std::vector<HitEntry> entries;
+        for (size_t i = 0; i < children.size(); ++i) {
+            const CVexaButton& child = *children[i];
+            if (!child.hidden && child.composed != nullptr)
+                entries.push_back({child.rect, child.composed->stackRank, static_cast<int32_t>(i)});
+        }
+        hitGrid.Build(std::move(entries), viewWidth, viewHeight);
+        hitGridStale = false;
     }
-    return nullptr;
+    // The topmost as drawn: of the buttons under the point, the one whose images were made last.
+    const int32_t found = hitGrid.Find(x, y);
+    return found < 0 ? nullptr : children[static_cast<size_t>(found)].get();
 }
 
 ViewPoint CVexaMenu::CursorInView(bool* inside) const {
@@ -425,6 +624,12 @@ void CVexaMenu::OnCursorMove() {
         return;
     bool inside = false;
     const ViewPoint at = CursorInView(&inside);
+    if (captured != nullptr) {
+        // A press the pointer hook took: the moves are its, wherever the cursor goes.
+        if (pointerHook)
+            pointerHook({PointerPhase::kDrag, captured, at});
+        return;
+    }
     if (!inside)
         return;
     CVexaButton* hit = HitTest(at.x, at.y);
@@ -443,26 +648,49 @@ void CVexaMenu::OnButtonDown() {
     if (!inside)
         return;
     CVexaButton* hit = HitTest(at.x, at.y);
-    if (hit == nullptr) {
-        // A new press on no button: an earlier press whose release never came (released
-        // outside the window) is over, so a later release on its button runs nothing.
-        pressed = false;
-        pressedOn = nullptr;
+    // A new press ends an earlier press whose release never came (released outside the
+    // window), so a later release on its button runs nothing.
+    pressed = false;
+    pressedOn = nullptr;
+    captured = nullptr;
+    if (hit == nullptr)
         return;
-    }
     SetState(hit, kStatePressed);
     if (hot != hit)
         SetState(hot, kStateNormal);
     hot = hit;
+    if (pointerHook && pointerHook({PointerPhase::kPress, hit, at})) {
+        // The hook may have changed the screen; the press is its while the button lasts.
+        if (showing && hot == hit)
+            captured = hit;
+        return;
+    }
     pressed = true;
     pressedOn = hit;
 }
 
 void CVexaMenu::OnButtonUp() {
-    if (!showing || !pressed)
+    if (!showing)
         return;
     bool inside = false;
     const ViewPoint at = CursorInView(&inside);
+    if (captured != nullptr) {
+        const CVexaButton* const button = captured;
+        captured = nullptr;
+        if (pointerHook)
+            pointerHook({PointerPhase::kRelease, button, at});
+        // The hook may have made the screen again: the buttons show what the cursor is over.
+        if (showing) {
+            CVexaButton* hit = HitTest(at.x, at.y);
+            if (hit != hot)
+                SetState(hot, kStateNormal);
+            hot = hit;
+            SetState(hit, kStateHover);
+        }
+        return;
+    }
+    if (!pressed)
+        return;
     CVexaButton* hit = HitTest(at.x, at.y);
     // A release ends the press wherever it happens; the buttons then show what the cursor is over.
     CVexaButton* const pressedButton = pressedOn;
@@ -497,10 +725,9 @@ void CVexaMenu::RunHot() {
 bool CVexaMenu::EnterChildLevel() {
     if (!showing || hot == nullptr || hot->children.empty())
         return false;
-    SetChildrenHidden(*currentLevel, true);
-    SetChildrenHidden(*hot, false);
-    currentLevel = hot;
+    CVexaButton& level = *hot;
     hot = nullptr;
+    ShowLevel(level);
     OnCursorMove();
     return true;
 }
@@ -508,11 +735,60 @@ bool CVexaMenu::EnterChildLevel() {
 void CVexaMenu::ReturnToParent() {
     if (!showing || currentLevel == nullptr || currentLevel->parent == nullptr)
         return;
-    SetChildrenHidden(*currentLevel, true);
-    SetChildrenHidden(*currentLevel->parent, false);
-    currentLevel = currentLevel->parent;
     hot = nullptr;
+    ShowLevel(*currentLevel->parent);
     OnCursorMove();
+}
+
+bool CVexaMenu::RecomposeButton(const std::vector<size_t>& path, const CMenuItemData& item) {
+    if (!showing || !root || path.empty())
+        return false;
+    CVexaButton* button = root.get();
+    for (size_t position : path) {
+        if (position >= button->children.size())
+            return false;
+        button = button->children[position].get();
+    }
+    CVexaButton& level = *button->parent;
+    CVexaButton copy;
+    copy.CopyFromItem(item);
+    const bool sameLook = button->SameLook(copy);
+    const bool sameTip = button->tipText == copy.tipText && button->tipSide == copy.tipSide;
+    button->CopyFromItem(item);
+    hitGridStale = true;
+    if (!sameLook)
+        button->sized = false;
+    if (button->composed == nullptr) {
+        // Made when its level is placed next, if it then lies in the view.
+        level.placedWidth = level.placedHeight = 0;
+        if (&level == currentLevel)
+            PlaceLevel();
+        return true;
+    }
+    if (!sameLook) {
+        ComposeButtons(level, {button});
+        return true;
+    }
+    if (!sameTip) {
+        if (zkv3d::IScreenOverlayService* overlay = Overlay();
+            overlay != nullptr && !button->composed->tipId.IsNull()) {
+            overlay->RemoveElement(button->composed->tipId);
+            button->composed->tipId = {};
+        }
+        MakeTip(*button);
+        ShowState(*button);
+    }
+    const int32_t anchor = button->Anchor();
+    for (ButtonImage& element : button->composed->images)
+        element.record.anchor = anchor;
+    if (viewWidth > 0 && viewHeight > 0)
+        Place(*button, viewWidth, viewHeight);
+    return true;
+}
+
+void CVexaMenu::SetPointerHook(PointerHook hook) {
+    pointerHook = std::move(hook);
+    captured = nullptr;
 }
 
 // --- keyboard -------------------------------------------------------------------------------
@@ -558,9 +834,10 @@ bool CVexaMenu::OnKey(zkv3d::Key key, uint32_t modifiers) {
 }
 
 bool CVexaMenu::MoveHover(int step) {
+    // The buttons that can be seen: shown, and with their pictures (in the view).
     std::vector<CVexaButton*> shown;
     for (const auto& child : currentLevel->children) {
-        if (!child->hidden)
+        if (!child->hidden && child->composed != nullptr)
             shown.push_back(child.get());
     }
     if (shown.empty())
@@ -587,21 +864,18 @@ void CVexaMenu::ClearScreen() {
         if (overlay->GroupExists(kOnScreenGroup) == 1)
             overlay->RemoveGroup(kOnScreenGroup);
     }
+    keptLevels.clear();
+    hitGrid.Build({}, 0, 0);
+    hitGridStale = true;
     currentLevel = nullptr;
     hot = nullptr;
     pressedOn = nullptr;
+    captured = nullptr;
     showing = false;
 }
 
 void CVexaMenu::Dismantle(std::unique_ptr<CVexaButton> button) {
-    if (zkv3d::IScreenOverlayService* overlay = Overlay()) {
-        for (const ButtonImage& element : button->images) {
-            if (!element.id.IsNull())
-                overlay->RemoveElement(element.id);
-        }
-        if (!button->tipId.IsNull())
-            overlay->RemoveElement(button->tipId);
-    }
+    DropElements(*button);
     for (auto& child : button->children)
         Dismantle(std::move(child));
 }

@@ -1,25 +1,58 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "onscreen/CVexaButton.h"
+#include "onscreen/HitGrid.h"
 #include "platform/Desktop.h"
 #include "zkv3d/keys.h"
+
+class QImage;
 
 namespace xui {
 
 class CMenuData;
+class CMenuItemData;
 
 // The overlay group every button and tooltip of the on-screen menu lies in.
 inline constexpr const char* kOnScreenGroup = "VexaMen";
 
+// The most recently shown levels whose buttons keep their elements (the shown one counted);
+// the buttons of a level shown longer ago lose theirs and are made again when it is shown again.
+inline constexpr size_t kKeptLevels = 4;
+
+// What a pointer hook is told: a press on a button, a move while that press lasts, its release.
+enum class PointerPhase { kPress, kDrag, kRelease };
+struct ButtonPointer {
+    PointerPhase phase = PointerPhase::kPress;
+    const CVexaButton* button = nullptr;  // the button the press began on
+    ViewPoint at;                         // the cursor, in view pixels (also outside the view)
+};
+
 // The on-screen menu: one menu over the host's 3D view as image buttons with tooltips, one
 // level of its item tree at a time. Releasing a button with children opens their level;
 // releasing any other button runs its actions through the action registry.
+//
+// Every item gets a button record when a menu is shown, but pictures only where they can be
+// seen: a level's buttons get their elements when the level is shown, and of those only the
+// buttons that lie in the view (one that comes into the view as it grows gets them then). The
+// kKeptLevels most recently shown levels keep their elements.
+//
+// Where buttons overlap, the one drawn on top is the one the cursor is over: buttons of a level
+// are drawn in item order (a button made later than one after it that it overlaps has that one
+// made again above it), and the hit test takes the one drawn last.
 class CVexaMenu {
 public:
     // Called with the action text of a released button.
     using ClickHandler = void (*)(const std::string& actionText);
+    // Told of a press on a button and, when it returns true for the press, of the moves while
+    // that press lasts and of its release; the menu then does nothing else with them (no
+    // hover follows the cursor, no level opens, no action runs). For a layout editor.
+    using PointerHook = std::function<bool(const ButtonPointer&)>;
 
     // Reads the tooltip colours.
     CVexaMenu();
@@ -63,6 +96,14 @@ public:
     // Goes back to the parent level; nothing on the top level.
     void ReturnToParent();
 
+    // Makes the button at `path` (positions among the children, from the top level down)
+    // again from `item`: its offsets, alignment, tooltip and actions are copied; when it has
+    // elements, its pictures are made again if what they are made from changed, and it is
+    // placed again. The other buttons stay as they are. False when no button lies there.
+    bool RecomposeButton(const std::vector<size_t>& path, const CMenuItemData& item);
+    // Installs the hook (an empty one removes it). A press it took ends with the screen.
+    void SetPointerHook(PointerHook hook);
+
     // The menu file last loaded by LoadStartupMenu (empty after ShowOnScreen).
     const std::string& MenuFile() const { return menuFile; }
     // The shown menu, or null (it belongs to the library; see ForgetMenu).
@@ -80,26 +121,49 @@ public:
     const platform::ScreenRect& ViewRectOnScreen() const { return viewRect; }
     // The view's pixel ratio the default buttons were composed at.
     double PixelRatio() const { return pixelRatio; }
+    // The levels whose buttons keep their elements, the shown one first.
+    const std::list<CVexaButton*>& KeptLevels() const { return keptLevels; }
 
 private:
     bool BuildScreen(CMenuData* shown);
     void BuildTree(CVexaButton& button, const CMenuItemData& item);
-    // The three image elements of one button.
-    void BuildElements(CVexaButton& button, const CMenuItemData& item);
-    // The tooltip elements of a button and every button below it.
-    void BuildTips(CVexaButton& button);
-    // Places every button on the view as it is now, then reads the view's rectangle.
-    void PlaceAll();
-    // Makes the buttons again (at the view's pixel ratio now) and opens the level that was
-    // shown, hovering the button that was hovered.
+    // Shows `level` in place of the shown level: it joins the kept levels, its buttons in view
+    // get their elements and every button of it is placed.
+    void ShowLevel(CVexaButton& level);
+    // `level` becomes the most recently shown; the levels beyond kKeptLevels lose their elements.
+    void KeepLevel(CVexaButton& level);
+    void DropLevel(CVexaButton& level);
+    // Places the shown level's buttons on the view as it is now, making the elements of those
+    // that came into it, then reads the view's rectangle. Unless `again`, a level placed at the
+    // view's size as it is now is left as it is.
+    void PlaceLevel(bool again = false);
+    // Makes the elements of `fresh` (buttons of `level`, in item order), and again those of
+    // later buttons they overlap so the drawing keeps the item order; places and shows them.
+    void ComposeButtons(CVexaButton& level, const std::vector<CVexaButton*>& fresh);
+    // The three image elements of one button, or its tooltip element.
+    void MakeImages(CVexaButton& button);
+    void MakeTip(CVexaButton& button);
+    void DropElements(CVexaButton& button);
+    // The button's pictures, when it shows picture files: the three states' images (a state
+    // without a picture of its own shows the picture of the state before it); false for a
+    // default button. `basePath` gets the path of the normal state's picture.
+    bool LoadPictures(const CVexaButton& button, const QImage* images[3],
+                      const std::string** basePath = nullptr);
+    // The normal image's size in view pixels, found without making pixels where it can be.
+    void Measure(CVexaButton& button);
+    // True when the button may lie in the view of `width` x `height`; sets its `rect` when it
+    // had to be measured for that.
+    bool MayShow(CVexaButton& button, int32_t width, int32_t height, int32_t blankHeight);
+    // Makes the buttons again (at the view's pixel ratio now) at the shown level, hovering the
+    // button that was hovered.
     void Recompose();
-    static size_t PositionAmongSiblings(const CVexaButton& button);
     void Place(CVexaButton& button, int32_t width, int32_t height);
-    void PlaceTree(CVexaButton& button, int32_t width, int32_t height);
+    void PlaceTip(CVexaButton& button, ViewPoint anchor, int32_t width, int32_t height);
+    void ShowState(CVexaButton& button);
     void SetHidden(CVexaButton& button, bool hide);
     void SetChildrenHidden(CVexaButton& button, bool hide);
     void SetState(CVexaButton* button, int32_t newState);
-    CVexaButton* HitTest(int32_t x, int32_t y) const;
+    CVexaButton* HitTest(int32_t x, int32_t y);
     // The cursor relative to the view's top-left corner; `inside` tells whether it lies in the
     // view.
     ViewPoint CursorInView(bool* inside) const;
@@ -125,6 +189,19 @@ private:
     // The view's pixel ratio when the buttons were built (the host's answer, 1 from a host that
     // gives none).
     double pixelRatio = 1.0;
+    // The levels whose buttons may have elements, the most recently shown first.
+    std::list<CVexaButton*> keptLevels;
+    // The view size the shown level was last placed at (0 x 0: none known).
+    int32_t viewWidth = 0;
+    int32_t viewHeight = 0;
+    // The shown level's buttons for the hit test, made again when they changed.
+    HitGrid hitGrid;
+    bool hitGridStale = true;
+    // The rank the next button's images get (ButtonElements::stackRank).
+    uint64_t nextStackRank = 1;
+    PointerHook pointerHook;
+    // The button whose press the pointer hook took, until its release.
+    const CVexaButton* captured = nullptr;  // not owned
 };
 
 // The on-screen menu. peek: the object or null, nothing made; destroy: the screen is cleared,

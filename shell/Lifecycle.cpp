@@ -13,6 +13,7 @@
 #include "shell/Commands.h"
 #include "shell/Listener.h"
 #include "shell/PluginApplication.h"
+#include "shell/QtTranslations.h"
 #include "zkv3d/command_manager.h"
 #include "zkv3d/message_system.h"
 
@@ -55,6 +56,9 @@ bool Initialise(const zkv3d::HostServiceRecord* record) {
     StartPluginApplication();
     if (!platform::DesktopInstalled() && platform::QtWidgetsAvailable())
         platform::SetDesktop(&platform::TheQtDesktop());
+    // From now on the plug-in's windows can exist (a message box of a project load comes before
+    // any editor): Qt's own buttons and choosers read in Chinese as the rest of them.
+    InstallQtTranslations(QtTranslationsFolder());
     KeepHostMainWindow(platform::Desktop().MainWindow());
     KeepHostRecord(*record);
     InstallOnScreenMenuHooks();
@@ -68,7 +72,8 @@ bool Initialise(const zkv3d::HostServiceRecord* record) {
 //   the editor window (through its hook; it clears its unsaved-preview flag first, so closing
 //   asks nothing), the menu library (its menus cleared first), the button image composer, the
 //   on-screen menu, the action registry;
-// last the QApplication the plug-in made in a host without Qt, once nothing of Qt is left.
+// then Qt's translation the plug-in installed, and last the QApplication the plug-in made in a
+// host without Qt, once nothing of Qt is left.
 void Teardown() {
     if (zkv3d::IMessageSystem* messages = HostRecord().messages) {
         messages->RemoveListener(GetListener().Registration());
@@ -83,6 +88,7 @@ void Teardown() {
     GetOnScreenMenu(true);
     if (GetActionRegistry(false, true) != nullptr)
         GetActionRegistry(true);
+    RemoveQtTranslations();
     if (PluginMadeApplication()) {
         // The Qt desktop cannot serve without the application.
         if (&platform::Desktop() == &platform::TheQtDesktop())

@@ -61,9 +61,10 @@ TEST_F(ListenerTest, SceneStartUpShowsTheStartupMenuOnlyWithShowSysUi) {
         EXPECT_TRUE(host_.SendEvent(code::kSceneStarted));
         ASSERT_NE(GetOnScreenMenu(false, true), nullptr);
         EXPECT_TRUE(GetOnScreenMenu(false, true)->Showing());
-        // One menu of that name in the library, one set of buttons on screen.
+        // One menu of that name in the library, one set of buttons on screen (its one button's
+        // three images).
         EXPECT_EQ(GetMenuLibrary()->MenuCount(), 1);
-        EXPECT_EQ(host_.Overlay().Elements().size(), 6u);
+        EXPECT_EQ(host_.Overlay().Elements().size(), 3u);
     }
 }
 
@@ -81,7 +82,7 @@ TEST_F(ListenerTest, MouseEventsDriveTheShownMenuAndTheActionRunCompletes) {
     // The view changing places the buttons again; the closing scene removes them.
     host_.Log().Clear();
     host_.SendEvent(code::kViewChanged);
-    EXPECT_EQ(host_.Log().StartingWith("PlaceImageElement").size(), 6u);
+    EXPECT_EQ(host_.Log().StartingWith("PlaceImageElement").size(), 3u);
     host_.SendEvent(code::kSceneClosing);
     EXPECT_EQ(GetOnScreenMenu(false, true), nullptr);
     EXPECT_TRUE(host_.Overlay().Elements().empty());
@@ -401,7 +402,7 @@ TEST_F(ListenerTest, TeardownClearsTheScreenAndAStartAfterItShowsAgain) {
     EXPECT_TRUE(host_.Overlay().Groups().empty());
     ASSERT_TRUE(Request(zkv3d::kEntryInitialise, &record_));
     host_.SendEvent(code::kSceneStarted);
-    EXPECT_EQ(host_.Overlay().Elements().size(), 6u);
+    EXPECT_EQ(host_.Overlay().Elements().size(), 3u);
 }
 
 }  // namespace

@@ -137,8 +137,7 @@ protected:
         fs::remove_all(root_, ignored);
     }
 
-    // The group's elements in creation order: the root's three images, then per item its three
-    // images and its tooltip, in tree order.
+    // The group's elements in creation order.
     std::vector<const FakeOverlay::Element*> Elements() const {
         return host_.Overlay().ElementsOf("VexaMen");
     }
@@ -178,19 +177,19 @@ protected:
     zkv3d::HostServiceRecord record_;
 };
 
-// Element numbers of the menu above: the images of every button in tree order (the root's are
-// 1, 2, 3), then the tooltips, so that a tip lies above every button.
-constexpr int kA = 4;      // 甲: 4, 5, 6
-constexpr int kB = 7;      // 乙: 7, 8, 9
-constexpr int kB1 = 10;    // 乙1: 10, 11, 12
-constexpr int kB2 = 13;    // 乙2: 13, 14, 15
-constexpr int kATip = 16;  // 甲's tooltip
+// Element numbers of the menu above: the images of the top level's buttons in item order, then
+// their tooltips, so that a tip lies above every button; 乙's level is made when it is opened.
+constexpr int kA = 1;     // 甲: 1, 2, 3
+constexpr int kB = 4;     // 乙: 4, 5, 6
+constexpr int kATip = 7;  // 甲's tooltip
+constexpr int kB1 = 8;    // 乙1: 8, 9, 10
+constexpr int kB2 = 11;   // 乙2: 11, 12, 13
 
 TEST_F(ModuleMenuTest, SceneStartUpShowsTheStartupMenuPlacedOnTheView) {
     ASSERT_TRUE(host_.SendEvent(code::kSceneStarted));
     EXPECT_TRUE(host_.Log().Contains("CreateGroup VexaMen 1 2"));
     const auto elements = Elements();
-    ASSERT_EQ(elements.size(), 16u) << host_.Log().Text();
+    ASSERT_EQ(elements.size(), 7u) << host_.Log().Text();
     EXPECT_EQ(Shown(), (std::vector<int>{kA, kB}));
 
     // 甲: 96 x 32 at (10, 10), top-left anchored.
@@ -225,7 +224,7 @@ TEST_F(ModuleMenuTest, SceneStartUpShowsTheStartupMenuPlacedOnTheView) {
 
 TEST_F(ModuleMenuTest, TheCursorAndTheButtonDriveStatesLevelsAndWholeActionRuns) {
     ASSERT_TRUE(host_.SendEvent(code::kSceneStarted));
-    ASSERT_EQ(Elements().size(), 16u);
+    ASSERT_EQ(Elements().size(), 7u);
 
     Cursor(20, 20);
     EXPECT_EQ(Shown(), (std::vector<int>{kA + 1, kB, kATip}));  // hover picture and tooltip
@@ -360,7 +359,7 @@ TEST_F(ModuleMenuTest, EventsInAnyOrderNeverCrash) {
     EXPECT_TRUE(host_.Overlay().Elements().empty());
     host_.SendEvent(code::kSceneStarted);
     host_.SendEvent(code::kSceneStarted);
-    EXPECT_EQ(Elements().size(), 16u);
+    EXPECT_EQ(Elements().size(), 7u);
     host_.SendEvent(code::kUiClosing);
     host_.SendEvent(code::kLeftButtonUp);
     host_.SendEvent(code::kTick);

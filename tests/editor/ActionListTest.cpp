@@ -176,14 +176,17 @@ TEST_F(ActionListTest, AddingAsksTheParameterOfTheChosenTypeAndRefusesWhatCannot
          {{"移动到视点", "东门"}},
          {{"移动到视点", "东门"}}},
         {"a cancelled dialog adds nothing", {}, "移动到视点", Cancel, {}, {}},
-        {"the untouched prompt adds nothing",
+        {"the untouched prompt says what is missing; given up, it adds nothing",
          {},
          "移动到视点",
          [](QDialog& d) {
              QTest::mouseClick(d.findChild<QPushButton*>("confirmButton"), Qt::LeftButton);
+             QTest::mouseClick(d.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
          },
          {},
-         {}},
+         {},
+         {"请输入视点名称!"},
+         platform::MessageIcon::kWarning},
         {"a type without parameters gets its fixed text",
          {},
          "返回上级菜单",

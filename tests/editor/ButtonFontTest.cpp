@@ -151,7 +151,7 @@ protected:
     uint32_t FirstButtonWidth() const {
         const CVexaButton* root = GetOnScreenMenu()->Root();
         return root != nullptr && !root->children.empty()
-                   ? root->children[0]->images[0].record.width
+                   ? root->children[0]->composed->images[0].record.width
                    : 0;
     }
 };

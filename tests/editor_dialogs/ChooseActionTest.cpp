@@ -16,6 +16,7 @@
 #include "actions/BuiltInTypes.h"
 #include "editor/ActionParameterTypes.h"
 #include "editor/CDlgChooseAction.h"
+#include "platform/Text.h"
 #include "tests/editor_dialogs/DialogFixture.h"
 
 namespace xui::testing {
@@ -48,6 +49,7 @@ protected:
         return d.findChild<QPlainTextEdit*>("parameterText");
     }
     static QComboBox* Choices(QDialog& d) { return d.findChild<QComboBox*>("parameterChoices"); }
+    static QComboBox* Names(QDialog& d) { return d.findChild<QComboBox*>("parameterNames"); }
     static QRadioButton* Sweep(QDialog& d) { return d.findChild<QRadioButton*>("sweepLabels"); }
     static QRadioButton* Other(QDialog& d) { return d.findChild<QRadioButton*>("otherLabels"); }
     static std::string FieldText(QDialog& d) { return S(Field(d)->toPlainText()); }
@@ -80,7 +82,7 @@ TEST_F(ChooseActionTest, StartsAsTheTypeSaysAndConfirmsOrKeepsWhatItShowed) {
         int selected;                      // the list's chosen entry
         bool otherChecked;                 // "其他标注" instead of "扫略标注"
         const char* afterStartUp;          // what Escape returns
-        const char* afterOk;               // what OK returns
+        const char* afterOk;  // what OK returns; null: OK says what is missing, the dialog stays
     };
     const std::vector<std::string> none;
     const Case cases[] = {
@@ -95,7 +97,7 @@ TEST_F(ChooseActionTest, StartsAsTheTypeSaysAndConfirmsOrKeepsWhatItShowed) {
          -1,
          false,
          kViewpointPrompt,
-         ""},
+         nullptr},
         {"移动到视点",
          "东门",
          {},
@@ -119,7 +121,7 @@ TEST_F(ChooseActionTest, StartsAsTheTypeSaysAndConfirmsOrKeepsWhatItShowed) {
          -1,
          false,
          kLayerPrompt,
-         ""},
+         nullptr},
         {"打开图层",
          "",
          {},
@@ -131,7 +133,7 @@ TEST_F(ChooseActionTest, StartsAsTheTypeSaysAndConfirmsOrKeepsWhatItShowed) {
          -1,
          false,
          kLayerPrompt,
-         ""},
+         nullptr},
         {"关闭图层",
          "道路,建筑",
          {},
@@ -167,7 +169,7 @@ TEST_F(ChooseActionTest, StartsAsTheTypeSaysAndConfirmsOrKeepsWhatItShowed) {
          -1,
          false,
          kPropertyPrompt,
-         ""},
+         nullptr},
         {"管线分类开关",
          "燃气",
          {},
@@ -380,6 +382,10 @@ TEST_F(ChooseActionTest, StartsAsTheTypeSaysAndConfirmsOrKeepsWhatItShowed) {
             if (ending == Ending::kEscape) {
                 EXPECT_EQ(OutcomeOf(*dialog), Outcome::kRejected);
                 EXPECT_EQ(dialog->Parameter(), c.afterStartUp);
+            } else if (c.afterOk == nullptr) {
+                EXPECT_EQ(OutcomeOf(*dialog), Outcome::kOpen);
+                EXPECT_EQ(desktop.Messages().size(), 1u);
+                desktop.ClearQuestions();
             } else {
                 EXPECT_EQ(OutcomeOf(*dialog), Outcome::kAccepted);
                 EXPECT_EQ(dialog->Parameter(), c.afterOk);
@@ -519,8 +525,6 @@ TEST_F(ChooseActionTest, AParameterThatWouldSplitTheActionListIsRefusedAndTheDia
         {"a semicolon in a pipe class", "管线分类开关", nullptr, "雨水;污水,给水", true, ""},
         {"outer blanks are trimmed", "移动到视点", "  东门\t ", nullptr, false, "东门"},
         {"an outer line break is trimmed", "移动到视点", "东门\r\n", nullptr, false, "东门"},
-        {"the prompt left as it was is no parameter", "移动到视点", " 在此输入: 视点名称 ", nullptr,
-         false, ""},
         {"commas stay", "图层开关", "道路,建筑", nullptr, false, "道路,建筑"},
     };
     for (const Case& c : cases) {
@@ -563,6 +567,181 @@ TEST_F(ChooseActionTest, AParameterThatWouldSplitTheActionListIsRefusedAndTheDia
         EXPECT_EQ(dialog->Parameter(), c.pipeClasses != nullptr ? "给水" : "mended");
         EXPECT_EQ(desktop.Messages().size(), 1u);
         root.WriteFile("Data/ZKV3DAppXUI.ini", "");
+    }
+}
+
+// OK with nothing to take (the prompt untouched, the field emptied or blank) says what is
+// missing and keeps the dialog open; what is typed then is taken.
+TEST_F(ChooseActionTest, OkWithNothingTypedSaysWhatIsMissingAndKeepsTheDialog) {
+    struct Case {
+        const char* type;
+        const char* typed;  // replaces the field's text; null: the prompt as it was shown
+        const char* missing;
+    };
+    const Case cases[] = {
+        {"移动到视点", nullptr, "请输入视点名称!"},
+        {"移动到视点", "   ", "请输入视点名称!"},
+        {"移动到视点", " 在此输入: 视点名称 ", "请输入视点名称!"},
+        {"图层开关", nullptr, "请输入图层名称!"},
+        {"打开图层", "", "请输入图层名称!"},
+        {"关闭图层", nullptr, "请输入图层名称!"},
+        {"闪烁模型", nullptr, "请输入闪烁周期、持续时间和模型全路径名!"},
+        {"打开关联属性", nullptr, "请输入模型全路径名!"},
+    };
+    for (const Case& c : cases) {
+        for (const Ending ending : {Ending::kConfirmButton, Ending::kEnter}) {
+            SCOPED_TRACE(std::string(c.type) + " " + (c.typed ? c.typed : "<prompt>") + " " +
+                         EndingName(ending));
+            desktop.ClearQuestions();
+            auto dialog = Open(c.type, "");
+            if (c.typed != nullptr) {
+                Field(*dialog)->selectAll();
+                Field(*dialog)->insertPlainText(QString::fromUtf8(c.typed));
+            }
+            EndDialog(*dialog, ending);
+            EXPECT_EQ(OutcomeOf(*dialog), Outcome::kOpen);
+            ASSERT_EQ(desktop.Messages().size(), 1u);
+            const ScriptedDesktop::Question message = desktop.Messages().front();
+            EXPECT_EQ(message.text, c.missing);
+            EXPECT_EQ(message.caption, "ZKV3DAppXUI");
+            EXPECT_EQ(message.owner, static_cast<zkv3d::WindowHandle>(dialog.get()));
+            EXPECT_EQ(message.buttons, platform::MessageButtons::kOk);
+            // The field has the focus with its text selected, so typing replaces it.
+            EXPECT_EQ(dialog->focusWidget(), Field(*dialog));
+            QTest::keyClicks(Field(*dialog), "x1");
+            EndDialog(*dialog, ending);
+            EXPECT_EQ(OutcomeOf(*dialog), Outcome::kAccepted);
+            EXPECT_EQ(dialog->Parameter(), "x1");
+            EXPECT_EQ(desktop.Messages().size(), 1u);
+        }
+    }
+}
+
+// With the host's names the viewpoint and layer types offer them in an editable drop-down; a
+// name the scene does not have is asked about, and "否" keeps the dialog. A host that did not
+// answer leaves the free text field.
+TEST_F(ChooseActionTest, TheScenesNamesAreOfferedAndAnUnknownNameIsAskedAbout) {
+    zkv3d::SceneNamesQuery scene;
+    scene.answered = true;
+    scene.viewpoints = {"东门", "北门"};
+    scene.layers = {"场景.建筑", "场景.道路"};
+    auto open = [&](const std::string& type, const std::string& passed,
+                    const zkv3d::SceneNamesQuery& names) {
+        auto dialog = std::make_unique<CDlgChooseAction>();
+        dialog->SetTypeName(type);
+        dialog->SetParameter(passed);
+        dialog->SetOpenedWithParameter(!passed.empty());
+        dialog->SetSceneNames(names);
+        dialog->show();
+        return dialog;
+    };
+    auto entries = [](QComboBox* box) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts.push_back(S(box->itemText(i)));
+        return texts;
+    };
+    {
+        SCOPED_TRACE("the drop-down at start-up");
+        auto dialog = open("移动到视点", "", scene);
+        EXPECT_TRUE(Names(*dialog)->isVisibleTo(dialog.get()));
+        EXPECT_FALSE(Field(*dialog)->isVisibleTo(dialog.get()));
+        EXPECT_FALSE(Choices(*dialog)->isVisibleTo(dialog.get()));
+        EXPECT_TRUE(Names(*dialog)->isEditable());
+        EXPECT_EQ(entries(Names(*dialog)), scene.viewpoints);
+        EXPECT_EQ(S(Names(*dialog)->currentText()), "");
+        EXPECT_EQ(S(Names(*dialog)->lineEdit()->placeholderText()), kViewpointPrompt);
+        EXPECT_EQ(S(Names(*dialog)->toolTip()), kViewpointPrompt);
+        EXPECT_TRUE(Names(*dialog)->isAncestorOf(dialog->focusWidget()) ||
+                    dialog->focusWidget() == Names(*dialog))
+            << dialog->focusWidget()->objectName().toStdString();
+        // Nothing chosen or typed: what is missing, as for the text field.
+        EndDialog(*dialog, Ending::kConfirmButton);
+        EXPECT_EQ(OutcomeOf(*dialog), Outcome::kOpen);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"请输入视点名称!"});
+        // A picked name is taken without a question.
+        desktop.ClearQuestions();
+        Names(*dialog)->setCurrentIndex(1);
+        EndDialog(*dialog, Ending::kConfirmButton);
+        EXPECT_EQ(OutcomeOf(*dialog), Outcome::kAccepted);
+        EXPECT_EQ(dialog->Parameter(), "北门");
+        EXPECT_TRUE(desktop.Questions().empty());
+    }
+    {
+        SCOPED_TRACE("a passed layer name is the chosen entry");
+        auto dialog = open("关闭图层", "场景.道路", scene);
+        EXPECT_EQ(entries(Names(*dialog)), scene.layers);
+        EXPECT_EQ(Names(*dialog)->currentIndex(), 1);
+        EndDialog(*dialog, Ending::kEnter);
+        EXPECT_EQ(OutcomeOf(*dialog), Outcome::kAccepted);
+        EXPECT_EQ(dialog->Parameter(), "场景.道路");
+        EXPECT_TRUE(desktop.Questions().empty());
+    }
+    struct Typed {
+        const char* type;
+        const char* typed;
+        const char* question;  // null: no question
+    };
+    const Typed typed[] = {
+        {"移动到视点", "西门", "场景中没有视点\"西门\",仍然使用?"},
+        {"移动到视点", " 东门 ", nullptr},
+        {"图层开关", "场景.建筑,场景.道路", nullptr},
+        {"打开图层", "场景.建筑, 场景.水系,场景.管线,场景.水系",
+         "场景中没有图层\"场景.水系,场景.管线\",仍然使用?"},
+        {"关闭图层", "场景.绿地", "场景中没有图层\"场景.绿地\",仍然使用?"},
+    };
+    for (const Typed& t : typed) {
+        for (const platform::MessageAnswer answer :
+             {platform::MessageAnswer::kNo, platform::MessageAnswer::kYes}) {
+            SCOPED_TRACE(std::string(t.type) + " " + t.typed);
+            desktop.ClearQuestions();
+            auto dialog = open(t.type, "", scene);
+            Names(*dialog)->lineEdit()->insert(QString::fromUtf8(t.typed));
+            EXPECT_EQ(S(Names(*dialog)->currentText()), t.typed);
+            if (t.question != nullptr)
+                desktop.QueueMessageAnswer(answer);
+            EndDialog(*dialog, Ending::kConfirmButton);
+            if (t.question == nullptr) {
+                EXPECT_TRUE(desktop.Questions().empty());
+                EXPECT_EQ(OutcomeOf(*dialog), Outcome::kAccepted);
+                break;
+            }
+            ASSERT_EQ(desktop.Messages().size(), 1u);
+            const ScriptedDesktop::Question question = desktop.Messages().front();
+            EXPECT_EQ(question.text, t.question);
+            EXPECT_EQ(question.caption, "ZKV3DAppXUI");
+            EXPECT_EQ(question.buttons, platform::MessageButtons::kYesNo);
+            EXPECT_EQ(question.defaultAnswer, platform::MessageAnswer::kNo);
+            if (answer == platform::MessageAnswer::kNo) {
+                EXPECT_EQ(OutcomeOf(*dialog), Outcome::kOpen);
+                EXPECT_TRUE(Names(*dialog)->isAncestorOf(dialog->focusWidget()) ||
+                            dialog->focusWidget() == Names(*dialog))
+                    << dialog->focusWidget()->objectName().toStdString();
+            } else {
+                EXPECT_EQ(OutcomeOf(*dialog), Outcome::kAccepted);
+                EXPECT_EQ(dialog->Parameter(), platform::Trim(t.typed));
+            }
+        }
+    }
+    for (const char* type : {"移动到视点", "图层开关"}) {
+        SCOPED_TRACE(std::string("no answer, ") + type);
+        desktop.ClearQuestions();
+        zkv3d::SceneNamesQuery unanswered = scene;
+        unanswered.answered = false;
+        auto dialog = open(type, "", unanswered);
+        EXPECT_TRUE(Field(*dialog)->isVisibleTo(dialog.get()));
+        EXPECT_FALSE(Names(*dialog)->isVisibleTo(dialog.get()));
+        Field(*dialog)->insertPlainText(QStringLiteral("西门"));
+        EndDialog(*dialog, Ending::kConfirmButton);
+        EXPECT_EQ(OutcomeOf(*dialog), Outcome::kAccepted);
+        EXPECT_EQ(dialog->Parameter(), "西门");
+        EXPECT_TRUE(desktop.Questions().empty());
+    }
+    {
+        SCOPED_TRACE("other types have no names");
+        auto dialog = open("打开关联属性", "", scene);
+        EXPECT_TRUE(Field(*dialog)->isVisibleTo(dialog.get()));
+        EXPECT_FALSE(Names(*dialog)->isVisibleTo(dialog.get()));
     }
 }
 

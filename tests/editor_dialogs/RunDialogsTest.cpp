@@ -132,7 +132,17 @@ TEST_F(RunDialogsTest, TheParameterDialogGivesTheConfirmedParameterAndKeepsTheTe
          typeAtEnd,
          true,
          "-2"},
-        {"the untouched prompt", "打开关联属性", "", {}, confirm, true, ""},
+        // OK says what is missing and the dialog stays; the person then gives up.
+        {"the untouched prompt",
+         "打开关联属性",
+         "",
+         {},
+         [](QDialog& d) {
+             Press(d, "confirmButton");
+             Press(d, "cancelButton");
+         },
+         false,
+         ""},
         {"cancelled",
          "移动到视点",
          "东门",
@@ -177,10 +187,16 @@ TEST_F(RunDialogsTest, TheRegistryRefusesAnUntouchedPromptAndTakesATypedName) {
     RegisterActionHooks(hooks);
     CCustomCmdCtrl* registry = GetActionRegistry();
 
-    desktop.QueueModal(Operate([](QDialog& d) { Press(d, "confirmButton"); }));
+    // OK on the untouched prompt says what is missing and keeps the dialog: it cannot end with
+    // the prompt or nothing as the parameter.
+    desktop.QueueModal(Operate([](QDialog& d) {
+        Press(d, "confirmButton");
+        Press(d, "cancelButton");
+    }));
     std::string parameter;
     EXPECT_FALSE(registry->EditActionParameters("移动到视点", &parameter));
     EXPECT_EQ(parameter, "");
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"请输入视点名称!"});
 
     desktop.QueueModal(Operate([](QDialog& d) {
         QTest::keyClicks(d.findChild<QPlainTextEdit*>("parameterText"), "East gate ");

@@ -429,3 +429,121 @@ TEST(MenuXml, ReferencesToCodePointsBeyondUnicodeReadAsReplacementAndReadBack) {
 
 }  // namespace
 }  // namespace xui
+
+namespace xui {
+namespace {
+
+// A document of two megabytes (read in pieces): 1,500 items on the top level, a group of 1,000
+// (larger than one piece) and a group whose one child holds 600.
+void MakeLargeMenu(CMenuData* menu) {
+    menu->root->name = "大";
+    auto item = [](const std::string& name) {
+        auto made = std::make_unique<CMenuItemData>();
+        made->name = name;
+        made->tipText = kTrickyName;
+        made->AddAction("视点定位", "东门" + name);
+        return made;
+    };
+    auto add = [](CMenuItemData* parent, std::unique_ptr<CMenuItemData> child) {
+        parent->AddChild(std::move(child));
+        return parent->children.back().get();
+    };
+    CMenuItemData* group = add(menu->root.get(), item("组"));
+    for (int i = 0; i < 1000; ++i)
+        group->AddChild(item("组项" + std::to_string(i)));
+    CMenuItemData* outer = add(menu->root.get(), item("外"));
+    CMenuItemData* inner = add(outer, item("内"));
+    for (int i = 0; i < 600; ++i)
+        inner->AddChild(item("内项" + std::to_string(i)));
+    outer->AddChild(item("外二"));
+    for (int i = 0; i < 1500; ++i)
+        menu->root->AddChild(item("项" + std::to_string(i)));
+}
+
+TEST(MenuXmlLarge, ALargeDocumentReadsAsItWasWritten) {
+    CMenuData menu;
+    MakeLargeMenu(&menu);
+    const std::string bytes = Write(menu);
+    ASSERT_GT(bytes.size(), size_t{3} << 19);
+    CMenuData read;
+    ASSERT_TRUE(ReadXml(bytes, read, read.root.get())) << read.errorText;
+    ExpectSameTree(*menu.root, *read.root);
+    // Numbered in tree order, as the whole document gives them.
+    EXPECT_EQ(read.root->children[1]->children[0]->children[599]->level, 3);
+}
+
+// Large documents with something put in at a place deep inside: markup the reader skips reads
+// as without it; damage is refused as the parser refuses it.
+TEST(MenuXmlLarge, WhatIsPutIntoALargeDocumentReadsAsInASmallOne) {
+    CMenuData menu;
+    MakeLargeMenu(&menu);
+    const std::string bytes = Write(menu);
+    struct Case {
+        const char* put;
+        bool read;
+    };
+    const Case cases[] = {
+        {"<!-- </MenuItem> <MenuItem> -->", true},
+        {"<?note </MenuItems> ?>", false},  // a declaration inside an element
+        {"<Extra a=\"</MenuItem>\" b='/>'/>", true},
+        {"<Bad>", false},
+        {"</MenuItem>", false},
+        {"<!-- unclosed", false},
+        {"<Name>二</Nam>", false},
+    };
+    // Inside the big group's children, among the top-level items, and inside one of those.
+    const std::string places[] = {"<Name>组项700</Name>", "<Name>项1000</Name>",
+                                  "<Name>内项10</Name>"};
+    for (const Case& c : cases) {
+        for (const std::string& place : places) {
+            std::string changed = bytes;
+            std::string gbk;
+            ASSERT_TRUE(platform::Utf8ToGbk(place, &gbk));
+            const size_t at = changed.find(gbk);
+            ASSERT_NE(at, std::string::npos) << place;
+            changed.insert(at, c.put);
+            CMenuData read;
+            EXPECT_EQ(ReadXml(changed, read, read.root.get()), c.read) << c.put << " " << place;
+            if (c.read) {
+                ExpectSameTree(*menu.root, *read.root);
+            } else {
+                EXPECT_EQ(read.errorText, kErrParseFailed) << c.put;
+            }
+        }
+    }
+}
+
+// Random changes of a large document (markup and damage put in, spans cut out): read in pieces,
+// it gives what the whole document parsed at once gives.
+TEST(MenuXmlLarge, ReadInPiecesItGivesWhatTheWholeDocumentGives) {
+    CMenuData menu;
+    MakeLargeMenu(&menu);
+    const std::string bytes = Write(menu);
+    const std::string snippets[] = {
+        "<",    ">",    "</MenuItem>",   "<MenuItem>", "<MenuItems>", "</MenuItems>",
+        "<!--", "-->",  "<![CDATA[x]]>", "\"",         "'",           "<a b='>'>",
+        "</a>", "<x/>", "&amp;",         "&",          "<?p?>",       "]]>"};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int round = 0; round < 40; ++round) {
+        std::string changed = bytes;
+        const size_t at = next(static_cast<uint32_t>(changed.size()));
+        if (round % 3 == 2)
+            changed.erase(at, next(4000));
+        else
+            changed.insert(at, snippets[next(std::size(snippets))]);
+        CMenuData inPieces;
+        CMenuData whole;
+        const bool read = ReadXml(changed, inPieces, inPieces.root.get());
+        ASSERT_EQ(read, ReadXmlWhole(changed, whole, whole.root.get())) << round << " at " << at;
+        EXPECT_EQ(inPieces.errorText, whole.errorText) << round;
+        if (read)
+            ExpectSameTree(*whole.root, *inPieces.root);
+    }
+}
+
+}  // namespace
+}  // namespace xui

@@ -92,16 +92,21 @@ protected:
         return host_.Overlay().Find(id);
     }
     // True when exactly the element of `state` is shown among the button's images.
+    // A button without elements shows nothing.
     bool Shows(const CVexaButton& button, int state) const {
+        if (button.composed == nullptr)
+            return state < 0 || state > 2;
         for (int s = 0; s < 3; ++s) {
-            const FakeOverlay::Element* e = Element(button.images[s].id);
+            const FakeOverlay::Element* e = Element(button.composed->images[s].id);
             if (e == nullptr || e->hidden != (s != state))
                 return false;
         }
         return true;
     }
     bool TipShown(const CVexaButton& button) const {
-        const FakeOverlay::Element* e = Element(button.tipId);
+        if (button.composed == nullptr)
+            return false;
+        const FakeOverlay::Element* e = Element(button.composed->tipId);
         return e != nullptr && !e->hidden;
     }
     // Puts the cursor at a point of the view (view pixels).

@@ -13,11 +13,12 @@
 namespace xui::testing {
 namespace {
 
-TEST_F(ShownMenu, BuildsOneHiddenRecordPerItemAndShowsTheTopLevel) {
+TEST_F(ShownMenu, BuildsOneRecordPerItemAndElementsForTheShownLevelOnly) {
     EXPECT_EQ(host_.Overlay().Groups(), std::set<std::string>{"VexaMen"});
     EXPECT_TRUE(host_.Log().Contains("CreateGroup VexaMen 1 2"));
-    // Six records (the root's own images included): 3 images each, one tooltip.
-    EXPECT_EQ(host_.Overlay().ElementsOf("VexaMen").size(), 6u * 3 + 1);
+    // The three top-level buttons: 3 images each, one tooltip. C's children and the root, not
+    // shown, have records but no elements.
+    EXPECT_EQ(host_.Overlay().ElementsOf("VexaMen").size(), 3u * 3 + 1);
     EXPECT_EQ(Top(0).actionText, "移动到视点,东门;返回上级菜单,无需参数;");
     EXPECT_EQ(Top(1).actionText, "移动到视点,西门;");
     for (int i = 0; i < 3; ++i) {
@@ -26,40 +27,70 @@ TEST_F(ShownMenu, BuildsOneHiddenRecordPerItemAndShowsTheTopLevel) {
         EXPECT_EQ(Top(i).parent, shown_->Root());
     }
     EXPECT_FALSE(TipShown(Top(0)));
-    for (const auto& child : Top(2).children)
-        EXPECT_TRUE(Shows(*child, -1));
-    EXPECT_TRUE(Shows(*shown_->Root(), -1));
+    ASSERT_EQ(Top(2).children.size(), 2u);
+    for (const auto& child : Top(2).children) {
+        EXPECT_EQ(child->composed, nullptr);
+        EXPECT_TRUE(child->hidden);
+    }
+    EXPECT_EQ(Top(2).children[1]->actionText, "移动到视点,南门;");
+    EXPECT_EQ(shown_->Root()->composed, nullptr);
     EXPECT_EQ(shown_->CurrentLevel(), shown_->Root());
     EXPECT_EQ(shown_->ViewRectOnScreen().left, kViewOnScreen.left);
     EXPECT_EQ(shown_->ViewRectOnScreen().bottom, kViewOnScreen.bottom);
     // The tooltip takes the text colour and the background from the settings.
-    const FakeOverlay::Element* tip = Element(Top(0).tipId);
+    const FakeOverlay::Element* tip = Element(Top(0).composed->tipId);
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->text.text, "提示A");
     EXPECT_EQ(tip->text.size, 20.0);
     EXPECT_EQ(tip->text.color, 0xFFFFFFFFu);
     EXPECT_EQ(tip->text.anchor, 1);
     EXPECT_EQ(tip->background, 0u);
+
+    // Opening C's level makes its two buttons; the top level keeps its elements, hidden.
+    ClickAt(*shown_, 10, 110);
+    ASSERT_EQ(shown_->CurrentLevel(), &Top(2));
+    EXPECT_EQ(host_.Overlay().ElementsOf("VexaMen").size(), 5u * 3 + 1);
+    // C1 lies under the cursor, in C's place.
+    EXPECT_TRUE(Shows(*Top(2).children[0], kStateHover));
+    EXPECT_TRUE(Shows(*Top(2).children[1], kStateNormal));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Shows(Top(i), -1)) << i;
+    EXPECT_EQ(shown_->KeptLevels(),
+              (std::list<CVexaButton*>{const_cast<CVexaButton*>(&Top(2)),
+                                       const_cast<CVexaButton*>(shown_->Root())}));
 }
 
-TEST_F(ShownMenu, TooltipsLieAboveEveryButtonMadeAfterThem) {
-    // A, the first button, has a tip; B, C and C's children are made after A. A tip for a
-    // button of the second level too.
+TEST_F(ShownMenu, TooltipsLieAboveEveryButtonOfTheirLevel) {
+    // A, the first button, has a tip, and C2 on the second level.
     c_->children[1]->tipText = "提示C2";
     shown_->ShowOnScreen(menu_);
-    // The overlay draws a group's elements in the order they were made.
-    const std::vector<const FakeOverlay::Element*> elements =
-        host_.Overlay().ElementsOf(kOnScreenGroup);
-    const auto firstTip =
-        std::find_if(elements.begin(), elements.end(), [](const auto* e) { return !e->isImage; });
-    ASSERT_NE(firstTip, elements.end());
-    EXPECT_EQ(std::count_if(firstTip, elements.end(), [](const auto* e) { return e->isImage; }), 0);
-    std::vector<std::string> tips;
-    for (auto e = firstTip; e != elements.end(); ++e)
-        tips.push_back((*e)->text.text);
-    EXPECT_EQ(tips, (std::vector<std::string>{"提示A", "提示C2"}));
-    EXPECT_EQ(Element(Top(0).tipId)->text.text, "提示A");
-    EXPECT_EQ(Element(Top(2).children[1]->tipId)->text.text, "提示C2");
+    // The overlay draws a group's elements in the order they were made: of a level's elements,
+    // the tips come last.
+    auto tipsLast = [&](const CVexaButton& level) {
+        std::set<const FakeOverlay::Element*> ofLevel;
+        for (const auto& button : level.children) {
+            for (const ButtonImage& image : button->composed->images)
+                ofLevel.insert(Element(image.id));
+            if (!button->composed->tipId.IsNull())
+                ofLevel.insert(Element(button->composed->tipId));
+        }
+        std::vector<const FakeOverlay::Element*> order;
+        for (const FakeOverlay::Element* e : host_.Overlay().ElementsOf(kOnScreenGroup)) {
+            if (ofLevel.count(e) != 0)
+                order.push_back(e);
+        }
+        EXPECT_EQ(order.size(), ofLevel.size());
+        const auto firstTip =
+            std::find_if(order.begin(), order.end(), [](const auto* e) { return !e->isImage; });
+        EXPECT_NE(firstTip, order.end());
+        return std::count_if(firstTip, order.end(), [](const auto* e) { return e->isImage; }) == 0;
+    };
+    EXPECT_TRUE(tipsLast(*shown_->Root()));
+    ClickAt(*shown_, 10, 110);
+    ASSERT_EQ(shown_->CurrentLevel(), &Top(2));
+    EXPECT_TRUE(tipsLast(Top(2)));
+    EXPECT_EQ(Element(Top(0).composed->tipId)->text.text, "提示A");
+    EXPECT_EQ(Element(Top(2).children[1]->composed->tipId)->text.text, "提示C2");
 }
 
 TEST_F(OnScreenTest, PlacesButtonsAndTooltipsOnA1000By800View) {
@@ -78,7 +109,7 @@ TEST_F(OnScreenTest, PlacesButtonsAndTooltipsOnA1000By800View) {
     const auto& buttons = shown->Root()->children;
 
     EXPECT_EQ(buttons[0]->rect, (ViewRect{884, 738, 980, 770}));
-    for (const ButtonImage& image : buttons[0]->images) {
+    for (const ButtonImage& image : buttons[0]->composed->images) {
         const FakeOverlay::Element* e = Element(image.id);
         ASSERT_NE(e, nullptr);
         EXPECT_DOUBLE_EQ(e->image.x, 0.98);
@@ -88,13 +119,13 @@ TEST_F(OnScreenTest, PlacesButtonsAndTooltipsOnA1000By800View) {
         EXPECT_EQ(e->image.anchor, 8);
     }
     EXPECT_EQ(buttons[1]->rect, (ViewRect{404, 10, 500, 42}));
-    EXPECT_EQ(Element(buttons[1]->images[0].id)->image.anchor, 1);
+    EXPECT_EQ(Element(buttons[1]->composed->images[0].id)->image.anchor, 1);
 
-    const FakeOverlay::Element* below = Element(buttons[2]->tipId);
+    const FakeOverlay::Element* below = Element(buttons[2]->composed->tipId);
     EXPECT_DOUBLE_EQ(below->text.x, 0.5);
     EXPECT_DOUBLE_EQ(below->text.y, 420.0 / 800);
     EXPECT_EQ(below->text.anchor, 1);
-    const FakeOverlay::Element* beside = Element(buttons[3]->tipId);
+    const FakeOverlay::Element* beside = Element(buttons[3]->composed->tipId);
     EXPECT_DOUBLE_EQ(beside->text.x, 0.444);
     EXPECT_DOUBLE_EQ(beside->text.y, 0.5);
     EXPECT_EQ(beside->text.anchor, 5);
@@ -103,7 +134,7 @@ TEST_F(OnScreenTest, PlacesButtonsAndTooltipsOnA1000By800View) {
     host_.View().SetSize(500, 400);
     shown->OnViewChanged();
     EXPECT_EQ(buttons[0]->rect, (ViewRect{384, 338, 480, 370}));
-    EXPECT_DOUBLE_EQ(Element(buttons[0]->images[2].id)->image.relWidth, 96.0 / 500);
+    EXPECT_DOUBLE_EQ(Element(buttons[0]->composed->images[2].id)->image.relWidth, 96.0 / 500);
 }
 
 TEST_F(ShownMenu, HoverPressAndReleaseRunTheActionsThroughTheRegistry) {
@@ -349,7 +380,7 @@ TEST_F(OnScreenTest, AViewWithoutAreaPlacesNothingUntilItHasASize) {
     shown->ShowOnScreen(menu);
     EXPECT_TRUE(host_.Log().StartingWith("PlaceImageElement").empty());
     const CVexaButton& button = *shown->Root()->children[0];
-    const FakeOverlay::Element* e = Element(button.images[0].id);
+    const FakeOverlay::Element* e = Element(button.composed->images[0].id);
     EXPECT_TRUE(std::isfinite(e->image.x) && std::isfinite(e->image.relWidth));
     // At creation: 0.05 of the view high, as wide as the picture's proportion.
     EXPECT_DOUBLE_EQ(e->image.relHeight, 0.05);
@@ -360,7 +391,7 @@ TEST_F(OnScreenTest, AViewWithoutAreaPlacesNothingUntilItHasASize) {
     host_.View().SetSize(1000, 800);
     shown->OnViewChanged();
     EXPECT_EQ(button.rect, (ViewRect{884, 738, 980, 770}));
-    EXPECT_DOUBLE_EQ(Element(button.images[0].id)->image.x, 0.98);
+    EXPECT_DOUBLE_EQ(Element(button.composed->images[0].id)->image.x, 0.98);
 }
 
 TEST_F(OnScreenTest, WithoutViewServiceButtonsKeepTheirCreationPlace) {
@@ -374,7 +405,7 @@ TEST_F(OnScreenTest, WithoutViewServiceButtonsKeepTheirCreationPlace) {
     shown->OnViewMoved();
     shown->OnCursorMove();
     EXPECT_EQ(shown->ViewRectOnScreen().right, 0);
-    const FakeOverlay::Element* e = Element(shown->Root()->children[0]->images[0].id);
+    const FakeOverlay::Element* e = Element(shown->Root()->children[0]->composed->images[0].id);
     EXPECT_EQ(e->image.x, 0.0);
     EXPECT_FALSE(e->hidden);
 }
@@ -416,7 +447,7 @@ TEST_F(OnScreenTest, PicturesFallBackToTheStateBeforeAndDefaultButtonsFollowThei
     shown->ShowOnScreen(menu);
     const auto& b = shown->Root()->children;
     auto size = [&](const CVexaButton& button, int state) {
-        const zkv3d::ImageElementRecord& r = button.images[state].record;
+        const zkv3d::ImageElementRecord& r = button.composed->images[state].record;
         return std::make_pair(r.width, r.height);
     };
     using Size = std::pair<uint32_t, uint32_t>;
@@ -431,7 +462,7 @@ TEST_F(OnScreenTest, PicturesFallBackToTheStateBeforeAndDefaultButtonsFollowThei
         EXPECT_EQ(size(*b[3], state), (Size{120, 32})) << state;
     // A picture that is no image: its elements exist, empty, at no size, and nothing divides by 0.
     for (int state = 0; state < 3; ++state) {
-        const FakeOverlay::Element* e = Element(b[4]->images[state].id);
+        const FakeOverlay::Element* e = Element(b[4]->composed->images[state].id);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->image.width, 0u);
         EXPECT_TRUE(std::isfinite(e->image.relWidth));
@@ -453,26 +484,26 @@ TEST_F(OnScreenTest, ButtonsShareTheirPicturesWhichTheOverlayAloneKeeps) {
     shown->ShowOnScreen(menu);
     // One decoding of each picture file and of each blank picture, and one pixel list for each
     // picture of a button (its states with the same picture share it); a default button's
-    // three images are composed for it and freed once the overlay has them, as are the root's.
+    // three images are composed for it and freed once the overlay has them. The root, never
+    // shown, gets no images.
     const long decoded = 2 + 3;
     const long lists = 20 + 1 + 3 * 2;
     const long composed = 3 * 2;
-    const long root = 3 + 3;
-    EXPECT_EQ(PixelMemoryRequests(), decoded + lists + composed + root);
+    EXPECT_EQ(PixelMemoryRequests(), decoded + lists + composed);
     const auto& buttons = shown->Root()->children;
     ASSERT_EQ(buttons.size(), 22u);
     for (const auto& button : buttons) {
         for (int state = 0; state < 3; ++state) {
-            const zkv3d::ImageElementRecord& record = button->images[state].record;
+            const zkv3d::ImageElementRecord& record = button->composed->images[state].record;
             // The records keep the sizes for the placing, not the pixels.
             EXPECT_TRUE(record.pixels.empty());
             EXPECT_GT(record.width, 0u);
-            const FakeOverlay::Element* element = Element(button->images[state].id);
+            const FakeOverlay::Element* element = Element(button->composed->images[state].id);
             ASSERT_NE(element, nullptr);
             EXPECT_EQ(element->image.pixels.size(), size_t(record.width) * record.height);
         }
     }
-    EXPECT_EQ(buttons[0]->images[2].record.width, 40u);
+    EXPECT_EQ(buttons[0]->composed->images[2].record.width, 40u);
     // The overlay holds the pixels: the composer keeps no image of the build.
     EXPECT_EQ(GetButtonComposer()->OwnedImageCount(), 0u);
 }
@@ -504,7 +535,8 @@ TEST_F(OnScreenTest, APictureTooLargeMakesItsItemADefaultButtonAndIsReportedOnce
             EXPECT_EQ(width, composedWidth) << item.name;
             EXPECT_EQ(height, 32) << item.name;
             for (int state = 0; state < 3; ++state) {
-                const zkv3d::ImageElementRecord& record = buttons[i]->images[state].record;
+                const zkv3d::ImageElementRecord& record =
+                    buttons[i]->composed->images[state].record;
                 EXPECT_EQ(record.width, uint32_t(composedWidth)) << item.name << state;
                 EXPECT_EQ(record.height, 32u) << item.name << state;
             }
@@ -515,19 +547,24 @@ TEST_F(OnScreenTest, APictureTooLargeMakesItsItemADefaultButtonAndIsReportedOnce
     EXPECT_NE(messages[0].text.find("large.png"), std::string::npos);
 }
 
-// A menu whose items refuse twenty pictures tells the user once, naming each of them; a build
-// that refuses one picture tells it with the message of a single refusal.
-TEST_F(OnScreenTest, ThePicturesABuildRefusesAreToldInOneMessage) {
+// A level whose buttons refuse twenty pictures tells the user once, naming each of them, and so
+// does a sub-level when it opens; a level that refuses one picture tells it with the message of
+// a single refusal.
+TEST_F(OnScreenTest, ThePicturesALevelRefusesAreToldInOneMessage) {
     CMenuData* many = GetMenuLibrary()->CreateMenu("多图过大");
     std::vector<std::string> refused;
     for (int i = 0; i < 20; ++i) {
         refused.push_back(
             WritePicture("large-" + std::to_string(i) + ".png", kMaxPictureSide + 1, 2));
-        CMenuItemData* item = Add(
-            many->root.get(), MakeItem("项" + std::to_string(i), 0, 40 * i, 1, 1, refused.back()));
-        // The sub-level's pictures count too: the whole build is one message.
-        if (i % 2 == 0)
-            Add(item, MakeItem("子项", 0, 0, 1, 1, refused.back()));
+        Add(many->root.get(),
+            MakeItem("项" + std::to_string(i), 100 * (i % 4), 40 * (i / 4), 1, 1, refused.back()));
+    }
+    CMenuItemData* group = Add(many->root.get(), MakeItem("组", 400, 0));
+    std::vector<std::string> inGroup;
+    for (int i = 0; i < 3; ++i) {
+        inGroup.push_back(
+            WritePicture("group-" + std::to_string(i) + ".png", 2, kMaxPictureSide + 1));
+        Add(group, MakeItem("子" + std::to_string(i), 0, 40 * i, 1, 1, inGroup.back()));
     }
     CVexaMenu* shown = GetOnScreenMenu();
     shown->ShowOnScreen(many);
@@ -536,6 +573,14 @@ TEST_F(OnScreenTest, ThePicturesABuildRefusesAreToldInOneMessage) {
     EXPECT_EQ(messages[0].text.rfind("20 张图片过大，未予显示：", 0), 0u) << messages[0].text;
     for (const std::string& path : refused)
         EXPECT_NE(messages[0].text.find(path + "（4097 x 2 像素）"), std::string::npos) << path;
+    for (const std::string& path : inGroup)
+        EXPECT_EQ(messages[0].text.find(path), std::string::npos) << path;
+
+    ClickAt(*shown, 410, 10);
+    ASSERT_EQ(shown->CurrentLevel(), shown->Root()->children.back().get());
+    messages = desktop_.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text.rfind("3 张图片过大，未予显示：", 0), 0u) << messages[1].text;
 
     CMenuData* one = GetMenuLibrary()->CreateMenu("一图过大");
     const std::string large = WritePicture("one-large.png", 2, kMaxPictureSide + 1);
@@ -543,8 +588,8 @@ TEST_F(OnScreenTest, ThePicturesABuildRefusesAreToldInOneMessage) {
     Add(one->root.get(), MakeItem("默认", 0, 40));
     shown->ShowOnScreen(one);
     messages = desktop_.Messages();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].text,
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[2].text,
               "图片过大，未予显示：" + large + "（2 x 4097 像素）。图片的宽和高最大为 4096 像素。");
 }
 
@@ -566,7 +611,7 @@ TEST_F(OnScreenTest, PixelMemoryThatCannotBeHadLeavesOnlyThoseElementsEmpty) {
         int empty = 0;
         for (const auto& button : shown->Root()->children) {
             for (int state = 0; state < 3; ++state) {
-                const FakeOverlay::Element* element = Element(button->images[state].id);
+                const FakeOverlay::Element* element = Element(button->composed->images[state].id);
                 ASSERT_NE(element, nullptr);
                 EXPECT_EQ(element->image.pixels.size(),
                           size_t(element->image.width) * element->image.height);
@@ -633,19 +678,21 @@ TEST_F(OnScreenTest, RebuildingComposesTheShownMenuAgainAtItsTopLevelAndKeepsIts
     }
     const std::string file = (UiFolder() / "开始/开始.mnu").string();
     ASSERT_TRUE(shown->LoadStartupMenu(file));
-    const uint32_t before = shown->Root()->children[0]->images[0].record.width;
+    const uint32_t before = shown->Root()->children[0]->composed->images[0].record.width;
     CursorAt(shown->Root()->children[0]->rect.left + 2, shown->Root()->children[0]->rect.top + 2);
     shown->OnCursorMove();
     ASSERT_TRUE(shown->EnterChildLevel());
-    const size_t elements = host_.Overlay().Elements().size();
+    // Both levels keep their elements: one button each.
+    EXPECT_EQ(host_.Overlay().Elements().size(), 6u);
 
     GetButtonComposer()->FontSettings().size = 48;
     ASSERT_TRUE(shown->RebuildScreen());
     EXPECT_EQ(shown->MenuFile(), file);
     EXPECT_EQ(shown->CurrentLevel(), shown->Root());
     EXPECT_TRUE(Shows(*shown->Root()->children[0], kStateNormal));
-    EXPECT_GT(shown->Root()->children[0]->images[0].record.width, before);
-    EXPECT_EQ(host_.Overlay().Elements().size(), elements);
+    EXPECT_GT(shown->Root()->children[0]->composed->images[0].record.width, before);
+    // The top level alone has elements again.
+    EXPECT_EQ(host_.Overlay().Elements().size(), 3u);
 
     shown->ClearScreen();
     EXPECT_FALSE(shown->RebuildScreen());
@@ -666,7 +713,7 @@ TEST_F(OnScreenTest, TooltipColoursComeFromTheSettingsAtCreation) {
     EXPECT_EQ(TipColors().text, 0x281E140Au);
     EXPECT_EQ(TipColors().background, 0x0000012Cu);
     shown->ShowOnScreen(menu);
-    const FakeOverlay::Element* tip = Element(shown->Root()->children[0]->tipId);
+    const FakeOverlay::Element* tip = Element(shown->Root()->children[0]->composed->tipId);
     EXPECT_EQ(tip->text.color, 0x281E140Au);
     EXPECT_EQ(tip->background, 0x0000012Cu);
     GetOnScreenMenu(true);

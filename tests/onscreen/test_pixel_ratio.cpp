@@ -78,9 +78,10 @@ TEST_F(PixelRatioMenu, DefaultButtonsGetTheRatiosPixelsAndKeepTheirPlaces) {
             Placed p;
             p.rect = button->rect;
             for (int s = 0; s < 3; ++s) {
-                const zkv3d::ImageElementRecord& r = Created(button->images[s]);
+                const zkv3d::ImageElementRecord& r = Created(button->composed->images[s]);
                 EXPECT_EQ(r.pixelRatio, 1.0);
-                const zkv3d::ImageElementRecord& placed = Element(button->images[s].id)->image;
+                const zkv3d::ImageElementRecord& placed =
+                    Element(button->composed->images[s].id)->image;
                 p.x[s] = placed.x;
                 p.y[s] = placed.y;
                 p.relWidth[s] = placed.relWidth;
@@ -91,7 +92,7 @@ TEST_F(PixelRatioMenu, DefaultButtonsGetTheRatiosPixelsAndKeepTheirPlaces) {
             flat.push_back(p);
         }
         EXPECT_EQ(flat[1].pixelsWide[0], 120u);
-        EXPECT_DOUBLE_EQ(Element(shown->Root()->children[1]->tipId)->text.x,
+        EXPECT_DOUBLE_EQ(Element(shown->Root()->children[1]->composed->tipId)->text.x,
                          (16 + 120 + 8) / 1000.0);
     }
     const bool isPicture[] = {false, false, true};
@@ -107,19 +108,20 @@ TEST_F(PixelRatioMenu, DefaultButtonsGetTheRatiosPixelsAndKeepTheirPlaces) {
             EXPECT_EQ(buttons[i]->rect, flat[i].rect);
             const double carried = isPicture[i] ? 1.0 : ratio;
             for (int s = 0; s < 3; ++s) {
-                const zkv3d::ImageElementRecord& r = Created(buttons[i]->images[s]);
+                const zkv3d::ImageElementRecord& r = Created(buttons[i]->composed->images[s]);
                 EXPECT_EQ(r.pixelRatio, carried);
                 EXPECT_EQ(r.width, uint32_t(std::lround(flat[i].pixelsWide[s] * carried)));
                 EXPECT_EQ(r.height, uint32_t(std::lround(flat[i].pixelsHigh[s] * carried)));
                 EXPECT_EQ(r.pixels.size(), size_t(r.width) * r.height);
-                const zkv3d::ImageElementRecord& placed = Element(buttons[i]->images[s].id)->image;
+                const zkv3d::ImageElementRecord& placed =
+                    Element(buttons[i]->composed->images[s].id)->image;
                 EXPECT_DOUBLE_EQ(placed.x, flat[i].x[s]);
                 EXPECT_DOUBLE_EQ(placed.y, flat[i].y[s]);
                 EXPECT_DOUBLE_EQ(placed.relWidth, flat[i].relWidth[s]);
                 EXPECT_DOUBLE_EQ(placed.relHeight, flat[i].relHeight[s]);
             }
         }
-        EXPECT_DOUBLE_EQ(Element(buttons[1]->tipId)->text.x, (16 + 120 + 8) / 1000.0);
+        EXPECT_DOUBLE_EQ(Element(buttons[1]->composed->tipId)->text.x, (16 + 120 + 8) / 1000.0);
         // Hit-testing is in view pixels: the last pixel of a button is still that button's.
         CursorAt(flat[1].rect.right - 1, flat[1].rect.bottom - 1);
         shown->OnCursorMove();
@@ -137,18 +139,18 @@ TEST_F(PixelRatioMenu, AHostThatDoesNotAnswerGetsTheButtonsItAlwaysGot) {
         zkv3d::ImageElementRecord expected;
         GetButtonComposer()->SetRequestedWidth(0);
         CAutoWidthImage::CopyPixels(GetButtonComposer()->ComposeButton("视点", s + 1), &expected);
-        const zkv3d::ImageElementRecord& created = Created(button.images[s]);
+        const zkv3d::ImageElementRecord& created = Created(button.composed->images[s]);
         EXPECT_EQ(created.width, expected.width);
         EXPECT_EQ(created.height, 32u);
         EXPECT_EQ(created.pixels, expected.pixels) << s;
         EXPECT_EQ(created.pixelRatio, 1.0);
     }
     // Answers that are no ratio count as none.
-    const uint32_t width = button.images[0].record.width;
+    const uint32_t width = button.composed->images[0].record.width;
     for (double answer : {0.0, -1.0, std::nan("")}) {
         AnswerRatio(answer);
         EXPECT_EQ(Show()->PixelRatio(), 1.0) << answer;
-        EXPECT_EQ(Created(shown->Root()->children[0]->images[0]).width, width) << answer;
+        EXPECT_EQ(Created(shown->Root()->children[0]->composed->images[0]).width, width) << answer;
     }
 }
 
@@ -160,12 +162,15 @@ TEST_F(PixelRatioMenu, ANewRatioComposesTheButtonsAgainAtTheShownLevel) {
     ASSERT_TRUE(shown->EnterChildLevel());
     ASSERT_TRUE(shown->OnKey(zkv3d::Key::kTab, 0));
     ASSERT_TRUE(shown->OnKey(zkv3d::Key::kTab, 0));
-    const size_t elements = host_.Overlay().ElementsOf(kOnScreenGroup).size();
-    const zkv3d::Guid before = shown->CurrentLevel()->children[1]->images[0].id;
+    // The shown level's elements: three images for each button, and the tips.
+    size_t elements = 0;
+    for (const auto& child : shown->CurrentLevel()->children)
+        elements += 3 + (child->composed->tipId.IsNull() ? 0 : 1);
+    const zkv3d::Guid before = shown->CurrentLevel()->children[1]->composed->images[0].id;
 
     // A view change at the same ratio only places the buttons.
     shown->OnViewChanged();
-    EXPECT_EQ(shown->CurrentLevel()->children[1]->images[0].id, before);
+    EXPECT_EQ(shown->CurrentLevel()->children[1]->composed->images[0].id, before);
 
     AnswerRatio(2.0);
     shown->OnViewChanged();
@@ -174,15 +179,18 @@ TEST_F(PixelRatioMenu, ANewRatioComposesTheButtonsAgainAtTheShownLevel) {
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->parent, shown->Root());
     EXPECT_EQ(level, shown->Root()->children[1].get());
-    EXPECT_NE(level->children[1]->images[0].id, before);
+    EXPECT_NE(level->children[1]->composed->images[0].id, before);
     EXPECT_EQ(Element(before), nullptr);
+    // The buttons of the shown level are made again; the kept levels lose theirs, made for the
+    // old ratio.
     EXPECT_EQ(host_.Overlay().ElementsOf(kOnScreenGroup).size(), elements);
+    EXPECT_EQ(shown->KeptLevels().size(), 1u);
     EXPECT_EQ(shown->Hot(), level->children[1].get());
     EXPECT_TRUE(Shows(*level->children[1], kStateHover));
     EXPECT_TRUE(Shows(*level->children[0], kStateNormal));
     EXPECT_TRUE(Shows(*shown->Root()->children[0], -1));
     for (const auto& child : level->children)
-        EXPECT_EQ(Created(child->images[0]).pixelRatio, 2.0);
+        EXPECT_EQ(Created(child->composed->images[0]).pixelRatio, 2.0);
     // Back to the top level, as before the change.
     ASSERT_TRUE(shown->OnKey(zkv3d::Key::kEscape, 0));
     EXPECT_EQ(shown->CurrentLevel(), shown->Root());

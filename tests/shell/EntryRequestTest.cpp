@@ -1,12 +1,17 @@
 // The entry point's request table, driven in process as the host drives the module.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/HostServices.h"
 #include "platform/ResourceSwitch.h"
 #include "shell/Lifecycle.h"
+#include "shell/QtTranslations.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/ScriptedDesktop.h"
 
@@ -178,6 +183,69 @@ TEST_F(EntryRequestTest, EveryRequestRestoresTheResourceSelection) {
         Request(code, code == 3u ? &record : nullptr);
         EXPECT_EQ(platform::CurrentResourceModule(), before) << code;
     }
+}
+
+// What Qt's own standard buttons read now (their texts come from this context).
+std::string QtButton(const char* source) {
+    return QCoreApplication::translate("QPlatformTheme", source).toStdString();
+}
+
+// The application the plug-in made in a host without Qt reads Qt's own texts in Chinese while
+// the plug-in runs; teardown takes the translation away before the application goes.
+TEST_F(EntryRequestTest, QtsOwnTextsReadInChineseWhileThePluginRuns) {
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    zkv3d::HostServiceRecord record = host_.Record();
+    ASSERT_TRUE(Request(zkv3d::kEntryInitialise, &record));
+    ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
+    EXPECT_TRUE(QtTranslationsInstalled());
+    EXPECT_EQ(QtButton("Cancel"), "取消");
+    EXPECT_EQ(QtButton("&Yes"), "是(&Y)");
+    EXPECT_EQ(QtButton("&No"), "否(&N)");
+    EXPECT_EQ(QtButton("OK"), "确定");
+    // The choosers.
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "查找范围：");
+    EXPECT_EQ(QCoreApplication::translate("QFontDialog", "&Font").toStdString(), "字体(&F)");
+    EXPECT_EQ(QCoreApplication::translate("QColorDialog", "Select Color").toStdString(),
+              "选择颜色");
+    EXPECT_TRUE(Request(zkv3d::kEntryTeardown, nullptr));
+    EXPECT_FALSE(QtTranslationsInstalled());
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+}
+
+// In a host's own application the translation is the plug-in's while it runs and leaves with it;
+// a missing translation leaves English without an error; a host that translates Qt's texts
+// itself keeps its own.
+TEST_F(EntryRequestTest, AHostsOwnApplicationGetsTheTranslationOnlyWhileThePluginRuns) {
+    static int argc = 1;
+    static char name[] = "host";
+    static char* argv[] = {name, nullptr};
+    auto application = std::make_unique<QApplication>(argc, argv);
+    zkv3d::HostServiceRecord record = host_.Record();
+
+    ASSERT_TRUE(Request(zkv3d::kEntryInitialise, &record));
+    EXPECT_TRUE(QtTranslationsInstalled());
+    EXPECT_EQ(QtButton("Cancel"), "取消");
+    EXPECT_TRUE(Request(zkv3d::kEntryTeardown, nullptr));
+    EXPECT_FALSE(QtTranslationsInstalled());
+    EXPECT_EQ(QCoreApplication::instance(), application.get());
+    EXPECT_EQ(QtButton("Cancel"), "Cancel");
+
+    const QTemporaryDir empty;
+    EXPECT_FALSE(InstallQtTranslations(empty.path().toStdString()));
+    EXPECT_FALSE(QtTranslationsInstalled());
+    EXPECT_EQ(QtButton("Cancel"), "Cancel");
+
+    // The host's own translation (here the same file, as any host loads one) stays alone.
+    QTranslator hosts;
+    ASSERT_TRUE(hosts.load("qtbase_zh_CN", QString::fromStdString(QtTranslationsFolder())));
+    QCoreApplication::installTranslator(&hosts);
+    ASSERT_TRUE(Request(zkv3d::kEntryInitialise, &record));
+    EXPECT_FALSE(QtTranslationsInstalled());
+    EXPECT_EQ(QtButton("Cancel"), "取消");
+    EXPECT_TRUE(Request(zkv3d::kEntryTeardown, nullptr));
+    EXPECT_EQ(QtButton("Cancel"), "取消");
+    QCoreApplication::removeTranslator(&hosts);
+    KeepHostRecord({});
 }
 
 }  // namespace

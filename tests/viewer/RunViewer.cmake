@@ -17,6 +17,9 @@ cmake_policy(SET CMP0007 NEW)
 #   -DKEEPROOT=1             runs from ROOT as an earlier run left it, without making it again
 #   -DABSENT=regex           a pattern its standard output must not match ("." spans lines)
 #   -DNODISPLAY=1            runs it with no display and no Qt platform chosen
+#   -DDISPLAYED=1            runs it on a display of its own (OnXvfb.sh: a new Xvfb server, the
+#                            xcb platform), for what Qt's offscreen platform cannot do: drag
+#                            and drop
 #   -DFRESH=dir              a folder removed before the run (what an earlier run left there)
 #   -DMENU=dir               a menu folder copied into the root's menu folder and named as the
 #                            start-up menu in its bin/Config.ini (with ROOT)
@@ -58,6 +61,17 @@ set(launcher)
 if(NODISPLAY)
   set(launcher ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
       --unset=QT_QPA_PLATFORM)
+endif()
+if(DISPLAYED)
+  # libxkbcommon-x11, which Qt's xcb platform reads the keyboard map with, duplicates a string
+  # read past its end (strndup of a buffer without its terminator): the strict string checks of
+  # the sanitized tests would stop the program inside that system library.
+  set(asan "$ENV{ASAN_OPTIONS}")
+  if(asan)
+    set(asan "${asan}:")
+  endif()
+  set(launcher ${CMAKE_COMMAND} -E env "ASAN_OPTIONS=${asan}strict_string_checks=0"
+      ${CMAKE_CURRENT_LIST_DIR}/OnXvfb.sh)
 endif()
 set(limit)
 if(DEFINED TIMEOUT)

@@ -100,10 +100,12 @@ TEST(ScriptParser, UiLines) {
                     "ui answer 是\n"
                     "ui answer button file\n"
                     "ui answer font \"WenQuanYi Micro Hei\" 16 bold #ff0000\n"
-                    "ui answer cancel\n",
+                    "ui answer cancel\n"
+                    "ui drag menuTree 默认菜单/甲 \"默认菜单/乙 丙\"\n"
+                    "ui drag menuTree 甲 乙 before\n",
                     &c, &error))
         << error;
-    ASSERT_EQ(c.size(), 11u);
+    ASSERT_EQ(c.size(), 13u);
     EXPECT_EQ(c[0].kind, Kind::kUi);
     EXPECT_EQ(c[0].text, "click");
     EXPECT_EQ(c[0].args, (std::vector<std::string>{"确定"}));
@@ -119,6 +121,9 @@ TEST(ScriptParser, UiLines) {
     EXPECT_EQ(c[9].args,
               (std::vector<std::string>{"font", "WenQuanYi Micro Hei", "16", "bold", "#ff0000"}));
     EXPECT_EQ(c[10].args, (std::vector<std::string>{"cancel"}));
+    EXPECT_EQ(c[11].text, "drag");
+    EXPECT_EQ(c[11].args, (std::vector<std::string>{"menuTree", "默认菜单/甲", "默认菜单/乙 丙"}));
+    EXPECT_EQ(c[12].args, (std::vector<std::string>{"menuTree", "甲", "乙", "before"}));
 }
 
 TEST(ScriptParser, ABadUiLineIsNamed) {
@@ -126,7 +131,7 @@ TEST(ScriptParser, ABadUiLineIsNamed) {
         const char* line;
         const char* error;
     } cases[] = {
-        {"ui\n", "1: usage: ui click|set|select|rclick|key|close|dump|grab|answer ..."},
+        {"ui\n", "1: usage: ui click|set|select|rclick|drag|key|close|dump|grab|answer ..."},
         {"ui press 确定\n", "1: unknown ui command \"press\""},
         {"ui click\n", "1: usage: ui click NAME"},
         {"ui click a b\n", "1: usage: ui click NAME"},
@@ -134,6 +139,9 @@ TEST(ScriptParser, ABadUiLineIsNamed) {
         {"ui set 名称\n", "1: usage: ui set NAME TEXT"},
         {"ui select menuTree\n", "1: usage: ui select NAME PATH"},
         {"ui rclick a b c\n", "1: usage: ui rclick NAME [PATH]"},
+        {"ui drag tree 甲\n", "1: usage: ui drag NAME PATH TOPATH [before|after|onto]"},
+        {"ui drag tree 甲 乙 under\n", "1: usage: ui drag NAME PATH TOPATH [before|after|onto]"},
+        {"ui drag tree 甲 乙 onto x\n", "1: usage: ui drag NAME PATH TOPATH [before|after|onto]"},
         {"ui key a NoSuchKey\n", "1: unknown key \"NoSuchKey\""},
         {"ui key a Ctrl+S,Ctrl+Q\n", "1: unknown key \"Ctrl+S,Ctrl+Q\""},
         {"ui grab a\n", "1: usage: ui grab NAME FILE"},

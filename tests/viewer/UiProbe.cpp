@@ -6,7 +6,8 @@
 // viewer logs. For the host's clock it counts the ticks it hears: "ProbeTicks" tells the count,
 // "ProbeFlyOnTick NAME" asks for the flight to viewpoint NAME on the next tick; as a slow machine
 // would, "ProbeStall MS" holds the host's thread for MS milliseconds of real time, and
-// "ProbeStallTicks MS" does so on every tick from then on.
+// "ProbeStallTicks MS" does so on every tick from then on. "ProbeDrag" shows a plain tree whose
+// items move by drag and drop inside it, for "ui drag".
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -305,6 +306,33 @@ private:
 
 ProbeWindow* g_window = nullptr;
 
+// A plain QTreeWidget that moves its items by drag and drop inside itself, as Qt does it.
+class DragProbe : public QWidget {
+public:
+    DragProbe() {
+        setObjectName("dragProbe");
+        setWindowTitle("拖放探针");
+        auto* layout = new QVBoxLayout(this);
+        auto* tree = new QTreeWidget(this);
+        tree->setObjectName("dragTree");
+        tree->setHeaderHidden(true);
+        tree->setDragDropMode(QAbstractItemView::InternalMove);
+        auto* root = new QTreeWidgetItem(tree, {"根"});
+        new QTreeWidgetItem(root, {"甲"});
+        new QTreeWidgetItem(new QTreeWidgetItem(root, {"乙"}), {"丙"});
+        new QTreeWidgetItem(root, {"丁"});
+        // A node that takes no drop onto it: a drop there goes beside it.
+        (new QTreeWidgetItem(root, {"戊"}))
+            ->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+        // And one that cannot be dragged at all.
+        (new QTreeWidgetItem(root, {"己"}))->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        tree->expandAll();
+        layout->addWidget(tree);
+        resize(240, 260);
+    }
+};
+DragProbe* g_drag = nullptr;
+
 // Counts the host's ticks; on a tick it sends the flight asked for since the last one.
 class TickProbe : public IListenerEvent {
 public:
@@ -371,6 +399,13 @@ void ShowProbe(const CZK3DViewCommandManager::Arguments*) {
     g_window->raise();
 }
 
+void ShowDragProbe(const CZK3DViewCommandManager::Arguments*) {
+    if (g_drag == nullptr)
+        g_drag = new DragProbe;
+    g_drag->show();
+    g_drag->raise();
+}
+
 }  // namespace
 
 extern "C" ZKV3D_EXPORT bool ZKV3DAPPEntryPoint(zkv3d::EntryRequest* request) {
@@ -388,6 +423,7 @@ extern "C" ZKV3D_EXPORT bool ZKV3DAPPEntryPoint(zkv3d::EntryRequest* request) {
             CZK3DViewCommandManager::GetInstance()->RegisterCommand("ProbeFlyOnTick", &FlyOnTick);
             CZK3DViewCommandManager::GetInstance()->RegisterCommand("ProbeStall", &Stall);
             CZK3DViewCommandManager::GetInstance()->RegisterCommand("ProbeStallTicks", &StallTicks);
+            CZK3DViewCommandManager::GetInstance()->RegisterCommand("ProbeDrag", &ShowDragProbe);
             if (g_messages != nullptr)
                 g_messages->AddListener(&g_ticks.registration);
             return true;
@@ -397,6 +433,8 @@ extern "C" ZKV3D_EXPORT bool ZKV3DAPPEntryPoint(zkv3d::EntryRequest* request) {
                 g_messages->RemoveListener(&g_ticks.registration);
             delete g_window;
             g_window = nullptr;
+            delete g_drag;
+            g_drag = nullptr;
             g_messages = nullptr;
             return true;
         default:

@@ -112,11 +112,11 @@ void ScriptRunner::Settle() {
 void ScriptRunner::Advance() {
     if (finished_)
         return;
-    // Straight inside Settle, or while a question waits for its answer, the line waits; from an
-    // event loop a line opened (a modal dialog, a popup menu) it goes on.
+    // Straight inside Settle, while a question waits for its answer, or during a drag, the line
+    // waits; from an event loop a line opened (a modal dialog, a popup menu) it goes on.
     const bool settlingHere =
         !settling_.empty() && settling_.back() == QThread::currentThread()->loopLevel();
-    if (settlingHere || answerer_->Pending() > 0) {
+    if (settlingHere || answerer_->Pending() > 0 || dragging_) {
         held_ = true;
         return;
     }
@@ -224,6 +224,12 @@ ScriptRunner::Outcome ScriptRunner::ExecuteUi(const ScriptCommand& c, std::strin
         r = driver_.Select(name, c.args[1]);
     } else if (c.text == "rclick") {
         r = driver_.RightClick(name, c.args.size() > 1 ? &c.args[1] : nullptr);
+    } else if (c.text == "drag") {
+        // The drag's own event loop runs no line: the drag is one line, done at the release.
+        dragging_ = true;
+        r = driver_.Drag(name, c.args[1], c.args[2], c.args.size() > 3 ? c.args[3] : "onto");
+        dragging_ = false;
+        Resume();
     } else if (c.text == "key") {
         r = driver_.Key(name, c.code);
     } else if (c.text == "close") {

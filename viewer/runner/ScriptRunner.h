@@ -77,6 +77,7 @@ private:
     unsigned armed_ = 0;  // the arming whose timer may advance; older ones are void
     bool finished_ = false;
     bool held_ = false;
+    bool dragging_ = false;      // a "ui drag" line is under way
     std::vector<int> settling_;  // event loop levels at which Settle runs
     size_t retryLine_ = size_t(-1);
     QElapsedTimer retryClock_;

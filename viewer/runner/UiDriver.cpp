@@ -21,6 +21,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 
 #include "viewer/runner/UiDump.h"
@@ -136,6 +137,23 @@ QString CheckedRadio(QWidget* group) {
 
 std::string Quoted(const std::string& s) {
     return "\"" + s + "\"";
+}
+
+void MouseMoveTo(QWidget* w, QPoint pos) {
+    const QPoint global = w->mapToGlobal(pos);
+    QCursor::setPos(global);
+    QMouseEvent move(QEvent::MouseMove, pos, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+// Where a drop lands on `rect` as item views place it: near the top edge above the item, near
+// the bottom edge below it, in the middle onto it.
+QPoint DropPoint(const QRect& rect, const std::string& place) {
+    if (place == "before")
+        return {rect.center().x(), rect.top() + 1};
+    if (place == "after")
+        return {rect.center().x(), rect.bottom() - 1};
+    return rect.center();
 }
 
 }  // namespace
@@ -564,6 +582,86 @@ UiResult UiDriver::RightClick(const std::string& name, const std::string* path) 
         RightClickAt(w, w->rect().center());
     }
     settle_();
+    return UiResult::Done();
+}
+
+UiResult UiDriver::Drag(const std::string& name, const std::string& path, const std::string& toPath,
+                        const std::string& place) {
+    UiTarget t;
+    if (UiResult r = FindToUse(name, &t); r.status != UiResult::Status::kDone)
+        return r;
+    QPointer<QAbstractItemView> view = qobject_cast<QAbstractItemView*>(t.widget.data());
+    if (!view)
+        return UiResult::Failed(Quoted(name) + " is no tree, list or table");
+    const QPersistentModelIndex from = Locate(view, QString::fromStdString(path));
+    if (!from.isValid())
+        return UiResult::Missing(Quoted(path) + " names no node or row of " + name);
+    const QPersistentModelIndex to = Locate(view, QString::fromStdString(toPath));
+    if (!to.isValid())
+        return UiResult::Missing(Quoted(toPath) + " names no node or row of " + name);
+    // Qt's offscreen platform ends every drag at once with nothing dropped.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return UiResult::Failed(
+            "the offscreen platform carries no drag and drop: run the script on a display, or "
+            "headless with QT_QPA_PLATFORM=minimal:enable_fonts");
+    if (!Usable(name, view))
+        return UiResult::Done();
+    Approach(view->window());
+    QWidget* port = view->viewport();
+    if (auto* tree = qobject_cast<QTreeView*>(view.data()))
+        for (const QModelIndex& index : {QModelIndex(from), QModelIndex(to)})
+            for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+                tree->expand(p);
+    const auto seen = [&](const QModelIndex& index) {
+        return port->rect().contains(view->visualRect(index));
+    };
+    view->scrollTo(to);
+    if (!seen(from))
+        view->scrollTo(from);
+    if (!seen(from) || !seen(to))
+        return UiResult::Failed(Quoted(path) + " and " + Quoted(toPath) + " of " + name +
+                                " cannot be seen at once");
+    const QPoint start = view->visualRect(from).center();
+    const QPoint end = DropPoint(view->visualRect(to), place);
+
+    PointAt(port, start);
+    FocusByClick(view);
+    QPointer<QWidget> guard(port);
+    QMouseEvent press(QEvent::MouseButtonPress, start, port->mapToGlobal(start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &press);
+    // The moves past the drag distance start the view's drag; a platform that carries it runs
+    // its own event loop until the release, so the rest of the way comes from inside that loop.
+    bool arrived = false;
+    QPoint last = start;  // where the pointer is on the viewport
+    const auto rest = [&] {
+        arrived = true;
+        if (!guard)
+            return;
+        const QPoint at = last;
+        for (int step = 1; step <= 4 && guard; ++step)
+            MouseMoveTo(port, last = at + (end - at) * step / 4);
+        if (!guard)
+            return;
+        QMouseEvent release(QEvent::MouseButtonRelease, end, port->mapToGlobal(end), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &release);
+    };
+    QTimer restTimer;
+    restTimer.setSingleShot(true);
+    QObject::connect(&restTimer, &QTimer::timeout, rest);
+    restTimer.start(0);
+    const int distance = QApplication::startDragDistance() + 1;
+    for (int step = 1; step <= 3 && !arrived && guard; ++step)
+        MouseMoveTo(port, last = start + QPoint(distance * step, 0));
+    restTimer.stop();
+    // The moves came back before the rest of the way ran: the view started no drag.
+    const bool dragged = arrived;
+    if (!arrived)
+        rest();
+    settle_();
+    if (!dragged)
+        log_->Write("ui refused " + name + " dragged");
     return UiResult::Done();
 }
 

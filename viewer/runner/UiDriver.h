@@ -41,6 +41,11 @@ public:
     UiResult Set(const std::string& name, const std::string& text);
     UiResult Select(const std::string& name, const std::string& path);
     UiResult RightClick(const std::string& name, const std::string* path);
+    // Drags the node or row at PATH to TOPATH (`place`: "before", "after" or "onto") with the
+    // left button: the press, moves past the drag distance, the release, as mouse events on the
+    // viewport, so the platform's drag and drop carries it to the view's drop.
+    UiResult Drag(const std::string& name, const std::string& path, const std::string& toPath,
+                  const std::string& place);
     UiResult Key(const std::string& name, uint32_t key);
     UiResult Close(const std::string& name);
     UiResult Dump(const std::string& name);

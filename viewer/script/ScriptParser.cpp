@@ -85,7 +85,7 @@ const CommandForm kForms[] = {
     {"save", Kind::kSave, "save FILE"},
     {"screenshot", Kind::kScreenshot, "screenshot FILE"},
     {"quit", Kind::kQuit, "quit"},
-    {"ui", Kind::kUi, "ui click|set|select|rclick|key|close|dump|grab|answer ..."},
+    {"ui", Kind::kUi, "ui click|set|select|rclick|drag|key|close|dump|grab|answer ..."},
     {"key", Kind::kKey, "key NAME"},
 };
 
@@ -100,6 +100,7 @@ const UiForm kUiForms[] = {
     {"set", 2, 2, "ui set NAME TEXT"},
     {"select", 2, 2, "ui select NAME PATH"},
     {"rclick", 1, 2, "ui rclick NAME [PATH]"},
+    {"drag", 3, 4, "ui drag NAME PATH TOPATH [before|after|onto]"},
     {"key", 2, 2, "ui key NAME KEY"},
     {"close", 1, 1, "ui close NAME"},
     {"dump", 1, 1, "ui dump NAME"},
@@ -153,7 +154,8 @@ bool ParseAnswer(std::vector<std::string>* a) {
 
 bool ParseUi(const std::vector<Word>& w, ScriptCommand* c, std::string* error) {
     if (w.size() < 2)
-        return *error = "usage: ui click|set|select|rclick|key|close|dump|grab|answer ...", false;
+        return *error = "usage: ui click|set|select|rclick|drag|key|close|dump|grab|answer ...",
+               false;
     const UiForm* form = nullptr;
     for (const UiForm& f : kUiForms)
         if (w[1].text == f.name)
@@ -169,6 +171,8 @@ bool ParseUi(const std::vector<Word>& w, ScriptCommand* c, std::string* error) {
         return *error = "unknown key \"" + c->args[1] + "\"", false;
     if (ok && c->text == "answer")
         ok = ParseAnswer(&c->args);
+    if (ok && c->text == "drag" && n == 4)
+        ok = c->args[3] == "before" || c->args[3] == "after" || c->args[3] == "onto";
     if (ok && c->text != "answer" && c->args[0].empty())
         ok = false;
     if (!ok)

@@ -275,6 +275,21 @@ void SceneHost::HandleRequest(zkv3d::MessageRecord* m) {
             log_->Write("pixelratio " + QString::number(query->ratio, 'g', 6).toStdString());
             return;
         }
+        case kSceneNames: {
+            zkv3d::SceneNamesQuery* query = zkv3d::PayloadSceneNames(*m);
+            if (query == nullptr)
+                return;
+            query->viewpoints.clear();
+            query->layers.clear();
+            for (const Viewpoint& v : scene_.viewpoints)
+                query->viewpoints.push_back(v.name);
+            for (const SceneLayer& layer : scene_.layers)
+                query->layers.push_back(layer.name);
+            query->answered = true;
+            log_->Write("scenenames " + std::to_string(query->viewpoints.size()) + " " +
+                        std::to_string(query->layers.size()));
+            return;
+        }
         case kLabelSettingsChanged:
             ReadLabelSettings();
             log_->Write(std::string("labels ") + (state_.showSweepLabels ? "1" : "0") + " " +

@@ -7,6 +7,7 @@
 #include "zkv3d/guid.h"
 #include "zkv3d/keys.h"
 #include "zkv3d/message_codes.h"
+#include "zkv3d/scene_names.h"
 #include "zkv3d/view.h"
 
 class IScreenCustomCmdCfg;
@@ -53,6 +54,10 @@ inline KeyEvent* PayloadKey(const MessageRecord& m) {
 // The payload of kViewPixelRatio; null when absent.
 inline PixelRatioQuery* PayloadPixelRatio(const MessageRecord& m) {
     return static_cast<PixelRatioQuery*>(m.payload);
+}
+// The payload of kSceneNames; null when absent.
+inline SceneNamesQuery* PayloadSceneNames(const MessageRecord& m) {
+    return static_cast<SceneNamesQuery*>(m.payload);
 }
 // The payload of kActionTypeGone; null when absent.
 inline IScreenCustomCmdCfg* PayloadActionType(const MessageRecord& m) {

@@ -38,6 +38,8 @@ inline constexpr uint32_t kActionTypeGone =
     0xb0000018;  // this action type object goes away; IScreenCustomCmdCfg*
 inline constexpr uint32_t kViewPixelRatio =
     0xb0000019;  // the host writes the view's pixel ratio; PixelRatioQuery*
+inline constexpr uint32_t kSceneNames =
+    0xb000001a;  // the host writes its scene's viewpoint and layer names; SceneNamesQuery*
 inline constexpr uint32_t kFlyToViewpoint =
     0xb0000009;  // move the camera to the named viewpoint; text
 inline constexpr uint32_t kPipeClassTable =

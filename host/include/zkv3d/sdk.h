@@ -15,5 +15,6 @@
 #include "zkv3d/overlay.h"
 #include "zkv3d/paths.h"
 #include "zkv3d/project_data.h"
+#include "zkv3d/scene_names.h"
 #include "zkv3d/service_record.h"
 #include "zkv3d/view.h"
