@@ -12,7 +12,9 @@
 # have run XUI_FUZZ_LONG_INPUTS inputs together (default 10 million); it prints, per target, the
 # inputs run and the time taken, and fails a target that found something or fell short of the
 # count within its duration. The durations leave room for a machine that runs a target at half
-# the rate it ran here; the workers go to the targets whose inputs cost most.
+# the rate it ran here; the workers go to the targets whose inputs cost most. An input counts as
+# a hang after 60 s there (10 s in the short run): on a loaded machine a worker may stand still
+# for longer than 10 s.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 long=0
@@ -35,7 +37,7 @@ fuzz_png_picture 1200 1
 fuzz_profile 2400 2
 fuzz_project_file 1800 1
 fuzz_scene_file 2400 2
-fuzz_script_parser 2400 2
+fuzz_script_parser 2400 4
 fuzz_tip_colors 900 1
 "
 jobs=${XUI_JOBS:-$(nproc)}
@@ -87,7 +89,7 @@ run_long() {
   if [ -d "$root/fuzz/corpus/$name" ]; then cp -r "$root/fuzz/corpus/$name/." "$work/"; fi
   started=$(date +%s)
   (cd "$logs" && "$target" -jobs="$workers" -workers="$workers" \
-    -runs=$(( (long_inputs + workers - 1) / workers )) -max_total_time="$duration" -timeout=10 \
+    -runs=$(( (long_inputs + workers - 1) / workers )) -max_total_time="$duration" -timeout=60 \
     -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/$name-" "$work" \
     >"$logs/driver.log" 2>&1) || status=$?
   elapsed=$(( $(date +%s) - started ))
