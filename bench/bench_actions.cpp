@@ -17,6 +17,7 @@
 
 #include "actions/ActionEvents.h"
 #include "actions/CCustomCmdCtrl.h"
+#include "bench/Figures.h"
 #include "bench/RatioReporter.h"
 #include "core/HostServices.h"
 #include "tests/support/FakeHost.h"
@@ -213,22 +214,28 @@ int main(int argc, char** argv) {
     BenchRoot root;
     xui::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
+    xui::bench::Figures figures;
     for (int count : {1000, 10000}) {
         const std::string run = "BM_RunActionList/" + std::to_string(count);
-        std::printf("%5d actions: %.3f us per action; run / bare sends of its messages: %.2f\n",
-                    count, reporter.Seconds(run) / count * 1e6,
-                    reporter.Ratio(run, "BM_BareSends/" + std::to_string(count)));
+        const std::string actions = std::to_string(count) + " actions: ";
+        figures.Info(actions + "us per action", reporter.Seconds(run) / count * 1e6);
+        figures.Info(actions + "run / bare sends of its messages",
+                     reporter.Ratio(run, "BM_BareSends/" + std::to_string(count)));
     }
-    std::printf("time per action, 10,000 / 1,000 actions: %.2f\n",
-                reporter.Ratio("BM_RunActionList/10000", "BM_RunActionList/1000") / 10);
-    std::printf("flash definitions read at scene start-up, 40,000 / 20,000: %.2f\n",
-                reporter.Ratio("BM_FlashDefinitions/40000", "BM_FlashDefinitions/20000"));
+    figures.Info("time per action, 10,000 / 1,000 actions",
+                 reporter.Ratio("BM_RunActionList/10000", "BM_RunActionList/1000") / 10,
+                 "linear gives 1");
+    figures.AtMost("flash definitions read at scene start-up, 40,000 / 20,000",
+                   reporter.Ratio("BM_FlashDefinitions/40000", "BM_FlashDefinitions/20000"), 2.3,
+                   "linear gives 2");
     for (int kind : {kLayerNames, kFlashModels, kViewpointName}) {
         const std::string name = "BM_LongParameter/" + std::to_string(kind) + "/";
-        std::printf("one action of 4 MB / 2 MB of %s: %.2f\n", kLongKindNames[kind],
-                    reporter.Ratio(name + std::to_string(4 << 20), name + std::to_string(2 << 20)));
+        figures.AtMost(
+            std::string("one action of 4 MB / 2 MB of ") + kLongKindNames[kind],
+            reporter.Ratio(name + std::to_string(4 << 20), name + std::to_string(2 << 20)), 2.3,
+            "linear gives 2");
     }
+    figures.Print();
     benchmark::Shutdown();
     return reporter.Complete() ? 0 : 1;
 }

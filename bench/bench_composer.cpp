@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Figures.h"
 #include "bench/RatioReporter.h"
 #include "composer/CAutoWidthImage.h"
 #include "tests/support/TempUiRoot.h"
@@ -125,10 +126,12 @@ int main(int argc, char** argv) {
         WriteBlankPictures(root);
         xui::bench::RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        std::printf("\nComposeButton (3 states of an item) / 3 bare QPainter captions: %.2f\n",
-                    reporter.Ratio("BM_ComposeButton", "BM_BarePainter"));
-        std::printf("ComposeButton at pixel ratio 2 / at pixel ratio 1: %.2f\n",
-                    reporter.Ratio("BM_ComposeButtonAtRatio2", "BM_ComposeButton"));
+        xui::bench::Figures figures;
+        figures.Info("ComposeButton (3 states of an item) / 3 bare QPainter captions",
+                     reporter.Ratio("BM_ComposeButton", "BM_BarePainter"));
+        figures.Info("ComposeButton at pixel ratio 2 / at pixel ratio 1",
+                     reporter.Ratio("BM_ComposeButtonAtRatio2", "BM_ComposeButton"));
+        figures.Print();
         complete = reporter.Complete();
         // Ends the composer while the root still exists.
         GetButtonComposer(true);

@@ -5,7 +5,9 @@
 //   - one change of the tree's selection in that menu, from a leaf to its neighbour (the checks,
 //     the commit of the item left, the new item shown with its two actions) / a bare fill of the
 //     same panel widgets with the values of the item shown, and against that fill together with a
-//     bare tree of the same nodes selecting the same two (the tree's own part of the change).
+//     bare tree of the same nodes selecting the same two (the tree's own part of the change);
+//   - the same selection change in the menus of bench/BenchMenu.h at 100,000 and at 10,000 items:
+//     a change costs nothing in proportion to the menu.
 // Both trees are shown, both panels hold the same kinds of widgets; the offscreen platform draws
 // nothing while the timed calls run.
 #include <benchmark/benchmark.h>
@@ -20,11 +22,14 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "actions/CCustomCmdCtrl.h"
+#include "bench/BenchMenu.h"
+#include "bench/Figures.h"
 #include "bench/Offscreen.h"
 #include "bench/RatioReporter.h"
 #include "composer/CAutoWidthImage.h"
@@ -210,6 +215,33 @@ void BM_SelectionChange(benchmark::State& state, CMenuData* menu) {
     }
 }
 
+// The selection change in a menu of BenchMenu.h of `state.range(0)` items, between two leaves
+// side by side in its middle.
+std::map<int, CMenuData*> benchMenus;
+
+void BM_SelectionChangeAt(benchmark::State& state) {
+    editor::CDlgMenuEditor* window = editor::GetMenuEditor();
+    CMenuData* menu = benchMenus[int(state.range(0))];
+    window->OpenMenu(menu);
+    CMenuItemData* parent = menu->root.get();
+    while (parent->children.size() < 2 || !parent->children.front()->children.empty())
+        parent = parent->children[parent->children.size() / 2].get();
+    QTreeWidgetItem* nodes[] = {window->SelectItem(parent->children[0].get()),
+                                window->SelectItem(parent->children[1].get())};
+    if (nodes[0] == nullptr || nodes[1] == nullptr) {
+        state.SkipWithError("the nodes of the two items were not found");
+        return;
+    }
+    bool turn = false;
+    for (auto _ : state) {
+        if (!window->SelectNode(nodes[turn ? 0 : 1])) {
+            state.SkipWithError("the selection change was refused");
+            break;
+        }
+        turn = !turn;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -243,19 +275,34 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_SelectionChange", BM_SelectionChange, menu)
             ->Unit(benchmark::kMicrosecond);
+        for (int size : {10000, 100000}) {
+            benchMenus[size] = GetMenuLibrary()->CreateMenu("基准菜单" + std::to_string(size));
+            xui::bench::MakeBenchMenu(benchMenus[size], size);
+        }
+        benchmark::RegisterBenchmark("BM_SelectionChangeAt", BM_SelectionChangeAt)
+            ->Arg(10000)
+            ->Arg(100000)
+            ->Unit(benchmark::kMicrosecond);
 
         xui::bench::RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        std::printf("\nShowMenu of %d items on %d levels / bare QTreeWidget fill: %.2f\n", items,
-                    kLevels, reporter.Ratio("BM_ShowMenu", "BM_BareTreeFill"));
-        std::printf("One selection change in that menu / bare fill of the panel's widgets: %.2f\n",
-                    reporter.Ratio("BM_SelectionChange", "BM_BarePanelFill"));
-        // The same change against what any editor pays for it: the bare panel fill and a bare
-        // tree moving its selection between the same two nodes.
-        std::printf(
-            "One selection change / bare panel fill + bare tree selection: %.2f\n",
+        xui::bench::Figures figures;
+        figures.AtMost("opening a menu of " + std::to_string(items) +
+                           " items (ShowMenu) / bare QTreeWidget fill",
+                       reporter.Ratio("BM_ShowMenu", "BM_BareTreeFill"), 1.5);
+        // The change against what any editor pays for it: the bare panel fill and a bare tree
+        // moving its selection between the same two nodes.
+        figures.AtMost(
+            "selection change / bare panel fill + bare tree selection",
             reporter.Seconds("BM_SelectionChange") /
-                (reporter.Seconds("BM_BarePanelFill") + reporter.Seconds("BM_BareTreeSelect")));
+                (reporter.Seconds("BM_BarePanelFill") + reporter.Seconds("BM_BareTreeSelect")),
+            1.5);
+        figures.Info("selection change / bare panel fill",
+                     reporter.Ratio("BM_SelectionChange", "BM_BarePanelFill"));
+        figures.AtMost("selection change at 100,000 items / at 10,000",
+                       reporter.Ratio("BM_SelectionChangeAt/100000", "BM_SelectionChangeAt/10000"),
+                       1.3);
+        figures.Print();
         complete = reporter.Complete();
         editor::DestroyEditor();
         GetOnScreenMenu(true);

@@ -372,26 +372,27 @@ int main(int argc, char** argv) {
 
     const auto mb = [](long kb) { return double(kb) / 1024.0; };
     const double pictureBytes = 3.0 * kButtonWidth * kButtonHeight * 4;
-    std::printf("peak memory, no button: %.1f MB\n", mb(none.peakKb));
-    std::printf("peak memory, 1,000 default buttons: %.1f MB (+%.1f MB)\n", mb(thousand.peakKb),
-                mb(thousand.peakKb - none.peakKb));
-    std::printf("peak memory, 10,000 default buttons: %.1f MB (+%.1f MB)\n", mb(tenThousand.peakKb),
-                mb(tenThousand.peakKb - none.peakKb));
-    std::printf("memory of 10,000 / 1,000 buttons: %.2f\n",
-                double(tenThousand.peakKb - none.peakKb) / double(thousand.peakKb - none.peakKb));
-    std::printf("bytes of one button (10,000) / bytes of its three pictures: %.2f\n",
-                double(tenThousand.peakKb - none.peakKb) * 1024.0 / 10000 / pictureBytes);
-    std::printf("time to show 10,000 / 1,000 buttons: %.2f (%.3f s / %.3f s)\n",
-                tenThousand.seconds / thousand.seconds, tenThousand.seconds, thousand.seconds);
-    std::printf("peak memory, 20 buttons of a 5,600 x 5,600 PNG: %.1f MB (+%.1f MB)\n",
-                mb(hugeRuns.peakKb), mb(hugeRuns.peakKb - none.peakKb));
-    std::printf(
-        "peak memory, 20 buttons of a 4,096 x 4,096 PNG: %.1f MB (+%.1f MB; one picture "
-        "is %.1f MB)\n",
-        mb(largestRuns.peakKb), mb(largestRuns.peakKb - none.peakKb),
-        double(kMaxPictureSide) * kMaxPictureSide * 4 / 1048576.0);
-
     xui::bench::Figures figures;
+    figures.Info("peak memory, no button (MB)", mb(none.peakKb));
+    figures.Info("peak memory above none, 1,000 default buttons (MB)",
+                 mb(thousand.peakKb - none.peakKb));
+    figures.Info("peak memory above none, 10,000 default buttons (MB)",
+                 mb(tenThousand.peakKb - none.peakKb));
+    figures.AtMost("memory of 10,000 / 1,000 buttons",
+                   double(tenThousand.peakKb - none.peakKb) / double(thousand.peakKb - none.peakKb),
+                   11.5, "linear gives 10");
+    figures.AtMost("bytes of one button (10,000) / bytes of its three pictures",
+                   double(tenThousand.peakKb - none.peakKb) * 1024.0 / 10000 / pictureBytes, 1.15,
+                   "its pictures once");
+    figures.AtMost("time to show 10,000 / 1,000 buttons", tenThousand.seconds / thousand.seconds,
+                   11.5, "linear gives 10");
+    figures.Info("peak memory above none, 20 buttons of a 5,600 x 5,600 PNG (MB)",
+                 mb(hugeRuns.peakKb - none.peakKb));
+    figures.Info(
+        "peak memory above none, 20 buttons of a 4,096 x 4,096 PNG (MB)",
+        mb(largestRuns.peakKb - none.peakKb),
+        "one picture is " +
+            std::to_string(int(double(kMaxPictureSide) * kMaxPictureSide * 4 / 1048576.0)) + " MB");
     figures.Info("grouped 100,000 items: menu file (MB)", groupedBytes / 1048576.0);
     figures.Info("grouped 100,000 items: reading the file alone (s)", groupedRead.seconds);
     figures.Info("grouped 100,000 items: reading the file alone, peak (MB)",
@@ -410,7 +411,6 @@ int main(int argc, char** argv) {
     figures.Info("grouped, indented: reading the file alone, peak (MB)", mb(indentedRead.peakKb));
     figures.Info("grouped, indented: start (s)", indentedStart.seconds);
     figures.Info("grouped, indented: start, peak (MB)", mb(indentedStart.peakKb));
-    figures.Info("no button, peak (MB)", mb(none.peakKb));
     figures.Print();
     return 0;
 }

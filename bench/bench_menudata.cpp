@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/BenchMenu.h"
+#include "bench/Figures.h"
 #include "bench/RatioReporter.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuDataListCtrl.h"
@@ -193,18 +194,22 @@ int main(int argc, char** argv) {
                 CountItems(*Data().menu.root) - 1, kLevels, Data().size);
     xui::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nLoadFile / bare tinyxml2 parse and visit:     %.2f (target <= 2.0)\n",
-                reporter.Ratio("BM_LoadFile", "BM_BareParse"));
-    std::printf("WriteXml / bare tinyxml2 print:               %.2f (target <= 1.5)\n",
-                reporter.Ratio("BM_WriteXml", "BM_BarePrint"));
-    std::printf("code page encoding / bare tinyxml2 print:     %.2f\n",
-                reporter.Ratio("BM_CodePageEncode", "BM_BarePrint"));
-    std::printf("project round trip 2,000 / 1,000 menus:       %.2f (target <= 2.3)\n",
-                reporter.Ratio("BM_ProjectRoundTrip/2000", "BM_ProjectRoundTrip/1000"));
-    std::printf("ReadXml of 20,000 / 10,000 actions:           %.2f (linear gives 2)\n",
-                reporter.Ratio("BM_ReadActions/20000", "BM_ReadActions/10000"));
-    std::printf("project of 2,000 / 1,000 menus of one name:   %.2f (linear gives 2)\n",
-                reporter.Ratio("BM_LoadSameNames/2000", "BM_LoadSameNames/1000"));
+    xui::bench::Figures figures;
+    figures.AtMost("LoadFile / bare tinyxml2 parse and visit",
+                   reporter.Ratio("BM_LoadFile", "BM_BareParse"), 2.0);
+    figures.AtMost("WriteXml / bare tinyxml2 print", reporter.Ratio("BM_WriteXml", "BM_BarePrint"),
+                   1.5);
+    figures.Info("code page encoding / bare tinyxml2 print",
+                 reporter.Ratio("BM_CodePageEncode", "BM_BarePrint"));
+    figures.AtMost("project round trip 2,000 / 1,000 menus",
+                   reporter.Ratio("BM_ProjectRoundTrip/2000", "BM_ProjectRoundTrip/1000"), 2.3);
+    figures.AtMost("ReadXml of 20,000 / 10,000 actions",
+                   reporter.Ratio("BM_ReadActions/20000", "BM_ReadActions/10000"), 2.3,
+                   "linear gives 2");
+    figures.AtMost("project of 2,000 / 1,000 menus of one name",
+                   reporter.Ratio("BM_LoadSameNames/2000", "BM_LoadSameNames/1000"), 2.3,
+                   "linear gives 2");
+    figures.Print();
     benchmark::Shutdown();
     return reporter.Complete() ? 0 : 1;
 }

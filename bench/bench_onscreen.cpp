@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CountingHost.h"
 #include "bench/Figures.h"
 #include "bench/Offscreen.h"
 #include "bench/RatioReporter.h"
@@ -43,51 +44,6 @@ constexpr int kColumns = 25;
 constexpr int kSpacing = 40;
 constexpr int kViewSize = 2000;
 zkv3d::WindowHandle const kWindow = reinterpret_cast<zkv3d::WindowHandle>(0x77);
-
-// An overlay that only numbers the elements it is asked to make.
-class CountingOverlay : public zkv3d::IScreenOverlayService {
-public:
-    bool CreateTextElement(const zkv3d::TextElementRecord&, uint32_t, zkv3d::Guid* id) override {
-        return Number(id);
-    }
-    bool CreateImageElement(const zkv3d::ImageElementRecord&, zkv3d::Guid* id, double) override {
-        return Number(id);
-    }
-    bool PlaceTextElement(const zkv3d::Guid&, const zkv3d::TextElementRecord&, uint32_t) override {
-        return true;
-    }
-    bool PlaceImageElement(const zkv3d::Guid&, const zkv3d::ImageElementRecord&) override {
-        return true;
-    }
-    int GroupExists(const std::string&) override { return group_ ? 1 : 0; }
-    bool CreateGroup(const std::string&, int, int) override { return group_ = true; }
-    bool RemoveGroup(const std::string&) override {
-        group_ = false;
-        return true;
-    }
-    bool RemoveElement(const zkv3d::Guid&) override { return true; }
-    bool SetElementHidden(const zkv3d::Guid&, bool) override { return true; }
-
-private:
-    bool Number(zkv3d::Guid* id) {
-        id->data1 = ++next_;
-        return true;
-    }
-    uint32_t next_ = 0;
-    bool group_ = false;
-};
-
-class FixedView : public zkv3d::IViewService {
-public:
-    void ViewSize(int* width, int* height) override {
-        *width = kViewSize;
-        *height = kViewSize;
-    }
-    bool ViewWindow(zkv3d::WindowHandle* window) override {
-        *window = kWindow;
-        return true;
-    }
-};
 
 // A flat blank picture for the three states.
 void WriteBlankPictures(const testing::TempUiRoot& root) {
@@ -254,8 +210,8 @@ int main(int argc, char** argv) {
     {
         testing::TempUiRoot root;
         WriteBlankPictures(root);
-        CountingOverlay overlay;
-        FixedView view;
+        xui::bench::CountingOverlay overlay;
+        xui::bench::FixedView view(kViewSize, kWindow);
         testing::ScriptedDesktop desktop;
         desktop.SetClientRect(kWindow, {0, 0, kViewSize, kViewSize});
         testing::ScopedDesktop scoped(&desktop);
@@ -270,14 +226,15 @@ int main(int argc, char** argv) {
 
         xui::bench::RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        std::printf("\nBuildScreen of 1,000 default buttons / 1,000 bare ComposeButton: %.2f\n",
-                    reporter.Ratio("BM_BuildScreen1000", "BM_BareComposeButton1000"));
-        std::printf("OnCursorMove over 1,000 buttons / bare scan of 1,000 rectangles: %.2f\n",
-                    reporter.Ratio("BM_CursorMove1000", "BM_BareRectScan1000"));
-        std::printf("tooltip colours of a 4 MB / 2 MB text colour value: %.2f\n",
-                    reporter.Ratio("BM_LoadTipColors/" + std::to_string(4 << 20),
-                                   "BM_LoadTipColors/" + std::to_string(2 << 20)));
         xui::bench::Figures figures;
+        figures.Info("BuildScreen of 1,000 default buttons / 1,000 bare ComposeButton",
+                     reporter.Ratio("BM_BuildScreen1000", "BM_BareComposeButton1000"));
+        figures.Info("OnCursorMove over 1,000 buttons / bare scan of 1,000 rectangles",
+                     reporter.Ratio("BM_CursorMove1000", "BM_BareRectScan1000"));
+        figures.AtMost("tooltip colours of a 4 MB / 2 MB text colour value",
+                       reporter.Ratio("BM_LoadTipColors/" + std::to_string(4 << 20),
+                                      "BM_LoadTipColors/" + std::to_string(2 << 20)),
+                       2.3, "linear gives 2");
         figures.AtMost("OnCursorMove over 10,000 overlapping buttons (us)",
                        reporter.Seconds("BM_CursorMove10000") * 1e6, 10.0);
         figures.Print();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/Figures.h"
 #include "bench/Offscreen.h"
 #include "bench/RatioReporter.h"
 #include "viewer/window/LogPanelText.h"
@@ -59,10 +60,13 @@ int main(int argc, char** argv) {
     xui::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string one = "BM_LogPanelLine/" + std::to_string(1 << 20);
-    std::printf("\nlog panel, a 2 MB / a 1 MB line: %.2f\n",
-                reporter.Ratio("BM_LogPanelLine/" + std::to_string(2 << 20), one));
-    std::printf("log panel, a 1 MB / a 100-character line: %.2f\n",
-                reporter.Ratio(one, "BM_LogPanelLine/100"));
+    xui::bench::Figures figures;
+    figures.AtMost("log panel, a 2 MB / a 1 MB line",
+                   reporter.Ratio("BM_LogPanelLine/" + std::to_string(2 << 20), one), 2.3,
+                   "linear gives 2");
+    figures.Info("log panel, a 1 MB / a 100-character line",
+                 reporter.Ratio(one, "BM_LogPanelLine/100"));
+    figures.Print();
     benchmark::Shutdown();
     return reporter.Complete() ? 0 : 1;
 }

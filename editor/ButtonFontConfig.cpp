@@ -70,8 +70,10 @@ void CDlgMenuEditor::ChooseFontSettings() {
     // at once.
     if (CVexaMenu* screen = GetOnScreenMenu(false, true))
         screen->RebuildScreen();
+    // Built again at the top level: the layout mode shows the current item's level again.
+    layout_->ShowCurrentLevel();
     // An automatic width shown in the panel is that of the caption in the new font.
-    RefreshWidth();
+    panel_->RefreshWidth();
 }
 
 }  // namespace xui::editor

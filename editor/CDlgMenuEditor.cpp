@@ -1,10 +1,13 @@
 #include "editor/CDlgMenuEditor.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QWindow>
 
 #include <vector>
@@ -12,8 +15,6 @@
 #include "core/FileFunctions.h"
 #include "core/HostServices.h"
 #include "core/Singleton.h"
-#include "editor/GuardedSelection.h"
-#include "editor/MenuTree.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuDataListCtrl.h"
 #include "onscreen/CVexaMenu.h"
@@ -71,19 +72,24 @@ CDlgMenuEditor::CDlgMenuEditor() {
         connect(menu, &QMenu::aboutToShow, this, &CDlgMenuEditor::ApplyCommandStates);
     }
 
-    // The tree's selection asks the panel's checks before it moves. (A tree widget tells of
-    // changes of its own first selection model only, so the editor listens to this one.)
-    auto* selection =
-        new GuardedSelection(ui.menuTree->model(), ui.menuTree,
-                             [this](const QModelIndex& next) { return MayLeaveItem(next); });
-    ui.menuTree->setSelectionModel(selection);
-    connect(selection, &QItemSelectionModel::currentChanged, this,
-            &CDlgMenuEditor::SelectionChanged);
+    // The open menu, and the panes that show it and turn the user's input into its changes.
+    document_ = std::make_unique<MenuDocument>();
+    tree_ = std::make_unique<MenuTreePane>(*document_, ui.menuTree);
+    panel_ = std::make_unique<ItemPanelPane>(*document_, ui, this);
+    actions_ = std::make_unique<ActionColumnPane>(*document_, ui, this);
+    // The tree's selection moves once the panel's edits, if it holds any, have reached their
+    // item; otherwise a selection change costs nothing in proportion to the menu.
+    tree_->SetLeaveCheck([this] {
+        if (!panel_->HoldsEdit() && !actions_->ReportHoldsOtherActions())
+            return true;
+        return ApplyPendingEdits();
+    });
+    SetUpLayout();
+
     focusTimer.setInterval(kFocusPeriodMs);
     connect(&focusTimer, &QTimer::timeout, this, &CDlgMenuEditor::FollowFocus);
     connect(ui.menuTree, &QTreeWidget::customContextMenuRequested, this,
             &CDlgMenuEditor::OpenTreeContextMenu);
-    ConnectControls();
     connect(ui.actionButtonFont, &QAction::triggered, this, &CDlgMenuEditor::ChooseFontSettings);
     SetUpUndo();
     ConnectCommands();
@@ -99,6 +105,13 @@ CDlgMenuEditor::~CDlgMenuEditor() {
     focusTimer.stop();
     if (owner != nullptr)
         owner->removeEventFilter(this);
+    // The panes go before the document they follow, both before the form's widgets; the layout
+    // mode first, which gives the clicks on the 3D view back to the actions.
+    layout_.reset();
+    actions_.reset();
+    panel_.reset();
+    tree_.reset();
+    document_.reset();
     for (QObject* child : findChildren<QObject*>()) {
         child->removeEventFilter(this);
         QObject::disconnect(child, nullptr, this, nullptr);
@@ -110,23 +123,15 @@ zkv3d::WindowHandle CDlgMenuEditor::Handle() {
 }
 
 void CDlgMenuEditor::StartUp() {
-    SetUpActionControls();
+    actions_->SetUp();
     // The menu the on-screen menu shows, so that the editor opens it.
     onScreenMenuFile = GetOnScreenMenu()->MenuFile();
-    {
-        const bool saved = loadingPanel;
-        loadingPanel = true;
-        ui.tipPos->clear();
-        ui.tipPos->addItems({"左", "右", "上", "下"});
-        loadingPanel = saved;
-    }
-    previewed = false;
-    unsavedPreview = false;
+    document_->SetPreviewed(false);
+    document_->SetUnsavedPreview(false);
 
     CMenuDataListCtrl* library = GetMenuLibrary();
     CMenuData* found = library->FindMenu(FileTitle(onScreenMenuFile));
     if (found == nullptr) {
-        ClearPanel();
         // A library that holds the default menu already keeps it: the editor opens that one,
         // giving it its default item only when it has no item at all.
         found = library->FindMenu(kDefaultMenuName);
@@ -140,7 +145,7 @@ void CDlgMenuEditor::StartUp() {
     }
     OpenMenu(found);
 
-    rowButtonsHeld = false;
+    actions_->SetRowButtonsHeld(false);
     focusTimer.start();
     CentreOverOwner();
     if (ui.menuTree->topLevelItemCount() > 0)
@@ -183,6 +188,13 @@ void CDlgMenuEditor::showEvent(QShowEvent* event) {
         windowHandle()->setTransientParent(owner->windowHandle());
 }
 
+void CDlgMenuEditor::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    // A hidden editor lays nothing out: the clicks on the 3D view are the actions' again.
+    if (layout_ != nullptr && !isMinimized())
+        layout_->SetOn(false);
+}
+
 bool CDlgMenuEditor::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         platform::Desktop().SetOpacity(Handle(), kActiveOpacity);
@@ -192,7 +204,7 @@ bool CDlgMenuEditor::event(QEvent* event) {
 }
 
 bool CDlgMenuEditor::AskToSave(bool mayStay) {
-    if (!unsavedPreview)
+    if (!UnsavedPreview())
         return true;
     const platform::MessageAnswer answer = platform::Desktop().ShowMessage(
         Handle(), kAskSave, kAskSaveCaption, platform::MessageButtons::kYesNo,
@@ -205,7 +217,7 @@ bool CDlgMenuEditor::AskToSave(bool mayStay) {
         return false;
     // A failed save stays unsaved, so the question comes again.
     if (SaveAsStartupMenuReporting())
-        unsavedPreview = false;
+        SetUnsavedPreview(false);
     return true;
 }
 
@@ -234,14 +246,8 @@ void CDlgMenuEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CDlgMenuEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == owner && event->type() == QEvent::Close) {
+    if (watched == owner && event->type() == QEvent::Close)
         AskToSave(false);
-    } else if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // A popup (a drop-down list, a context menu) takes no focus from the field for good.
-        if (reason != Qt::PopupFocusReason)
-            FieldLeft(watched);
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -279,12 +285,105 @@ void CDlgMenuEditor::PrepareDestroy() {
 }
 
 void CDlgMenuEditor::ForgetMenu(const CMenuData* dying) {
-    if (dying == nullptr || dying != currentMenu)
+    if (dying == nullptr || dying != CurrentMenu())
         return;
-    currentMenu = nullptr;
-    history->Fresh();
-    ShowMenu();
+    document_->Open(nullptr);
     EnablePanel(false);
+}
+
+// --- the menu, its tree and the panel ----------------------------------------------------
+
+void CDlgMenuEditor::OpenMenu(CMenuData* menu) {
+    // Another menu, or the same one anew: its history starts here.
+    document_->Open(menu);
+}
+
+void CDlgMenuEditor::OpenFirstMenuIfNone() {
+    if (CurrentMenu() != nullptr)
+        return;
+    OpenMenu(GetMenuLibrary()->MenuAt(0));
+}
+
+void CDlgMenuEditor::ShowMenu() {
+    panel_->ShowMenu();
+    actions_->FillActionReport(nullptr);
+    tree_->ShowMenu();
+}
+
+CMenuItemData* CDlgMenuEditor::FindCurrentItem() const {
+    return document_->Current();
+}
+
+QTreeWidgetItem* CDlgMenuEditor::SelectItem(const CMenuItemData* item) {
+    return tree_->SelectItem(item);
+}
+
+bool CDlgMenuEditor::SelectNode(QTreeWidgetItem* node) {
+    return tree_->SelectNode(node);
+}
+
+void CDlgMenuEditor::ShowItem() {
+    CMenuItemData* item = FindCurrentItem();
+    if (item == nullptr)
+        return;
+    actions_->FillActionReport(item);
+    panel_->ShowItem();
+    actions_->UpdateActionButtons();
+}
+
+void CDlgMenuEditor::EnablePanel(bool on) {
+    panel_->Enable(on);
+    actions_->Enable(on);
+}
+
+// --- undo and redo --------------------------------------------------------------------------
+
+void CDlgMenuEditor::SetUpUndo() {
+    ui.actionUndo->setShortcut(QKeySequence::Undo);
+    ui.actionRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    for (QAction* action : {ui.actionUndo, ui.actionRedo}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setToolTip(action->statusTip());
+    }
+    QUndoStack& stack = document_->Stack();
+    ui.actionUndo->setEnabled(stack.canUndo());
+    ui.actionRedo->setEnabled(stack.canRedo());
+    connect(&stack, &QUndoStack::canUndoChanged, ui.actionUndo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, ui.actionRedo, &QAction::setEnabled);
+    connect(ui.actionUndo, &QAction::triggered, this, &CDlgMenuEditor::Undo);
+    connect(ui.actionRedo, &QAction::triggered, this, &CDlgMenuEditor::Redo);
+    // Opening the menu leaves the field typed in: its typing is a step to take back.
+    connect(ui.menuEdit, &QMenu::aboutToShow, this, [this] { document_->EndTyping(); });
+}
+
+void CDlgMenuEditor::Undo() {
+    // An open typing step is what goes back.
+    document_->EndTyping();
+    if (!document_->Stack().canUndo())
+        return;
+    document_->Undo();
+    ShowRestored();
+}
+
+void CDlgMenuEditor::ShowRestored() {
+    // The panel drops what it held and shows the item as the step left it, or none.
+    if (FindCurrentItem() != nullptr) {
+        ShowItem();
+    } else {
+        panel_->ShowNoItem();
+        actions_->FillActionReport(nullptr);
+    }
+    tree_->ScrollToCurrent();
+    EnablePanel(ui.menuTree->topLevelItemCount() > 0);
+}
+
+void CDlgMenuEditor::Redo() {
+    document_->EndTyping();
+    if (!document_->Stack().canRedo())
+        return;
+    document_->Redo();
+    ShowRestored();
 }
 
 // --- commands -------------------------------------------------------------------------------
@@ -295,16 +394,45 @@ QAction* CDlgMenuEditor::CommandAction(EditorCommand command) const {
 
 void CDlgMenuEditor::ApplyCommandStates() {
     const CMenuDataListCtrl* library = GetMenuLibrary(false, true);
-    const CommandContext context = ContextOf(
-        currentMenu, FindCurrentItem(), library != nullptr ? library->MenuCount() : 0, previewed);
+    const CommandContext context =
+        ContextOf(CurrentMenu(), FindCurrentItem(), library != nullptr ? library->MenuCount() : 0,
+                  Previewed());
     const auto states = CommandStates(context);
     for (std::size_t i = 0; i < kEditorCommandCount; ++i)
         commands[i]->setEnabled(states[i]);
+    // The layout mode shows what a preview shows; once on, it can always be turned off.
+    ui.actionLayoutMode->setEnabled(layout_->On() || states[std::size_t(EditorCommand::kPreview)]);
+}
+
+void CDlgMenuEditor::SetUpLayout() {
+    layout_ = std::make_unique<LayoutController>(*document_);
+    ui.actionLayoutMode->setToolTip(ui.actionLayoutMode->statusTip());
+    // A press on a button selects its item as a click in the tree does, the panel's checks
+    // first.
+    layout_->SetSelector([this](CMenuItemData* item) {
+        SelectItem(item);
+        return FindCurrentItem() == item;
+    });
+    layout_->SetPreviewer([this] {
+        CVexaMenu* screen = nullptr;
+        return Preview() && (screen = GetOnScreenMenu(false, true)) != nullptr &&
+               screen->Showing() && screen->Menu() == CurrentMenu();
+    });
+    connect(ui.actionLayoutMode, &QAction::toggled, this, [this](bool on) {
+        if (!layout_->SetOn(on) || layout_->On() != on) {
+            const QSignalBlocker quiet(ui.actionLayoutMode);
+            ui.actionLayoutMode->setChecked(layout_->On());
+        }
+    });
+    connect(layout_.get(), &LayoutController::modeChanged, this, [this](bool on) {
+        const QSignalBlocker quiet(ui.actionLayoutMode);
+        ui.actionLayoutMode->setChecked(on);
+    });
 }
 
 void CDlgMenuEditor::OpenTreeContextMenu(const QPoint& at) {
     // The click leaves the field typed in.
-    history->EndTyping();
+    document_->EndTyping();
     SelectNode(ui.menuTree->itemAt(at));
     ApplyCommandStates();
     // The menu opens through the desktop, which answers the entry chosen.

@@ -19,6 +19,8 @@ public:
     void select(const QItemSelection& selection,
                 QItemSelectionModel::SelectionFlags command) override;
     using QItemSelectionModel::select;
+    // Another guard (none: every change is let through).
+    void SetGuard(Guard guard) { guard_ = std::move(guard); }
 
 private:
     Guard guard_;

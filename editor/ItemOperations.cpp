@@ -5,8 +5,7 @@
 
 #include "core/HostServices.h"
 #include "editor/CDlgMenuEditor.h"
-#include "editor/EditStep.h"
-#include "editor/MenuTree.h"
+#include "editor/NewItemPlace.h"
 #include "menudata/CMenuData.h"
 #include "menudata/MenuXml.h"
 #include "platform/Desktop.h"
@@ -23,35 +22,13 @@ void TellTooDeep(CDlgMenuEditor& editor) {
                                     platform::MessageAnswer::kOk);
 }
 
-// Puts `node` among the children of `parent` (the top level when null) at `index`.
-void InsertNode(QTreeWidget* tree, QTreeWidgetItem* parent, int index, QTreeWidgetItem* node) {
-    if (parent != nullptr)
-        parent->insertChild(index, node);
-    else
-        tree->insertTopLevelItem(index, node);
-}
-
-// Puts `node` right after `sibling` under the same parent; at the end of the top level without
-// a sibling.
-void InsertNodeAfter(QTreeWidget* tree, QTreeWidgetItem* sibling, QTreeWidgetItem* node) {
-    if (sibling == nullptr) {
-        tree->addTopLevelItem(node);
-        return;
-    }
-    QTreeWidgetItem* parent = sibling->parent();
-    const int index =
-        parent != nullptr ? parent->indexOfChild(sibling) : tree->indexOfTopLevelItem(sibling);
-    InsertNode(tree, parent, index + 1, node);
-}
-
 }  // namespace
 
 bool CDlgMenuEditor::ApplyPendingEdits() {
-    EditStep step(*this, "修改菜单项");
-    if (!ValidateAll())
+    StepScope step(*document_, "修改菜单项");
+    if (!panel_->ApplyPendingEdits())
         return false;
-    if (FindCurrentItem() != nullptr)
-        CommitItem(CommitGroup::kAll);
+    actions_->ApplyReportRows();
     return true;
 }
 
@@ -63,112 +40,105 @@ void CDlgMenuEditor::SelectNew(QTreeWidgetItem* node) {
 }
 
 void CDlgMenuEditor::AddSubItem() {
-    if (currentMenu == nullptr)
+    if (CurrentMenu() == nullptr)
         NewMenu();
-    if (currentMenu == nullptr || currentMenu->root == nullptr || !ApplyPendingEdits())
+    CMenuData* menu = CurrentMenu();
+    if (menu == nullptr || menu->root == nullptr || !ApplyPendingEdits())
         return;
     CMenuItemData* current = FindCurrentItem();
-    CMenuItemData* parent = current != nullptr ? current : currentMenu->root.get();
+    CMenuItemData* parent = current != nullptr ? current : menu->root.get();
     if (!CanAddLevelBelow(*parent)) {
         TellTooDeep(*this);
         return;
     }
-    EditStep step(*this, "添加子菜单项");
+    StepScope step(*document_, "添加子菜单项");
     auto item = std::make_unique<CMenuItemData>();
-    item->name = NextFreeName(&counters.newSubItem, kNewSubItemPrefix, [&](const std::string& n) {
-        return currentMenu->ChildHasName(parent, n);
-    });
-    CMenuItemData* added = item.get();
-    parent->AddChild(std::move(item));
-
-    QTreeWidgetItem* selected = current != nullptr ? ui.menuTree->currentItem() : nullptr;
-    auto* node = new MenuTreeNode(added);
-    if (selected != nullptr) {
-        selected->addChild(node);
-        // The first sub-item also gives its parent the way back.
-        if (current->EnsureReturnChild())
-            selected->addChild(new MenuTreeNode(current->children.back().get()));
-        selected->setExpanded(true);
-    } else {
-        ui.menuTree->addTopLevelItem(node);
+    item->name = NextFreeName(&document_->Counters().newSubItem, kNewSubItemPrefix,
+                              [&](const std::string& n) { return menu->ChildHasName(parent, n); });
+    const QString text = QStringLiteral("添加子菜单项");
+    const int row = int(parent->children.size());
+    PlaceNewItem(item.get(), *parent, row);
+    CMenuItemData* added = document_->InsertItem(parent, row, std::move(item), text);
+    // The first sub-item also gives its parent the way back, below the level's last button.
+    if (current != nullptr) {
+        CMenuItemData* back = document_->EnsureReturnChild(current, text);
+        ItemPlace place;
+        if (back != nullptr && PlaceOfNewItem(*current, back->IndexInParent(), &place)) {
+            ItemFields fields = FieldsOf(*back);
+            fields.x = place.x;
+            fields.y = place.y;
+            fields.hAlign = place.hAlign;
+            fields.vAlign = place.vAlign;
+            document_->SetFields(back, fields, text);
+        }
     }
-    SelectNew(node);
+    SelectNew(tree_->NodeOf(added));
 }
 
 void CDlgMenuEditor::InsertItem() {
-    if (currentMenu == nullptr)
+    if (CurrentMenu() == nullptr)
         NewMenu();
-    if (currentMenu == nullptr || currentMenu->root == nullptr || !ApplyPendingEdits())
+    CMenuData* menu = CurrentMenu();
+    if (menu == nullptr || menu->root == nullptr || !ApplyPendingEdits())
         return;
     CMenuItemData* current = FindCurrentItem();
-    CMenuItemData* parent = current != nullptr && current->parent != nullptr
-                                ? current->parent
-                                : currentMenu->root.get();
+    CMenuItemData* parent =
+        current != nullptr && current->parent != nullptr ? current->parent : menu->root.get();
     if (!CanAddLevelBelow(*parent)) {
         TellTooDeep(*this);
         return;
     }
-    EditStep step(*this, "插入菜单项");
+    StepScope step(*document_, "插入菜单项");
     auto item = std::make_unique<CMenuItemData>();
-    item->name = NextFreeName(&counters.newItem, kNewItemPrefix, [&](const std::string& n) {
-        return currentMenu->ChildHasName(parent, n);
-    });
-    CMenuItemData* inserted = item.get();
-    parent->AddChild(std::move(item), current);
-    auto* node = new MenuTreeNode(inserted);
-    InsertNodeAfter(ui.menuTree, current != nullptr ? ui.menuTree->currentItem() : nullptr, node);
-    SelectNew(node);
+    item->name = NextFreeName(&document_->Counters().newItem, kNewItemPrefix,
+                              [&](const std::string& n) { return menu->ChildHasName(parent, n); });
+    // Right after the current item; at the end of the top level without one.
+    const int row =
+        current != nullptr ? current->IndexInParent() + 1 : int(parent->children.size());
+    PlaceNewItem(item.get(), *parent, row);
+    CMenuItemData* inserted =
+        document_->InsertItem(parent, row, std::move(item), QStringLiteral("插入菜单项"));
+    SelectNew(tree_->NodeOf(inserted));
 }
 
 void CDlgMenuEditor::CopyItem() {
     if (FindCurrentItem() == nullptr || !ApplyPendingEdits())
         return;
+    CMenuData* menu = CurrentMenu();
     CMenuItemData* current = FindCurrentItem();
-    QTreeWidgetItem* selected = ui.menuTree->currentItem();
-    if (current == nullptr || selected == nullptr)
+    if (menu == nullptr || current == nullptr)
         return;
-    CMenuItemData* parent = current->parent != nullptr ? current->parent : currentMenu->root.get();
+    CMenuItemData* parent = current->parent != nullptr ? current->parent : menu->root.get();
     auto copy = std::make_unique<CMenuItemData>();
     copy->DeepCopy(current, false);
-    copy->name = CopyName(
-        current->name, [&](const std::string& n) { return currentMenu->ChildHasName(parent, n); });
+    copy->name = CopyName(current->name,
+                          [&](const std::string& n) { return menu->ChildHasName(parent, n); });
     if (!FitsBelow(*parent, *copy)) {
         TellTooDeep(*this);
         return;
     }
-    EditStep step(*this, "复制菜单项");
-    CMenuItemData* copied = copy.get();
-    parent->AddChild(std::move(copy), current);
-    currentMenu->RenumberAll();
+    StepScope step(*document_, "复制菜单项");
     // The copy's nodes open and close as the original's do.
-    auto* node = new MenuTreeNode(copied);
-    AppendChildNodes(node, *copied);
-    InsertNodeAfter(ui.menuTree, selected, node);
-    ApplyExpansion(node, ExpansionOf(selected));
-    SelectNew(node);
+    CMenuItemData* copied =
+        document_->InsertItem(parent, current->IndexInParent() + 1, std::move(copy),
+                              QStringLiteral("复制菜单项"), tree_->ExpansionBelow(*current));
+    menu->RenumberAll();
+    SelectNew(tree_->NodeOf(copied));
 }
 
 void CDlgMenuEditor::DeleteItem() {
-    if (currentMenu == nullptr || currentMenu->root == nullptr)
+    CMenuData* menu = CurrentMenu();
+    if (menu == nullptr || menu->root == nullptr)
         return;
     CMenuItemData* item = FindCurrentItem();
-    QTreeWidgetItem* selected = ui.menuTree->currentItem();
-    if (item == nullptr || selected == nullptr)
+    if (item == nullptr || tree_->NodeOf(item) == nullptr)
         return;
-    // The panel's edits belong to the item that goes: they go with it.
-    EditStep step(*this, "删除菜单项");
-    {
-        // The node goes first, while every node still holds a live item; the tree then selects
-        // a neighbour, which the panel shows.
-        const bool saved = rebuildingTree;
-        rebuildingTree = true;
-        delete selected;
-        rebuildingTree = saved;
-    }
-    currentMenu->root->RemoveItem(item);
+    // The panel's edits belong to the item that goes: they go with it. The tree then selects a
+    // neighbour, which the panel shows.
+    document_->RemoveItem(item, QStringLiteral("删除菜单项"));
     if (ui.menuTree->topLevelItemCount() == 0) {
         EnablePanel(false);
-        FillActionReport(nullptr);
+        actions_->FillActionReport(nullptr);
     }
 }
 
@@ -177,46 +147,31 @@ void CDlgMenuEditor::MoveItem(EditorCommand move) {
     if (item == nullptr || !ApplyPendingEdits())
         return;
     item = FindCurrentItem();
-    QTreeWidgetItem* node = ui.menuTree->currentItem();
-    if (item == nullptr || node == nullptr)
+    if (item == nullptr || item->parent == nullptr)
         return;
-    EditStep step(*this, "移动菜单项");
-    bool moved = false;
+    const int from = item->IndexInParent();
+    const int last = int(item->parent->children.size()) - 1;
+    int to = from;
     switch (move) {
         case EditorCommand::kMoveUp:
-            moved = item->MoveUp();
+            to = from - 1;
             break;
         case EditorCommand::kMoveDown:
-            moved = item->MoveDown();
+            to = from + 1;
             break;
         case EditorCommand::kMoveTop:
-            moved = item->MoveFirst();
+            to = 0;
             break;
         case EditorCommand::kMoveBottom:
-            moved = item->MoveLast();
+            to = last;
             break;
         default:
             break;
     }
-    QTreeWidgetItem* parentNode = node->parent();
-    const int from = parentNode != nullptr ? parentNode->indexOfChild(node)
-                                           : ui.menuTree->indexOfTopLevelItem(node);
-    const int to = item->IndexInParent();
-    if (!moved || from == to)
+    if (to < 0 || to > last || to == from)
         return;
-    // The node goes to the item's new place with its subtree, opened and closed as it was.
-    const std::vector<bool> expanded = ExpansionOf(node);
-    const bool saved = rebuildingTree;
-    rebuildingTree = true;
-    if (parentNode != nullptr)
-        parentNode->takeChild(from);
-    else
-        ui.menuTree->takeTopLevelItem(from);
-    InsertNode(ui.menuTree, parentNode, to, node);
-    ApplyExpansion(node, expanded);
-    SelectNode(node);
-    rebuildingTree = saved;
-    ui.menuTree->scrollToItem(node);
+    if (document_->MoveItem(item, item->parent, to, QStringLiteral("移动菜单项")))
+        ui.menuTree->scrollToItem(tree_->NodeOf(item));
 }
 
 }  // namespace xui::editor

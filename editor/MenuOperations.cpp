@@ -9,7 +9,7 @@
 #include "core/Settings.h"
 #include "editor/CDlgChooseMenu.h"
 #include "editor/CDlgMenuEditor.h"
-#include "editor/EditStep.h"
+#include "editor/NewItemPlace.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuDataListCtrl.h"
 #include "menudata/MenuFile.h"
@@ -127,40 +127,47 @@ void CDlgMenuEditor::ConnectCommands() {
 // --- the menu on the 3D view ----------------------------------------------------------------
 
 bool CDlgMenuEditor::Preview() {
-    if (currentMenu == nullptr || !HasItems(*currentMenu)) {
+    CMenuData* menu = CurrentMenu();
+    if (menu == nullptr || !HasItems(*menu)) {
         ClearScreenMenu();
         return true;
     }
     if (!ApplyPendingEdits())
         return false;
-    // The screen shows the menu itself; later edits reach it with the next preview.
-    GetOnScreenMenu()->ShowOnScreen(currentMenu);
-    previewed = true;
-    unsavedPreview = true;
+    // The screen shows the menu itself; later edits reach it with the next preview, or at once
+    // in the layout mode, which keeps showing the current item's level.
+    GetOnScreenMenu()->ShowOnScreen(menu);
+    SetPreviewed(true);
+    SetUnsavedPreview(true);
+    layout_->ShowCurrentLevel();
     return true;
 }
 
 void CDlgMenuEditor::ApplyToScreen() {
     if (Preview())
-        RefreshWidth();
+        panel_->RefreshWidth();
 }
 
 void CDlgMenuEditor::ClearScreenMenu() {
+    layout_->SetOn(false);
     GetOnScreenMenu()->ClearScreen();
 }
 
 void CDlgMenuEditor::RestoreDefaultMenu() {
-    if (!previewed)
+    if (!Previewed())
         return;
+    // The screen shows another menu: its clicks are its actions'.
+    layout_->SetOn(false);
     // A menu file that can no longer be read leaves no preview behind either.
     if (onScreenMenuFile.empty() || !GetOnScreenMenu()->LoadStartupMenu(onScreenMenuFile))
         ClearScreenMenu();
-    previewed = false;
+    SetPreviewed(false);
 }
 
 // --- writing ---------------------------------------------------------------------------------
 
 bool CDlgMenuEditor::SaveAsStartupMenu() {
+    CMenuData* currentMenu = CurrentMenu();
     if (currentMenu == nullptr)
         return false;
     std::string folder;
@@ -180,29 +187,30 @@ bool CDlgMenuEditor::SaveAsStartupMenu() {
         return false;
     }
     // What is on disk now is where the history starts.
-    history->Fresh();
+    document_->Fresh();
     return true;
 }
 
 bool CDlgMenuEditor::SaveAsStartupMenuReporting() {
     // Without a menu there is nothing to write, and nothing left unsaved.
-    if (currentMenu == nullptr)
+    if (CurrentMenu() == nullptr)
         return true;
     if (SaveAsStartupMenu())
         return true;
-    Tell(*this, kSaveFailed + currentMenu->errorText, MessageIcon::kError);
+    Tell(*this, kSaveFailed + CurrentMenu()->errorText, MessageIcon::kError);
     return false;
 }
 
 void CDlgMenuEditor::SaveMenu() {
-    if (!unsavedPreview || !ApplyPendingEdits())
+    if (!UnsavedPreview() || !ApplyPendingEdits())
         return;
     // A failed save leaves the preview unsaved, so closing asks again.
     if (SaveAsStartupMenuReporting())
-        unsavedPreview = false;
+        SetUnsavedPreview(false);
 }
 
 void CDlgMenuEditor::ExportMenu() {
+    CMenuData* currentMenu = CurrentMenu();
     if (!ApplyPendingEdits() || currentMenu == nullptr)
         return;
     const std::string folder = ChooseFolder(Handle());
@@ -223,7 +231,7 @@ void CDlgMenuEditor::NewMenu() {
         return;
     CMenuDataListCtrl* library = GetMenuLibrary();
     const std::string name =
-        NextFreeName(&counters.newMenu, kNewMenuPrefix,
+        NextFreeName(&document_->Counters().newMenu, kNewMenuPrefix,
                      [&](const std::string& n) { return library->HasMenu(n); });
     CMenuData* menu = library->CreateMenu(name);
     if (menu == nullptr)
@@ -254,6 +262,7 @@ void CDlgMenuEditor::ChooseMenu() {
 }
 
 void CDlgMenuEditor::DeleteCurrentMenu() {
+    CMenuData* currentMenu = CurrentMenu();
     if (currentMenu == nullptr)
         return;
     // The folder to delete is that of the name the menu had, before a name typed into the
@@ -266,10 +275,8 @@ void CDlgMenuEditor::DeleteCurrentMenu() {
         return;
     // The library tells the editor and the screen before the menu ends (ForgetMenu).
     GetMenuLibrary()->RemoveMenu(currentMenu->Name());
-    currentMenu = nullptr;
-    history->Fresh();
-    ShowMenu();
-    ResetPanelDefaults();
+    document_->Open(nullptr);
+    panel_->ResetPanelDefaults();
     DeleteMenuFolder(folderName);
     ClearScreenMenu();
     EnablePanel(false);
@@ -318,6 +325,7 @@ void CDlgMenuEditor::ImportMenu() {
 }
 
 void CDlgMenuEditor::InsertExternalMenu() {
+    CMenuData* currentMenu = CurrentMenu();
     if (currentMenu == nullptr || currentMenu->root == nullptr || !ApplyPendingEdits())
         return;
     const std::string file = ChooseMenuFile(*this);
@@ -339,24 +347,29 @@ void CDlgMenuEditor::InsertExternalMenu() {
                                 : currentMenu->root.get();
     const auto taken = [&](const std::string& n) { return currentMenu->ChildHasName(parent, n); };
     // The new item is inserted as "插入菜单项(&I)" inserts one, whose counter moves on too.
-    NextFreeName(&counters.newItem, kNewItemPrefix, taken);
+    NextFreeName(&document_->Counters().newItem, kNewItemPrefix, taken);
     auto item = std::make_unique<CMenuItemData>();
-    item->name = NextFreeName(&counters.link, kLinkPrefix, taken);
+    item->name = NextFreeName(&document_->Counters().link, kLinkPrefix, taken);
     for (auto& child : scratch.root->children) {
         if (child != nullptr)
             item->AddChild(std::move(child));
     }
-    item->EnsureReturnChild();
+    // The way back goes below the level's last button.
+    if (item->EnsureReturnChild())
+        PlaceNewItem(item->children.back().get(), *item, int(item->children.size()) - 1);
     if (!FitsBelow(*parent, *item)) {
         Tell(*this, std::string(kInsertFailed) + kErrTooDeep, MessageIcon::kError);
         return;
     }
-    CMenuItemData* inserted = item.get();
     {
-        EditStep step(*this, "插入外部菜单");
-        parent->AddChild(std::move(item), current);
+        StepScope step(*document_, "插入外部菜单");
+        // Right after the current item; at the end of the top level without one.
+        const int row =
+            current != nullptr ? current->IndexInParent() + 1 : int(parent->children.size());
+        PlaceNewItem(item.get(), *parent, row);
+        CMenuItemData* inserted =
+            document_->InsertItem(parent, row, std::move(item), QStringLiteral("插入外部菜单"));
         currentMenu->RenumberAll();
-        ShowMenu();
         SelectItem(inserted);
         EnablePanel(true);
     }

@@ -15,34 +15,53 @@ CMenuItemData* ItemOfNode(const QTreeWidgetItem* node) {
     return static_cast<const MenuTreeNode*>(node)->item;
 }
 
-void AppendChildNodes(QTreeWidgetItem* node, const CMenuItemData& item) {
+MenuTreeNode* MakeNodes(CMenuItemData* item, NodeIndex* index) {
+    auto* node = new MenuTreeNode(item);
+    if (index != nullptr)
+        (*index)[item] = node;
+    AppendChildNodes(node, *item, index);
+    return node;
+}
+
+void AppendChildNodes(QTreeWidgetItem* node, const CMenuItemData& item, NodeIndex* index) {
+    if (item.children.empty())
+        return;
     QList<QTreeWidgetItem*> children;
     children.reserve(qsizetype(item.children.size()));
     for (const auto& child : item.children) {
-        if (child == nullptr)
-            continue;
-        auto* childNode = new MenuTreeNode(child.get());
-        AppendChildNodes(childNode, *child);
-        children.append(childNode);
+        if (child != nullptr)
+            children.append(MakeNodes(child.get(), index));
     }
     node->addChildren(children);
 }
 
-void FillTree(QTreeWidget* tree, const CMenuItemData& root) {
+void ExpandBranches(QTreeWidgetItem* node) {
+    if (node->childCount() == 0)
+        return;
+    node->setExpanded(true);
+    for (int i = 0; i < node->childCount(); ++i)
+        ExpandBranches(node->child(i));
+}
+
+void FillTree(QTreeWidget* tree, const CMenuItemData& root, NodeIndex* index) {
     tree->clear();
     // The nodes are built apart from the tree and handed over at once, then expanded at once:
     // inserting and expanding node by node makes the view lay itself out again every time.
     QList<QTreeWidgetItem*> topLevel;
     topLevel.reserve(qsizetype(root.children.size()));
+    if (index != nullptr)
+        index->clear();
     for (const auto& child : root.children) {
-        if (child == nullptr)
-            continue;
-        auto* node = new MenuTreeNode(child.get());
-        AppendChildNodes(node, *child);
-        topLevel.append(node);
+        if (child != nullptr)
+            topLevel.append(MakeNodes(child.get(), index));
     }
     tree->addTopLevelItems(topLevel);
-    tree->expandAll();
+    // Only nodes with children are opened: the view keeps a persistent index for each open
+    // node, which every later insertion or removal of a row walks, so opening the leaves too (as
+    // QTreeView::expandAll does) would make each such change cost the whole tree. The view lays
+    // itself out once afterwards.
+    for (QTreeWidgetItem* node : topLevel)
+        ExpandBranches(node);
 }
 
 std::vector<std::string> PathOfNode(const QTreeWidgetItem* node) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QTreeWidgetItem>
@@ -23,13 +24,20 @@ public:
     CMenuItemData* const item;
 };
 
+// The node of each item shown, for finding a node without walking the tree.
+using NodeIndex = std::unordered_map<const CMenuItemData*, MenuTreeNode*>;
+
 // The item a node shows; null for no node and for a node of another kind.
 CMenuItemData* ItemOfNode(const QTreeWidgetItem* node);
 // Empties the tree, then shows every item below `root` (not the root itself), children in list
-// order, every node expanded.
-void FillTree(QTreeWidget* tree, const CMenuItemData& root);
+// order, every node expanded. Each node made goes into `index` when one is given.
+void FillTree(QTreeWidget* tree, const CMenuItemData& root, NodeIndex* index = nullptr);
+// Opens `node` and every node below it that has children (leaves stay as they are).
+void ExpandBranches(QTreeWidgetItem* node);
 // Appends the nodes of `item`'s children (and theirs) below `node`, in list order.
-void AppendChildNodes(QTreeWidgetItem* node, const CMenuItemData& item);
+void AppendChildNodes(QTreeWidgetItem* node, const CMenuItemData& item, NodeIndex* index = nullptr);
+// The node of `item` and of everything below it, not yet in a tree.
+MenuTreeNode* MakeNodes(CMenuItemData* item, NodeIndex* index = nullptr);
 // The texts of the node and of each ancestor up to the top level, the node's own first.
 std::vector<std::string> PathOfNode(const QTreeWidgetItem* node);
 // The node of `item` below the menu root `root`: the tree is walked from the top level along

@@ -797,6 +797,8 @@ bool CVexaMenu::OnKey(zkv3d::Key key, uint32_t modifiers) {
     using zkv3d::Key;
     if (!showing || currentLevel == nullptr)
         return false;
+    if (keyHook && keyHook(key, modifiers))
+        return true;
     // Combinations with these are the host's shortcuts.
     if ((modifiers & (zkv3d::kModControl | zkv3d::kModAlt | zkv3d::kModMeta)) != 0)
         return false;

@@ -53,6 +53,8 @@ public:
     // that press lasts and of its release; the menu then does nothing else with them (no
     // hover follows the cursor, no level opens, no action runs). For a layout editor.
     using PointerHook = std::function<bool(const ButtonPointer&)>;
+    // Offered every key before the menu's own use of it; true when it took the key.
+    using KeyHook = std::function<bool(zkv3d::Key key, uint32_t modifiers)>;
 
     // Reads the tooltip colours.
     CVexaMenu();
@@ -103,6 +105,19 @@ public:
     bool RecomposeButton(const std::vector<size_t>& path, const CMenuItemData& item);
     // Installs the hook (an empty one removes it). A press it took ends with the screen.
     void SetPointerHook(PointerHook hook);
+    void SetKeyHook(KeyHook hook);
+    // A button made for `item` at `path` (its place among its new siblings), with its subtree;
+    // shown (and made, when it lies in the view) when its level is. False when its parent is
+    // not there.
+    bool InsertButton(const std::vector<size_t>& path, const CMenuItemData& item);
+    // Removes the button at `path` with its subtree; when the level shown lies in it, the level
+    // the button was on shows instead.
+    bool RemoveButton(const std::vector<size_t>& path);
+    // Moves the button at `path` to `toRow` among its siblings (counted once it left its row).
+    bool MoveButton(const std::vector<size_t>& path, size_t toRow);
+    // Shows the level of the children of the button at `path` (the top level for an empty
+    // path); false (nothing changed) when no button with children lies there.
+    bool OpenLevel(const std::vector<size_t>& path);
 
     // The menu file last loaded by LoadStartupMenu (empty after ShowOnScreen).
     const std::string& MenuFile() const { return menuFile; }
@@ -200,6 +215,7 @@ private:
     // The rank the next button's images get (ButtonElements::stackRank).
     uint64_t nextStackRank = 1;
     PointerHook pointerHook;
+    KeyHook keyHook;
     // The button whose press the pointer hook took, until its release.
     const CVexaButton* captured = nullptr;  // not owned
 };

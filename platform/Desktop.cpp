@@ -10,6 +10,7 @@ namespace {
 class HeadlessDesktop final : public IDesktop {
 public:
     ScreenPoint CursorPos() override { return {}; }
+    uint32_t KeyboardModifiers() override { return 0; }
     bool ClientRectOnScreen(zkv3d::WindowHandle, ScreenRect*) override { return false; }
     zkv3d::WindowHandle WindowUnderCursor() override { return nullptr; }
     zkv3d::WindowHandle MainWindow() override { return nullptr; }

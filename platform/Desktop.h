@@ -56,6 +56,8 @@ public:
     virtual ~IDesktop() = default;
     // The cursor position on screen.
     virtual ScreenPoint CursorPos() = 0;
+    // The modifier keys held down right now, as zkv3d::KeyModifier bits (kModShift ...).
+    virtual uint32_t KeyboardModifiers() = 0;
     // The client area of a window in screen coordinates; false for no or an unknown window.
     virtual bool ClientRectOnScreen(zkv3d::WindowHandle window, ScreenRect* rect) = 0;
     // The top-level window under the cursor, or null.
@@ -98,7 +100,8 @@ public:
 
 // The desktop in use. Until one is installed a headless one answers: cursor at (0, 0), no
 // windows, the monotonic clock, message boxes answered with the safe button (SafeAnswer),
-// choosers cancelled, popup menus closed (-1), modal dialogs rejected (0) without being shown.
+// no modifier keys held, choosers cancelled, popup menus closed (-1), modal dialogs rejected (0)
+// without being shown.
 IDesktop& Desktop();
 // Installs a desktop (null goes back to the headless one); the caller keeps ownership.
 void SetDesktop(IDesktop* desktop);

@@ -17,6 +17,7 @@
 
 #include "platform/Clock.h"
 #include "platform/WidgetHandle.h"
+#include "zkv3d/keys.h"
 
 namespace xui::platform {
 namespace {
@@ -100,6 +101,24 @@ ScreenPoint QtDesktop::CursorPos() {
         return {};
     const QPoint p = QCursor::pos();
     return {p.x(), p.y()};
+}
+
+uint32_t QtDesktop::KeyboardModifiers() {
+    if (QGuiApplication::instance() == nullptr)
+        return 0;
+    // Asked of the window system now, not the state of the last input event the program saw:
+    // a key held since before the view had the keyboard counts too.
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    uint32_t bits = 0;
+    if (held.testFlag(Qt::ShiftModifier))
+        bits |= zkv3d::kModShift;
+    if (held.testFlag(Qt::ControlModifier))
+        bits |= zkv3d::kModControl;
+    if (held.testFlag(Qt::AltModifier))
+        bits |= zkv3d::kModAlt;
+    if (held.testFlag(Qt::MetaModifier))
+        bits |= zkv3d::kModMeta;
+    return bits;
 }
 
 bool QtDesktop::ClientRectOnScreen(zkv3d::WindowHandle window, ScreenRect* rect) {

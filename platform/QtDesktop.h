@@ -13,6 +13,7 @@ namespace xui::platform {
 class QtDesktop : public IDesktop {
 public:
     ScreenPoint CursorPos() override;
+    uint32_t KeyboardModifiers() override;
     bool ClientRectOnScreen(zkv3d::WindowHandle window, ScreenRect* rect) override;
     zkv3d::WindowHandle WindowUnderCursor() override;
     zkv3d::WindowHandle MainWindow() override;

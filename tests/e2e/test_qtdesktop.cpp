@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,6 +27,7 @@
 #include <memory>
 
 #include "platform/QtDesktop.h"
+#include "zkv3d/keys.h"
 
 namespace xui::platform {
 namespace {
@@ -91,6 +93,23 @@ TEST(QtDesktop, ReadsTheCursorAndAWidgetsClientRectangleOnScreen) {
     EXPECT_EQ(rect.top, client.y() + 20);
     EXPECT_EQ(rect.right, client.x() + 210);
     EXPECT_EQ(rect.bottom, client.y() + 120);
+}
+
+TEST(QtDesktop, ReadsTheModifierKeysHeldFromTheWindowSystem) {
+    ASSERT_TRUE(QtWidgetsAvailable());
+    QtDesktop& desktop = TheQtDesktop();
+    QWidget window;
+    window.show();
+    ASSERT_NE(window.windowHandle(), nullptr);
+    // Keys as the window system reports them, not events sent to a widget.
+    QTest::keyPress(window.windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(desktop.KeyboardModifiers(), uint32_t{zkv3d::kModShift});
+    QTest::keyPress(window.windowHandle(), Qt::Key_Control,
+                    Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(desktop.KeyboardModifiers(), uint32_t{zkv3d::kModShift | zkv3d::kModControl});
+    QTest::keyRelease(window.windowHandle(), Qt::Key_Control, Qt::NoModifier);
+    QTest::keyRelease(window.windowHandle(), Qt::Key_Shift, Qt::NoModifier);
+    EXPECT_EQ(desktop.KeyboardModifiers(), 0u);
 }
 
 TEST(QtDesktop, HandlesThatNameNoLiveWidgetAreRefused) {

@@ -14,7 +14,6 @@
 
 #include "actions/ActionHooks.h"
 #include "editor/ActionCommands.h"
-#include "editor/UndoHistory.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/FakeActionPlugin.h"
 #include "tests/support/OperateDialog.h"
@@ -120,14 +119,14 @@ protected:
         QTreeWidget* report = Form().actionReport;
         const QPoint at = row >= 0 ? report->visualItemRect(report->topLevelItem(row)).center()
                                    : QPoint(5, report->viewport()->height() - 3);
-        Editor().OpenReportContextMenu(at);
+        Editor().ActionColumn().OpenReportContextMenu(at);
     }
     void RightClickTypeList(int entry) {
         QApplication::processEvents();
         QListWidget* list = Form().actionTypeList;
         const QPoint at = entry >= 0 ? list->visualItemRect(list->item(entry)).center()
                                      : QPoint(5, list->viewport()->height() - 3);
-        Editor().OpenTypeListContextMenu(at);
+        Editor().ActionColumn().OpenTypeListContextMenu(at);
     }
     // The index of a caption among the report menu's entries, separators counted.
     static int ReportMenuIndex(const std::string& caption) {
@@ -401,7 +400,7 @@ TEST_F(ActionListTest, DeletingAndMovingWorkOnTheFocusedRowsPairAndKeepItFocused
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.command));
         Give(abc, c.row);
-        Editor().RunActionCommand(c.command);
+        Editor().ActionColumn().RunActionCommand(c.command);
         EXPECT_EQ(Item()->actions, c.after);
         EXPECT_EQ(Rows(), c.after);
         QTreeWidgetItem* current = Form().actionReport->currentItem();
@@ -456,7 +455,8 @@ TEST_F(ActionListTest, TheReportsMenuFollowsTheFocusedRowAndRunsTheChosenCommand
         EXPECT_EQ(desktop_.Questions().back().owner, Editor().Handle());
         EXPECT_EQ(desktop_.Questions().back().at.x, 777);
         // The right-clicked row is the focused one, and the buttons follow it.
-        EXPECT_EQ(Editor().SelectedActionRow() != nullptr, c.row >= 0 && !c.pairs.empty());
+        EXPECT_EQ(Editor().ActionColumn().SelectedActionRow() != nullptr,
+                  c.row >= 0 && !c.pairs.empty());
         EXPECT_EQ(Form().moveActionUp->isEnabled(), c.row == 1);
         EXPECT_EQ(Form().moveActionDown->isEnabled(), c.row == 0 && !c.pairs.empty());
     }
@@ -496,8 +496,8 @@ TEST_F(ActionListTest, RunningSendsTheRowsActionAtOnceWithoutChangingTheItem) {
     EXPECT_EQ(host_.Messages().SentTexts(zkv3d::code::kCommandText).back(),
               "XUI_MenuReturn,无需参数");
     // The row commands that change an item do nothing without one.
-    Editor().RunActionCommand(ActionCommand::kDelete);
-    Editor().RunActionCommand(ActionCommand::kAdd);
+    Editor().ActionColumn().RunActionCommand(ActionCommand::kDelete);
+    Editor().ActionColumn().RunActionCommand(ActionCommand::kAdd);
     EXPECT_TRUE(MessageTexts().empty());
 }
 
@@ -544,24 +544,24 @@ TEST_F(ActionListTest, EachCommandThatChangesTheActionsIsOneStepToUndoAndRedo) {
         {"置顶动作",
          [this] {
              FocusRow(1);
-             Editor().RunActionCommand(ActionCommand::kMoveTop);
+             Editor().ActionColumn().RunActionCommand(ActionCommand::kMoveTop);
          },
          {ab[1], ab[0]}},
         {"置底动作",
          [this] {
              FocusRow(0);
-             Editor().RunActionCommand(ActionCommand::kMoveBottom);
+             Editor().ActionColumn().RunActionCommand(ActionCommand::kMoveBottom);
          },
          {ab[1], ab[0]}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         Give(ab);
-        Editor().History().Fresh();
+        Editor().Document().Fresh();
         c.act();
         EXPECT_EQ(Item()->actions, c.after);
-        ASSERT_EQ(Editor().History().Stack().count(), 1);
-        EXPECT_EQ(Editor().History().Stack().text(0).toStdString(), c.step);
+        ASSERT_EQ(Editor().Document().Stack().count(), 1);
+        EXPECT_EQ(Editor().Document().Stack().text(0).toStdString(), c.step);
         Editor().Undo();
         EXPECT_EQ(Item()->actions, ab);
         EXPECT_EQ(Rows(), ab);
@@ -572,18 +572,18 @@ TEST_F(ActionListTest, EachCommandThatChangesTheActionsIsOneStepToUndoAndRedo) {
     // What leaves the actions as they were is no step: a cancelled dialog, a refused duplicate,
     // a move that cannot go further, running an action.
     Give(ab);
-    Editor().History().Fresh();
+    Editor().Document().Fresh();
     ChooseType("图层开关");
     AnswerDialog(desktop_, Cancel);
     Form().addAction->click();
     AnswerDialog(desktop_, Type("甲"));
     Form().addAction->click();
     FocusRow(0);
-    Editor().RunActionCommand(ActionCommand::kMoveTop);
+    Editor().ActionColumn().RunActionCommand(ActionCommand::kMoveTop);
     FocusRow(0);
-    Editor().RunActionCommand(ActionCommand::kRun);
+    Editor().ActionColumn().RunActionCommand(ActionCommand::kRun);
     EXPECT_EQ(Item()->actions, ab);
-    EXPECT_EQ(Editor().History().Stack().count(), 0);
+    EXPECT_EQ(Editor().Document().Stack().count(), 0);
 }
 
 TEST_F(ActionListTest, TheTypeListsMenuSelectsTheEntryUnderTheCursorAndAddsIt) {

@@ -346,14 +346,14 @@ TEST_F(ItemOperationsTest, EachOperationIsOneStepThatUndoAndRedoPutBackExactly) 
             Select(c.selected);
             Form().offsetY->setText("9");
         }
-        const int stepsBefore = Editor().History().Stack().count();
+        const int stepsBefore = Editor().Document().Stack().count();
         QAction* entry = c.entry(Form());
         Editor().ApplyPendingEdits();
         const std::string before = Describe(Editor());
         entry->trigger();
         const std::string after = Describe(Editor());
         ASSERT_NE(after, before);
-        EXPECT_EQ(Editor().History().Stack().count(), stepsBefore + (*c.selected ? 2 : 1));
+        EXPECT_EQ(Editor().Document().Stack().count(), stepsBefore + (*c.selected ? 2 : 1));
         Editor().Undo();
         EXPECT_EQ(Describe(Editor()), before);
         Editor().Redo();
@@ -362,7 +362,7 @@ TEST_F(ItemOperationsTest, EachOperationIsOneStepThatUndoAndRedoPutBackExactly) 
         EXPECT_EQ(Describe(Editor()), before);
         ExpectTreeShowsMenu();
         // Undo everything: the menu as it came.
-        while (Editor().History().Stack().canUndo())
+        while (Editor().Document().Stack().canUndo())
             Editor().Undo();
         EXPECT_EQ(ItemAt(menu_, "乙")->y, 0);
     }

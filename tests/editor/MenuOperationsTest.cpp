@@ -99,7 +99,7 @@ protected:
         fs::copy_file(file, folder / fileName, fs::copy_options::overwrite_existing);
         return (folder / fileName).string();
     }
-    int Steps() { return Editor().History().Stack().count(); }
+    int Steps() { return Editor().Document().Stack().count(); }
 
     CMenuData* menu_ = nullptr;
 };
@@ -651,14 +651,14 @@ TEST_F(MenuOperationsTest, AMenuNameThatCannotNameItsFolderIsRefusedWithItsOldNa
         SCOPED_TRACE(name);
         desktop_.ClearQuestions();
         Form().menuName->setText(QString::fromStdString(name));
-        EXPECT_FALSE(Editor().ValidateMenuName());
+        EXPECT_FALSE(Editor().Panel().ValidateMenuName());
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{"ZKV3DAppXUI: " +
                                                            editor::MenuNameUnusableMessage(name)});
         EXPECT_EQ(menu_->Name(), "演示");
         EXPECT_EQ(Form().menuName->text(), "演示");
     }
     Form().menuName->setText(QString::fromStdString(longName));
-    EXPECT_TRUE(Editor().ValidateMenuName());
+    EXPECT_TRUE(Editor().Panel().ValidateMenuName());
     EXPECT_EQ(menu_->Name(), longName);
 }
 

@@ -52,7 +52,7 @@ TEST_F(PanelTest, TheMenuNameCheckRefusesEmptyAndTakenNamesAndRenamesTheMenu) {
         // Typed as a person would, so there is something to undo.
         Form().menuName->selectAll();
         Form().menuName->insert(QString::fromUtf8(c.typed));
-        EXPECT_EQ(Editor().ValidateMenuName(), c.passes);
+        EXPECT_EQ(Editor().Panel().ValidateMenuName(), c.passes);
         EXPECT_EQ(MessageTexts(),
                   *c.message ? std::vector<std::string>{std::string("ZKV3DAppXUI: ") + c.message}
                              : std::vector<std::string>{});
@@ -62,7 +62,7 @@ TEST_F(PanelTest, TheMenuNameCheckRefusesEmptyAndTakenNamesAndRenamesTheMenu) {
     // Without a menu there is nothing to check.
     Editor().OpenMenu(nullptr);
     Form().menuName->setText("");
-    EXPECT_TRUE(Editor().ValidateMenuName());
+    EXPECT_TRUE(Editor().Panel().ValidateMenuName());
 }
 
 TEST_F(PanelTest, TheItemNameCheckRefusesEmptyAndSiblingNamesAndRenamesItemAndNode) {
@@ -86,7 +86,7 @@ TEST_F(PanelTest, TheItemNameCheckRefusesEmptyAndSiblingNamesAndRenamesItemAndNo
         SCOPED_TRACE(std::string(c.typed) + (c.quiet ? " quiet" : ""));
         desktop_.ClearQuestions();
         Form().itemName->setText(QString::fromUtf8(c.typed));
-        EXPECT_EQ(Editor().ValidateItemName(c.quiet), c.passes);
+        EXPECT_EQ(Editor().Panel().ValidateItemName(c.quiet), c.passes);
         EXPECT_EQ(MessageTexts(),
                   *c.message ? std::vector<std::string>{std::string("ZKV3DAppXUI: ") + c.message}
                              : std::vector<std::string>{});
@@ -346,7 +346,7 @@ TEST_F(PanelTest, ResetPanelDefaultsGivesTheBlankPanel) {
     Form().vAlignBottom->setChecked(true);
     Form().tipText->setText("提示");
     Editor().OpenMenu(nullptr);
-    Editor().ResetPanelDefaults();
+    Editor().Panel().ResetPanelDefaults();
     EXPECT_EQ(Form().itemName->text(), "");
     EXPECT_EQ(Form().offsetX->text(), "0");
     EXPECT_EQ(Form().offsetY->text(), "0");

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "editor/MenuDocument.h"
 #include "editor/MenuTree.h"
 #include "tests/editor/EditorFixture.h"
 
@@ -334,6 +335,7 @@ TEST_F(TreeTest, TheMenuBarHoldsEveryCommandWithItsPromptText) {
     };
     const std::vector<Entry> tools = {
         {"actionPreview", "预览(&P)", "将当前的菜单配置应用到三维漫游中"},
+        {"actionLayoutMode", "在屏幕上布局(&L)", "在三维视图上拖动按钮布置当前菜单，修改即时显示"},
         {"actionRestoreDefault", "恢复默认菜单(&R)", "恢复原来的默认菜单"},
         {"", "-", ""},
         {"actionInsertExternal", "插入外部菜单(&I)...",
@@ -374,6 +376,58 @@ TEST_F(TreeTest, TheMenuBarHoldsEveryCommandWithItsPromptText) {
                       *e.prompt ? QString(e.prompt) : actions[i]->text().remove("&"));
         }
     }
+}
+
+TEST_F(TreeTest, ASelectionChangeAppliesThePanelOnlyWhenItHoldsAnEdit) {
+    ASSERT_TRUE(Editor().SelectNode(Node("乙")));
+    // Changed behind the panel's back: a panel that holds no edit leaves the item alone.
+    ItemAt(menu_, "乙")->x = 40;
+    ASSERT_TRUE(Editor().SelectNode(Node("丙")));
+    EXPECT_EQ(ItemAt(menu_, "乙")->x, 40);
+    EXPECT_EQ(Editor().Document().Stack().count(), 0);
+    // A field changed since the item was shown is applied as the selection leaves it.
+    Form().offsetX->setText("12");
+    ASSERT_TRUE(Editor().SelectNode(Node("丁")));
+    EXPECT_EQ(ItemAt(menu_, "丙")->x, 12);
+    EXPECT_EQ(Editor().Document().Stack().count(), 1);
+    // Showing the next item is no edit of it.
+    ASSERT_TRUE(Editor().SelectNode(Node("甲")));
+    EXPECT_EQ(Editor().Document().Stack().count(), 1);
+}
+
+TEST_F(TreeTest, TheTreeFollowsTheDocumentNodeByNode) {
+    editor::MenuDocument& document = Editor().Document();
+    QTreeWidgetItem* jia = Node("甲");
+    QTreeWidgetItem* deep = Node("甲/甲二/深");
+    // A name, an item put in, one moved below another parent: the other nodes stay the same
+    // objects.
+    editor::ItemFields fields = editor::FieldsOf(*ItemAt(menu_, "乙"));
+    fields.name = "乙改";
+    document.SetFields(ItemAt(menu_, "乙"), fields, "修改菜单项");
+    auto item = std::make_unique<CMenuItemData>();
+    item->name = "新";
+    document.InsertItem(ItemAt(menu_, "丁"), 0, std::move(item), "插入菜单项");
+    document.MoveItem(ItemAt(menu_, "丙"), ItemAt(menu_, "甲/甲一"), 0, "移动菜单项");
+    EXPECT_EQ(TreePaths(),
+              (std::vector<std::string>{"甲", "甲/甲一", "甲/甲一/丙", "甲/甲二", "甲/甲二/深",
+                                        "乙改", "丁", "丁/新", "丁/唯一"}));
+    EXPECT_EQ(Node("甲"), jia);
+    EXPECT_EQ(Node("甲/甲二/深"), deep);
+    EXPECT_TRUE(Node("甲/甲一")->isExpanded());
+    // A subtree taken out and put back opens as it was; the current item follows the document.
+    ASSERT_TRUE(Editor().SelectNode(Node("甲/甲一")));
+    Node("甲/甲二")->setExpanded(false);
+    CMenuItemData* removed = ItemAt(menu_, "甲/甲二");
+    document.RemoveItem(removed, "删除菜单项");
+    EXPECT_EQ(Node("甲/甲二"), nullptr);
+    EXPECT_EQ(Editor().FindCurrentItem(), editor::ItemOfNode(Tree().currentItem()));
+    Editor().Undo();
+    ASSERT_NE(Node("甲/甲二"), nullptr);
+    EXPECT_EQ(ItemAt(menu_, "甲/甲二"), removed);
+    EXPECT_FALSE(Node("甲/甲二")->isExpanded());
+    EXPECT_EQ(Editor().FindCurrentItem(), ItemAt(menu_, "甲/甲一"));
+    EXPECT_EQ(Tree().currentItem(), Node("甲/甲一"));
+    EXPECT_EQ(Form().itemName->text(), "甲一");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-// Undo and redo: every kind of step puts back the menu's tree, the item fields, the expansion
-// and the selection exactly; typing is one step when the field is left; steps nest; a fresh
-// history where the editor starts over; the two commands, their keys and when they are enabled.
+// Undo and redo in the window: every kind of step puts back the menu's tree, the item fields,
+// the expansion of the nodes it touched and the selection exactly; typing is one step when the
+// field is left; steps nest; a fresh history where the editor starts over; the two commands,
+// their keys and when they are enabled.
 #include <QFocusEvent>
 #include <QTest>
 
-#include "editor/EditStep.h"
 #include "editor/MenuTree.h"
 #include "tests/editor/DescribeEditor.h"
 #include "tests/editor/EditorFixture.h"
@@ -38,7 +38,7 @@ protected:
             field->insert(QString(c));
         Leave(field);
     }
-    int Steps() { return Editor().History().Stack().count(); }
+    int Steps() { return Editor().Document().Stack().count(); }
     bool CanUndo() { return Form().actionUndo->isEnabled(); }
     bool CanRedo() { return Form().actionRedo->isEnabled(); }
 
@@ -134,7 +134,7 @@ TEST_F(UndoTest, TypingIsOneStepWhenTheFieldIsLeftAndEachFieldIsItsOwn) {
     Leave(Form().tipText);
     Leave(Form().offsetX);
     EXPECT_EQ(Steps(), 2);
-    EXPECT_EQ(Editor().History().Stack().index(), 1);
+    EXPECT_EQ(Editor().Document().Stack().index(), 1);
 }
 
 TEST_F(UndoTest, UndoShowsTheStepWhereItBeganAndRedoReturnsToTheViewUndoLeft) {
@@ -146,8 +146,8 @@ TEST_F(UndoTest, UndoShowsTheStepWhereItBeganAndRedoReturnsToTheViewUndoLeft) {
     EXPECT_EQ(Editor().FindCurrentItem(), ItemAt(menu_, "乙"));
     EXPECT_EQ(Form().itemName->text(), "乙");
     EXPECT_EQ(Form().tipText->text(), "");
-    // The expansion is that of the step's beginning too.
-    EXPECT_TRUE(Node("甲")->isExpanded());
+    // A node the step did not touch keeps the expansion the user gave it.
+    EXPECT_FALSE(Node("甲")->isExpanded());
     EXPECT_EQ(Steps(), 1);
     Editor().Redo();
     EXPECT_EQ(Editor().FindCurrentItem(), ItemAt(menu_, "丙/丙一"));
@@ -161,22 +161,22 @@ TEST_F(UndoTest, UndoShowsTheStepWhereItBeganAndRedoReturnsToTheViewUndoLeft) {
     EXPECT_EQ(Editor().FindCurrentItem(), ItemAt(menu_, "甲/甲二"));
 }
 
-TEST_F(UndoTest, EditStepsNestCancelAndRecordNothingWithoutAChange) {
-    CMenuItemData* yi = ItemAt(menu_, "乙");
+TEST_F(UndoTest, StepsNestAndRecordNothingWithoutAChange) {
+    editor::MenuDocument& document = Editor().Document();
     {
-        editor::EditStep outer(Editor(), "删除动作");
-        yi->actions.clear();
+        editor::StepScope outer(document, "删除动作");
+        document.SetActions(ItemAt(menu_, "乙"), {}, "删除动作");
         {
-            editor::EditStep inner(Editor(), "添加动作");
-            yi->AddAction("图层控制", "场景.道路");
+            editor::StepScope inner(document, "添加动作");
+            document.SetActions(ItemAt(menu_, "乙"), {{"图层控制", "场景.道路"}}, "添加动作");
         }
         EXPECT_EQ(Steps(), 0);
     }
     ASSERT_EQ(Steps(), 1);
-    EXPECT_EQ(Editor().History().Stack().text(0), "删除动作");
+    EXPECT_EQ(document.Stack().text(0), "删除动作");
     // The action report shows the item's actions as they were put back.
     Editor().Undo();
-    yi = ItemAt(menu_, "乙");
+    CMenuItemData* yi = ItemAt(menu_, "乙");
     ASSERT_EQ(yi->actions.size(), 1u);
     EXPECT_EQ(yi->actions[0].parameter, "东门");
     EXPECT_EQ(Form().actionReport->topLevelItem(0)->text(2), "东门");
@@ -184,29 +184,17 @@ TEST_F(UndoTest, EditStepsNestCancelAndRecordNothingWithoutAChange) {
     EXPECT_EQ(Form().actionReport->topLevelItem(0)->text(2), "场景.道路");
 
     {
-        editor::EditStep unchanged(Editor(), "无变化");
-        Form().tipPos->count();
+        editor::StepScope unchanged(document, "无变化");
+        document.SetFields(yi, editor::FieldsOf(*yi), "无变化");
     }
-    {
-        editor::EditStep cancelled(Editor(), "放弃");
-        ItemAt(menu_, "乙")->x = 5;
-        cancelled.Cancel();
-    }
-    {
-        editor::EditStep finished(Editor(), "提前结束");
-        ItemAt(menu_, "乙")->y = 6;
-        finished.Finish();
-        ItemAt(menu_, "乙")->y = 7;
-    }
-    EXPECT_EQ(Steps(), 2);
-    Editor().Undo();
-    // The step ended before the second change; the cancelled change is part of what it began on.
-    EXPECT_EQ(ItemAt(menu_, "乙")->y, 0);
-    EXPECT_EQ(ItemAt(menu_, "乙")->x, 5);
+    EXPECT_EQ(Steps(), 1);
 
     // No menu open: nothing is recorded.
     Editor().OpenMenu(nullptr);
-    { editor::EditStep none(Editor(), "无菜单"); }
+    {
+        editor::StepScope none(document, "无菜单");
+        document.SetOffset(yi, 1, 1);
+    }
     EXPECT_EQ(Steps(), 0);
 }
 
@@ -218,11 +206,12 @@ TEST_F(UndoTest, OpeningAMenuStartsAFreshHistoryAndAStepOpenAcrossItRecordsNothi
     EXPECT_EQ(Steps(), 0);
     EXPECT_FALSE(CanUndo());
     {
-        editor::EditStep across(Editor(), "跨菜单");
+        editor::StepScope across(Editor().Document(), "跨菜单");
         Editor().OpenMenu(menu_);
-        ItemAt(menu_, "甲")->x = 3;
+        Editor().Document().SetOffset(ItemAt(menu_, "甲"), 3, 0);
     }
     EXPECT_EQ(Steps(), 0);
+    EXPECT_EQ(ItemAt(menu_, "甲")->x, 3);
     // A menu the library destroys takes its history with it.
     ASSERT_TRUE(Editor().SelectNode(Node("甲")));
     TypeInto(Form().tipText, "提示");
@@ -233,7 +222,7 @@ TEST_F(UndoTest, OpeningAMenuStartsAFreshHistoryAndAStepOpenAcrossItRecordsNothi
 
 TEST_F(UndoTest, UndoingARenameKeepsTheNameAnotherMenuTookMeanwhile) {
     Form().menuName->setText("新名");
-    ASSERT_TRUE(Editor().ValidateMenuName());
+    ASSERT_TRUE(Editor().Panel().ValidateMenuName());
     ASSERT_EQ(Steps(), 1);
     Editor().Undo();
     EXPECT_EQ(menu_->Name(), "演示");
@@ -289,16 +278,9 @@ TEST_F(UndoTest, TheCommandsSitInTheEditMenuWithTheirKeysAndFollowTheStack) {
     }
 }
 
-TEST_F(UndoTest, ABigMenuKeepsFewerStepsSoItsCopiesStayWithinTheBudget) {
-    const struct {
-        int items;
-        int steps;
-    } cases[] = {{0, 100},    {1, 100},    {2000, 100},  {2001, 99},
-                 {10000, 20}, {20000, 10}, {1000000, 10}};
-    for (const auto& c : cases)
-        EXPECT_EQ(editor::StepLimitFor(c.items), c.steps) << c.items;
-    EXPECT_EQ(Editor().History().Stack().undoLimit(), 100);
-    // The limit follows the menu opened.
+TEST_F(UndoTest, ABigMenuKeepsAHundredStepsTooTheOldestGoingFirst) {
+    // A step holds only what it changes, so the menu's size does not shorten the history.
+    EXPECT_EQ(Editor().Document().Stack().undoLimit(), 100);
     CMenuData* big = MakeMenu("大菜单", {});
     for (int i = 0; i < 19999; ++i) {
         auto item = std::make_unique<CMenuItemData>();
@@ -306,15 +288,17 @@ TEST_F(UndoTest, ABigMenuKeepsFewerStepsSoItsCopiesStayWithinTheBudget) {
         big->root->AddChild(std::move(item));
     }
     Editor().OpenMenu(big);
-    EXPECT_EQ(Editor().History().Stack().undoLimit(), 10);
-    for (int i = 0; i < 12; ++i) {
-        editor::EditStep step(Editor(), "修改");
-        big->root->children[0]->x = i + 1;
+    EXPECT_EQ(Editor().Document().Stack().undoLimit(), 100);
+    CMenuItemData* first = big->root->children[0].get();
+    for (int i = 0; i < 120; ++i) {
+        editor::ItemFields fields = editor::FieldsOf(*first);
+        fields.x = i + 1;
+        Editor().Document().SetFields(first, fields, "修改");
     }
-    EXPECT_EQ(Steps(), 10);
-    while (Editor().History().Stack().canUndo())
+    EXPECT_EQ(Steps(), 100);
+    while (Editor().Document().Stack().canUndo())
         Editor().Undo();
-    EXPECT_EQ(big->root->children[0]->x, 2);
+    EXPECT_EQ(first->x, 20);
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ public:
 
     // The window system as the test wants it.
     void SetCursor(int x, int y) { cursor_ = {x, y}; }
+    // The modifier keys held (zkv3d::KeyModifier bits).
+    void SetModifiers(uint32_t modifiers) { modifiers_ = modifiers; }
     void SetClientRect(zkv3d::WindowHandle window, platform::ScreenRect rect) {
         rects_[window] = rect;
     }
@@ -87,6 +89,7 @@ public:
 
     // IDesktop
     platform::ScreenPoint CursorPos() override { return cursor_; }
+    uint32_t KeyboardModifiers() override { return modifiers_; }
     bool ClientRectOnScreen(zkv3d::WindowHandle window, platform::ScreenRect* rect) override;
     zkv3d::WindowHandle WindowUnderCursor() override { return underCursor_; }
     zkv3d::WindowHandle MainWindow() override { return main_; }
@@ -115,6 +118,7 @@ private:
     Question& Log(QuestionKind kind, zkv3d::WindowHandle owner);
 
     platform::ScreenPoint cursor_;
+    uint32_t modifiers_ = 0;
     std::map<zkv3d::WindowHandle, platform::ScreenRect> rects_;
     zkv3d::WindowHandle underCursor_ = nullptr;
     zkv3d::WindowHandle main_ = nullptr;

@@ -1,20 +1,20 @@
 // The item panel: how the selected item is shown, checked and applied, field by field.
-#include "editor/ItemPanel.h"
+#include "editor/ItemPanelPane.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
 
 #include "core/HostServices.h"
-#include "editor/CDlgMenuEditor.h"
-#include "editor/EditStep.h"
-#include "editor/MenuTree.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuDataListCtrl.h"
 #include "menudata/MenuFile.h"
 #include "platform/Desktop.h"
 #include "platform/Text.h"
+#include "platform/WidgetHandle.h"
+#include "ui_CDlgMenuEditor.h"
 
 namespace xui::editor {
 
@@ -65,12 +65,6 @@ namespace {
 constexpr const char* kChooserCaption = "打开";
 constexpr const char* kPictureFilter = "PNG图片(*.png)";
 
-void ShowError(CDlgMenuEditor& editor, const std::string& text) {
-    platform::Desktop().ShowMessage(editor.Handle(), text, kApplicationTitle,
-                                    platform::MessageButtons::kOk, platform::MessageIcon::kError,
-                                    platform::MessageAnswer::kOk);
-}
-
 std::string TextOf(const QLineEdit* field) {
     return field->text().toStdString();
 }
@@ -91,7 +85,7 @@ int CheckedOf(const QAbstractButton* first, const QAbstractButton* second,
 
 // --- the controls ---------------------------------------------------------------------------
 
-void CDlgMenuEditor::ShowText(QLineEdit* field, const std::string& text) {
+void ItemPanelPane::ShowText(QLineEdit* field, const std::string& text) {
     const QString shown = QString::fromStdString(text);
     if (field->text() == shown)
         return;
@@ -101,7 +95,7 @@ void CDlgMenuEditor::ShowText(QLineEdit* field, const std::string& text) {
     loadingPanel = saved;
 }
 
-QLineEdit* CDlgMenuEditor::PictureField(CommitGroup group) {
+QLineEdit* ItemPanelPane::PictureField(CommitGroup group) {
     switch (group) {
         case CommitGroup::kHoverPicture:
             return ui.hoverPic;
@@ -112,7 +106,16 @@ QLineEdit* CDlgMenuEditor::PictureField(CommitGroup group) {
     }
 }
 
-void CDlgMenuEditor::ConnectControls() {
+ItemPanelPane::ItemPanelPane(MenuDocument& document, Ui::CDlgMenuEditor& form, QWidget* window,
+                             QObject* parent)
+    : QObject(parent), document_(document), ui(form), window_(window) {
+    {
+        const bool saved = loadingPanel;
+        loadingPanel = true;
+        ui.tipPos->clear();
+        ui.tipPos->addItems({"左", "右", "上", "下"});
+        loadingPanel = saved;
+    }
     // Fields whose values reach the item when they are left.
     for (QLineEdit* field : {ui.itemName, ui.offsetX, ui.offsetY, ui.picWidth})
         field->installEventFilter(this);
@@ -124,7 +127,6 @@ void CDlgMenuEditor::ConnectControls() {
         connect(field, &QLineEdit::textChanged, this, [this, field = field, group = group] {
             if (loadingPanel)
                 return;
-            history->Typing(field, "修改图片");
             PictureEdited(group);
         });
         field->installEventFilter(this);
@@ -135,35 +137,112 @@ void CDlgMenuEditor::ConnectControls() {
             [this] { ChoosePicture(CommitGroup::kHoverPicture); });
     connect(ui.chooseDownPic, &QPushButton::clicked, this,
             [this] { ChoosePicture(CommitGroup::kPressedPicture); });
-    connect(ui.defaultPics, &QPushButton::clicked, this, &CDlgMenuEditor::UseDefaultPictures);
+    connect(ui.defaultPics, &QPushButton::clicked, this, &ItemPanelPane::UseDefaultPictures);
     connect(ui.tipText, &QLineEdit::textChanged, this, [this] {
         if (loadingPanel)
             return;
-        history->Typing(ui.tipText, "修改提示内容");
-        CommitItem(CommitGroup::kTipText);
+        Typed(ui.tipText, CommitGroup::kTipText, "修改提示内容");
     });
     ui.tipText->installEventFilter(this);
     connect(ui.tipPos, &QComboBox::currentIndexChanged, this, [this] {
         if (loadingPanel)
             return;
-        EditStep step(*this, "修改提示位置");
+        StepScope step(document_, "修改提示位置");
         CommitItem(CommitGroup::kTipPosition);
     });
-    connect(ui.widthAuto, &QRadioButton::clicked, this, &CDlgMenuEditor::WidthAutoClicked);
-    connect(ui.widthFixed, &QRadioButton::clicked, this, &CDlgMenuEditor::WidthFixedClicked);
+    connect(ui.widthAuto, &QRadioButton::clicked, this, &ItemPanelPane::WidthAutoClicked);
+    connect(ui.widthFixed, &QRadioButton::clicked, this, &ItemPanelPane::WidthFixedClicked);
     for (QRadioButton* radio : {ui.hAlignLeft, ui.hAlignCentre, ui.hAlignRight, ui.vAlignTop,
                                 ui.vAlignMiddle, ui.vAlignBottom})
-        connect(radio, &QRadioButton::toggled, this, &CDlgMenuEditor::AlignmentToggled);
+        connect(radio, &QRadioButton::toggled, this, &ItemPanelPane::AlignmentToggled);
+    // Any change of a field or button counts as an edit the panel holds.
+    for (QLineEdit* field : {ui.menuName, ui.itemName, ui.offsetX, ui.offsetY, ui.normalPic,
+                             ui.hoverPic, ui.downPic, ui.picWidth, ui.tipText})
+        connect(field, &QLineEdit::textChanged, this, &ItemPanelPane::Edited);
+    for (QRadioButton* radio : {ui.hAlignLeft, ui.hAlignCentre, ui.hAlignRight, ui.vAlignTop,
+                                ui.vAlignMiddle, ui.vAlignBottom, ui.widthAuto, ui.widthFixed})
+        connect(radio, &QRadioButton::toggled, this, &ItemPanelPane::Edited);
+    connect(ui.tipPos, &QComboBox::currentIndexChanged, this, &ItemPanelPane::Edited);
+
+    connect(&document_, &MenuDocument::menuOpened, this, &ItemPanelPane::ShowMenu);
+    connect(&document_, &MenuDocument::currentItemChanged, this, [this](CMenuItemData* item) {
+        // An empty selection leaves the panel as it was; its edits then reach no item.
+        if (item != nullptr)
+            ShowItem();
+    });
+    connect(&document_, &MenuDocument::itemChanged, this,
+            [this](CMenuItemData* item) { ItemChanged(item); });
+    connect(&document_, &MenuDocument::menuRenamed, this,
+            [this](const std::string& name) { ShowText(ui.menuName, name); });
 }
 
-void CDlgMenuEditor::FieldLeft(QObject* field) {
+void ItemPanelPane::Edited() {
+    if (!loadingPanel)
+        edited_ = true;
+}
+
+void ItemPanelPane::ItemChanged(CMenuItemData* item) {
+    if (!applying_ && item == document_.Current())
+        ShowItem();
+}
+
+void ItemPanelPane::ShowError(const std::string& text) {
+    platform::Desktop().ShowMessage(platform::HandleOf(window_), text, kApplicationTitle,
+                                    platform::MessageButtons::kOk, platform::MessageIcon::kError,
+                                    platform::MessageAnswer::kOk);
+}
+
+bool ItemPanelPane::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A popup (a drop-down list, a context menu) takes no focus from the field for good.
+        if (reason != Qt::PopupFocusReason)
+            FieldLeft(watched);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ItemPanelPane::Enable(bool on) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui.itemName,    ui.offsetX,   ui.hAlignLeft,      ui.hAlignCentre,   ui.hAlignRight,
+             ui.offsetY,     ui.vAlignTop, ui.vAlignMiddle,    ui.vAlignBottom,   ui.normalPic,
+             ui.hoverPic,    ui.downPic,   ui.chooseNormalPic, ui.chooseHoverPic, ui.chooseDownPic,
+             ui.defaultPics, ui.widthAuto, ui.widthFixed,      ui.picWidth,       ui.tipText,
+             ui.tipPos})
+        control->setEnabled(on);
+}
+
+void ItemPanelPane::ShowNoItem() {
+    for (QLineEdit* field : {ui.itemName, ui.normalPic, ui.hoverPic, ui.downPic, ui.tipText})
+        ShowText(field, std::string());
+    itemNameValue.clear();
+    xValue = 0;
+    yValue = 0;
+    ShowText(ui.offsetX, "0");
+    ShowText(ui.offsetY, "0");
+    edited_ = false;
+}
+
+void ItemPanelPane::ShowMenu() {
+    ShowText(ui.menuName, std::string());
+    ShowNoItem();
+    if (const CMenuData* menu = document_.Menu(); menu != nullptr && menu->root != nullptr) {
+        ui.menuName->setReadOnly(false);
+        ShowText(ui.menuName, menu->Name());
+    } else {
+        ui.menuName->setReadOnly(true);
+    }
+    edited_ = false;
+}
+
+void ItemPanelPane::FieldLeft(QObject* field) {
     // The focus moving to a check's own message box, or away from a hidden window, checks
     // nothing.
-    if (checking || loadingPanel || !isVisible())
+    if (checking || loadingPanel || !window_->isVisible())
         return;
     // What was typed into a field is one step once the field is left.
-    history->EndTyping();
-    EditStep step(*this, "修改菜单项");
+    document_.EndTyping();
+    StepScope step(document_, "修改菜单项");
     if (field == ui.itemName) {
         // A click on the tree checks the name once, as the selection is about to change.
         if (QApplication::focusWidget() != ui.menuTree)
@@ -184,7 +263,7 @@ void CDlgMenuEditor::FieldLeft(QObject* field) {
 
 // --- showing and applying -------------------------------------------------------------------
 
-void CDlgMenuEditor::ShowItemSize(const CMenuItemData& item) {
+void ItemPanelPane::ShowItemSize(const CMenuItemData& item) {
     int32_t width = 0;
     int32_t height = 0;
     item.ButtonSize(&width, &height);
@@ -193,11 +272,10 @@ void CDlgMenuEditor::ShowItemSize(const CMenuItemData& item) {
     ShowText(ui.picHeight, SizeShown(height));
 }
 
-void CDlgMenuEditor::ShowItem() {
-    CMenuItemData* item = FindCurrentItem();
+void ItemPanelPane::ShowItem() {
+    CMenuItemData* item = document_.Current();
     if (item == nullptr)
         return;
-    FillActionReport(item);
     {
         const bool saved = loadingPanel;
         loadingPanel = true;
@@ -224,80 +302,93 @@ void CDlgMenuEditor::ShowItem() {
         ShowItemSize(*item);
         loadingPanel = saved;
     }
-    UpdateActionButtons();
     UpdateWidthMode();
+    edited_ = false;
 }
 
-void CDlgMenuEditor::CommitItem(CommitGroup group) {
-    CMenuItemData* item = FindCurrentItem();
-    if (item == nullptr)
-        return;
+void ItemPanelPane::WriteGroup(CommitGroup group, ItemFields* fields) {
     switch (group) {
         case CommitGroup::kName:
-            item->name = itemNameValue;
+            fields->name = itemNameValue;
             break;
         case CommitGroup::kPosition:
-            item->x = xValue;
-            item->y = yValue;
+            fields->x = xValue;
+            fields->y = yValue;
             break;
         case CommitGroup::kWidth:
-            item->picWidth = ui.widthAuto->isChecked() ? 0 : widthValue;
+            fields->picWidth = ui.widthAuto->isChecked() ? 0 : widthValue;
             break;
         case CommitGroup::kNormalPicture:
-            item->normalPic = PictureApplied(TextOf(ui.normalPic));
+            fields->normalPic = PictureApplied(TextOf(ui.normalPic));
             break;
         case CommitGroup::kHoverPicture:
-            item->hoverPic = PictureApplied(TextOf(ui.hoverPic));
+            fields->hoverPic = PictureApplied(TextOf(ui.hoverPic));
             break;
         case CommitGroup::kPressedPicture:
-            item->downPic = PictureApplied(TextOf(ui.downPic));
+            fields->downPic = PictureApplied(TextOf(ui.downPic));
             break;
         case CommitGroup::kTipText:
-            item->tipText = TextOf(ui.tipText);
+            fields->tipText = TextOf(ui.tipText);
             break;
         case CommitGroup::kTipPosition:
-            item->tipPos = ui.tipPos->currentIndex();
+            fields->tipPos = ui.tipPos->currentIndex();
             break;
         case CommitGroup::kAlignment: {
             const int h = CheckedOf(ui.hAlignLeft, ui.hAlignCentre, ui.hAlignRight);
             const int v = CheckedOf(ui.vAlignTop, ui.vAlignMiddle, ui.vAlignBottom);
             if (h >= 0)
-                item->hAlign = AlignmentOfButton(h);
+                fields->hAlign = AlignmentOfButton(h);
             if (v >= 0)
-                item->vAlign = AlignmentOfButton(v);
+                fields->vAlign = AlignmentOfButton(v);
             break;
         }
         case CommitGroup::kActions:
-            // Rows are only ever added here, never removed.
-            for (int i = 0; i < ui.actionReport->topLevelItemCount(); ++i) {
-                const QTreeWidgetItem* row = ui.actionReport->topLevelItem(i);
-                const std::string type = row->text(1).toStdString();
-                const std::string parameter = row->text(2).toStdString();
-                if (!type.empty() && !parameter.empty())
-                    item->AddAction(type, parameter);
-            }
+            // The actions are no field: the action column applies its report's rows.
             break;
         case CommitGroup::kAll:
             for (CommitGroup each :
                  {CommitGroup::kName, CommitGroup::kPosition, CommitGroup::kWidth,
                   CommitGroup::kNormalPicture, CommitGroup::kHoverPicture,
                   CommitGroup::kPressedPicture, CommitGroup::kTipText, CommitGroup::kTipPosition,
-                  CommitGroup::kAlignment, CommitGroup::kActions})
-                CommitItem(each);
+                  CommitGroup::kAlignment})
+                WriteGroup(each, fields);
             break;
     }
 }
 
+void ItemPanelPane::CommitItem(CommitGroup group) {
+    CMenuItemData* item = document_.Current();
+    if (item == nullptr || group == CommitGroup::kActions)
+        return;
+    ItemFields fields = FieldsOf(*item);
+    WriteGroup(group, &fields);
+    applying_ = true;
+    document_.SetFields(item, fields, QStringLiteral("修改菜单项"));
+    applying_ = false;
+}
+
+void ItemPanelPane::Typed(QLineEdit* field, CommitGroup group, const char* text) {
+    CMenuItemData* item = document_.Current();
+    if (item == nullptr)
+        return;
+    ItemFields fields = FieldsOf(*item);
+    WriteGroup(group, &fields);
+    applying_ = true;
+    document_.TypeFields(field, item, fields, QString::fromUtf8(text));
+    applying_ = false;
+}
+
 // --- the checks -----------------------------------------------------------------------------
 
-bool CDlgMenuEditor::ValidateMenuName() {
-    if (currentMenu == nullptr || currentMenu->root == nullptr)
+bool ItemPanelPane::ValidateMenuName() {
+    const CMenuData* menu = document_.Menu();
+    if (menu == nullptr || menu->root == nullptr)
         return true;
     const std::string name = platform::Trim(TextOf(ui.menuName));
-    const std::string current = currentMenu->Name();
+    const std::string current = menu->Name();
     if (name.empty()) {
         checking = true;
-        ShowError(*this, kMenuNameEmpty);
+        ShowError(kMenuNameEmpty);
         checking = false;
         // The last typing goes; a field still empty gets the menu's name back, since an empty
         // field would be refused again at every check.
@@ -314,7 +405,7 @@ bool CDlgMenuEditor::ValidateMenuName() {
     const CMenuDataListCtrl* library = GetMenuLibrary(false, true);
     if (library != nullptr && library->HasMenu(name)) {
         checking = true;
-        ShowError(*this, MenuNameTakenMessage(name));
+        ShowError(MenuNameTakenMessage(name));
         checking = false;
         ShowText(ui.menuName, current);
         ui.menuName->setFocus();
@@ -325,30 +416,29 @@ bool CDlgMenuEditor::ValidateMenuName() {
     // save, or (as "..") name a folder outside the menu folder.
     if (!IsMenuName(name)) {
         checking = true;
-        ShowError(*this, MenuNameUnusableMessage(name));
+        ShowError(MenuNameUnusableMessage(name));
         checking = false;
         ShowText(ui.menuName, current);
         ui.menuName->setFocus();
         ui.menuName->selectAll();
         return false;
     }
-    {
-        EditStep step(*this, "修改菜单名称");
-        currentMenu->root->name = name;
-    }
+    applying_ = true;
+    document_.RenameMenu(name);
+    applying_ = false;
     ShowText(ui.menuName, name);
     return true;
 }
 
-bool CDlgMenuEditor::ValidateItemName(bool quiet) {
-    CMenuItemData* item = FindCurrentItem();
+bool ItemPanelPane::ValidateItemName(bool quiet) {
+    CMenuItemData* item = document_.Current();
     if (item == nullptr)
         return true;
     itemNameValue = platform::Trim(TextOf(ui.itemName));
     if (itemNameValue.empty()) {
         if (!quiet) {
             checking = true;
-            ShowError(*this, kItemNameEmpty);
+            ShowError(kItemNameEmpty);
             checking = false;
             ui.itemName->setFocus();
         }
@@ -357,38 +447,37 @@ bool CDlgMenuEditor::ValidateItemName(bool quiet) {
     if (item->SiblingHasName(itemNameValue)) {
         if (!quiet) {
             checking = true;
-            ShowError(*this, ItemNameTakenMessage(itemNameValue));
+            ShowError(ItemNameTakenMessage(itemNameValue));
             checking = false;
             ui.itemName->setFocus();
             ui.itemName->selectAll();
         }
         return false;
     }
+    // The tree shows the new name as the document tells of it.
     CommitItem(CommitGroup::kName);
     ShowText(ui.itemName, itemNameValue);
-    if (QTreeWidgetItem* node = ui.menuTree->currentItem())
-        node->setText(0, QString::fromStdString(itemNameValue));
     return true;
 }
 
-bool CDlgMenuEditor::NormalizeX() {
-    if (FindCurrentItem() != nullptr) {
+bool ItemPanelPane::NormalizeX() {
+    if (document_.Current() != nullptr) {
         xValue = platform::ParseInt(TextOf(ui.offsetX));
         ShowText(ui.offsetX, std::to_string(xValue));
     }
     return true;
 }
 
-bool CDlgMenuEditor::NormalizeY() {
-    if (FindCurrentItem() != nullptr) {
+bool ItemPanelPane::NormalizeY() {
+    if (document_.Current() != nullptr) {
         yValue = platform::ParseInt(TextOf(ui.offsetY));
         ShowText(ui.offsetY, std::to_string(yValue));
     }
     return true;
 }
 
-bool CDlgMenuEditor::RefreshWidth() {
-    const CMenuItemData* item = FindCurrentItem();
+bool ItemPanelPane::RefreshWidth() {
+    const CMenuItemData* item = document_.Current();
     std::string picture;
     if (item == nullptr || item->FirstPicture(&picture))
         return true;
@@ -405,15 +494,15 @@ bool CDlgMenuEditor::RefreshWidth() {
     return true;
 }
 
-bool CDlgMenuEditor::ValidateAll() {
+bool ItemPanelPane::ValidateAll() {
     return ValidateMenuName() && ValidateItemName(false) && NormalizeX() && NormalizeY() &&
            RefreshWidth();
 }
 
 // --- width mode and pictures ----------------------------------------------------------------
 
-void CDlgMenuEditor::UpdateWidthMode() {
-    if (currentMenu == nullptr)
+void ItemPanelPane::UpdateWidthMode() {
+    if (document_.Menu() == nullptr)
         return;
     const bool picture = ui.normalPic->text() != kDefaultPicture ||
                          ui.hoverPic->text() != kDefaultPicture ||
@@ -434,29 +523,29 @@ void CDlgMenuEditor::UpdateWidthMode() {
     loadingPanel = saved;
 }
 
-void CDlgMenuEditor::PictureEdited(CommitGroup group) {
+void ItemPanelPane::PictureEdited(CommitGroup group) {
     QLineEdit* field = PictureField(group);
     if (field->text().isEmpty())
         ShowText(field, kDefaultPicture);
-    CommitItem(group);
+    Typed(field, group, "修改图片");
     UpdateWidthMode();
 }
 
-void CDlgMenuEditor::ChoosePicture(CommitGroup group) {
+void ItemPanelPane::ChoosePicture(CommitGroup group) {
     QLineEdit* field = PictureField(group);
-    const std::string chosen = platform::Desktop().ChooseOpenFile(Handle(), kChooserCaption,
-                                                                  kPictureFilter, TextOf(field));
+    const std::string chosen = platform::Desktop().ChooseOpenFile(
+        platform::HandleOf(window_), kChooserCaption, kPictureFilter, TextOf(field));
     if (chosen.empty())
         return;
-    EditStep step(*this, "修改图片");
+    StepScope step(document_, "修改图片");
     ShowText(field, QFileInfo(QString::fromStdString(chosen)).absoluteFilePath().toStdString());
     CommitItem(group);
     UpdateWidthMode();
     ShowItem();
 }
 
-void CDlgMenuEditor::UseDefaultPictures() {
-    EditStep step(*this, "默认图片");
+void ItemPanelPane::UseDefaultPictures() {
+    StepScope step(document_, "默认图片");
     for (QLineEdit* field : {ui.normalPic, ui.hoverPic, ui.downPic})
         ShowText(field, kDefaultPicture);
     UpdateWidthMode();
@@ -467,29 +556,29 @@ void CDlgMenuEditor::UseDefaultPictures() {
     ShowItem();
 }
 
-void CDlgMenuEditor::WidthAutoClicked() {
-    EditStep step(*this, "修改图片宽度");
+void ItemPanelPane::WidthAutoClicked() {
+    StepScope step(document_, "修改图片宽度");
     ui.picWidth->setReadOnly(true);
     ValidateItemName(true);
     CommitItem(CommitGroup::kWidth);
     ShowItem();
 }
 
-void CDlgMenuEditor::WidthFixedClicked() {
-    EditStep step(*this, "修改图片宽度");
+void ItemPanelPane::WidthFixedClicked() {
+    StepScope step(document_, "修改图片宽度");
     ui.picWidth->setReadOnly(false);
     // A fixed width starts at the width shown so far.
     CommitItem(CommitGroup::kWidth);
 }
 
-void CDlgMenuEditor::AlignmentToggled() {
+void ItemPanelPane::AlignmentToggled() {
     if (loadingPanel)
         return;
-    EditStep step(*this, "修改按钮位置");
+    StepScope step(document_, "修改按钮位置");
     CommitItem(CommitGroup::kAlignment);
 }
 
-void CDlgMenuEditor::ResetPanelDefaults() {
+void ItemPanelPane::ResetPanelDefaults() {
     const bool saved = loadingPanel;
     loadingPanel = true;
     itemNameValue.clear();
@@ -508,6 +597,18 @@ void CDlgMenuEditor::ResetPanelDefaults() {
     ShowText(ui.picHeight, "32");
     ShowText(ui.tipText, std::string());
     loadingPanel = saved;
+}
+
+// --- before a command or a selection change ----------------------------------------------
+
+bool ItemPanelPane::ApplyPendingEdits() {
+    StepScope step(document_, "修改菜单项");
+    if (!ValidateAll())
+        return false;
+    if (document_.Current() != nullptr)
+        CommitItem(CommitGroup::kAll);
+    edited_ = false;
+    return true;
 }
 
 }  // namespace xui::editor
