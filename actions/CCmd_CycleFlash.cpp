@@ -83,12 +83,16 @@ void CCmd_CycleFlash::Step() {
 
 void CCmd_CycleFlash::ReadDefinitions() {
     xui::SetSettingsFile(xui::kHostSettingsFile);
-    const std::vector<std::string> names =
-        xui::SplitText(',', xui::ReadSetting("Flash", "ItemList", "", true));
-    definitions_.clear();
-    // The section is read once for all names: a read of the file for each of them made a long
-    // list stall every scene start.
+    // The section is read once for the list and all names: a read of the file for each of them
+    // made a long list stall every scene start. A missing list is read on its own, which writes
+    // it with its empty default.
     const xui::SettingsSection section = xui::ReadSettingSection("Flash");
+    std::string list;
+    if (!section.Find("ItemList", &list))
+        list = xui::ReadSetting("Flash", "ItemList", "", true);
+    const std::vector<std::string> names = xui::SplitText(',', list);
+    definitions_.clear();
+    definitions_.reserve(names.size());
     std::string text;
     for (const std::string& name : names) {
         if (!section.Find(name, &text))

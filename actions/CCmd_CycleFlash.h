@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "actions/CBuiltInCmd.h"
@@ -37,9 +38,12 @@ public:
     void ReadDefinitions();
 
     const std::vector<FlashEntry>& Entries() const { return entries_; }
-    const std::map<std::string, FlashDefinition>& Definitions() const { return definitions_; }
+    const std::unordered_map<std::string, FlashDefinition>& Definitions() const {
+        return definitions_;
+    }
 
 private:
     std::vector<FlashEntry> entries_;
-    std::map<std::string, FlashDefinition> definitions_;
+    // By name as listed; a hash, so that tens of thousands of definitions read in linear time.
+    std::unordered_map<std::string, FlashDefinition> definitions_;
 };

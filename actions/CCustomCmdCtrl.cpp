@@ -1,5 +1,7 @@
 #include "actions/CCustomCmdCtrl.h"
 
+#include <algorithm>
+
 #include "actions/ActionHooks.h"
 #include "actions/BuiltInTypes.h"
 #include "core/FileFunctions.h"
@@ -120,14 +122,19 @@ bool CCustomCmdCtrl::RunNext() {
         return false;
     if (next < 0 || size_t(next) >= queue.size())
         return false;
-    const std::string action = queue[size_t(next)];
+    // Taken out of the queue before any send (a host call may start another list and replace
+    // the queue); each action is run once.
+    std::string commandText = std::move(queue[size_t(next)]);
     ++next;
-
-    std::vector<std::string> pieces = xui::SplitText(',', action);
-    if (pieces.empty())
+    if (commandText.empty())
         return false;
-    pieces[0] = KeyOf(xui::platform::Trim(pieces[0]));
-    std::string commandText = xui::JoinText(pieces, ',');
+    // The display name before the first "," becomes the type's key, in place; the rest stays as
+    // it stands, less any "," at its end. A parameter of megabytes is neither cut into its
+    // pieces nor copied.
+    const size_t comma = std::min(commandText.find(','), commandText.size());
+    commandText.replace(0, comma, KeyOf(xui::platform::Trim(commandText.substr(0, comma))));
+    while (!commandText.empty() && commandText.back() == ',')
+        commandText.pop_back();
 
     // `next` and `running` change before the send, so a completion arriving during the send
     // already sees the next position.
@@ -137,11 +144,11 @@ bool CCustomCmdCtrl::RunNext() {
         deferred.push_back(std::move(commandText));
         return true;
     }
-    SendOfRun(commandText);
+    SendOfRun(std::move(commandText));
     while (!deferred.empty()) {
         commandText = std::move(deferred.front());
         deferred.pop_front();
-        SendOfRun(commandText);
+        SendOfRun(std::move(commandText));
     }
     return true;
 }
@@ -157,7 +164,7 @@ bool CCustomCmdCtrl::MayNestAnotherSend() const {
     return here <= outermostSend && outermostSend - here < kNestedStackBudget;
 }
 
-void CCustomCmdCtrl::SendOfRun(const std::string& commandText) {
+void CCustomCmdCtrl::SendOfRun(std::string commandText) {
     if (sendDepth == 0)
         outermostSend = StackPosition();
     struct DepthScope {
@@ -165,7 +172,8 @@ void CCustomCmdCtrl::SendOfRun(const std::string& commandText) {
         ~DepthScope() { --depth; }
     } scope{++sendDepth};
     try {
-        SendCommandText(commandText);
+        // The text itself goes out: a parameter of megabytes is not copied for the send.
+        xui::SendTextToHost(zkv3d::code::kCommandText, xui::ListenerId(), std::move(commandText));
     } catch (...) {
         // An exception unwinding through here (the listener catches it) ends what was waiting.
         deferred.clear();
@@ -203,8 +211,9 @@ bool CCustomCmdCtrl::SendCommandText(const std::string& commandText) {
 bool CCustomCmdCtrl::SendCompletion(IScreenCustomCmdCfg* type, const std::string& parameter) {
     if (xui::HostRecord().messages == nullptr || type == nullptr || parameter.empty())
         return false;
-    const std::string text = kCompletionPrefix + type->GetTypeKey() + "," + parameter;
-    return xui::SendTextToHost(zkv3d::code::kCommandText, xui::platform::NewGuid(), text);
+    std::string text = kCompletionPrefix + type->GetTypeKey() + "," + parameter;
+    return xui::SendTextToHost(zkv3d::code::kCommandText, xui::platform::NewGuid(),
+                               std::move(text));
 }
 
 namespace xui {

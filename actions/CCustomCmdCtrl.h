@@ -92,7 +92,7 @@ private:
     // Whether a command text of a run may go out from inside the sends now on their way.
     bool MayNestAnotherSend() const;
     // Sends a command text of a run, counting it in `sendDepth` while it is on its way.
-    void SendOfRun(const std::string& commandText);
+    void SendOfRun(std::string commandText);
 
     zkv3d::ActionTypeList types;                 // listed types; not owned; a slot may be null
     std::vector<std::string> queue;              // the action texts of the run

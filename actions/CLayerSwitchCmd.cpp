@@ -1,5 +1,6 @@
 #include "actions/CLayerSwitchCmd.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "actions/CCustomCmdCtrl.h"
@@ -22,11 +23,13 @@ bool CLayerSwitchCmd::Run(const std::string& parameter) {
 
     if (pieces.size() == 1) {
         // The names are collected first: the host call may not change the map under the loop.
+        // They are switched in name order.
         std::vector<std::string> off;
         for (const auto& [layer, on] : layers_) {
             if (!on)
                 off.push_back(layer);
         }
+        std::sort(off.begin(), off.end());
         for (const std::string& layer : off) {
             if (!Switch(layer))
                 return false;
@@ -34,10 +37,8 @@ bool CLayerSwitchCmd::Run(const std::string& parameter) {
     } else {
         for (size_t i = 1; i < pieces.size(); ++i) {
             const std::string& layer = pieces[i];
-            if (layers_.find(layer) == layers_.end()) {
-                layers_[layer] = open;  // only remembered the first time
-                continue;
-            }
+            if (layers_.try_emplace(layer, open).second)
+                continue;  // only remembered the first time
             if (!Switch(layer))
                 return false;
         }

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "actions/CBuiltInCmd.h"
 
@@ -19,12 +20,14 @@ public:
     // Switches the layers of `parameter`, then completes; false (not taken) without the host's
     // services, for an empty parameter, or when the host fails to switch a layer.
     bool Run(const std::string& parameter) override;
-    // The remembered layers: name -> on.
-    const std::map<std::string, bool>& Layers() const { return layers_; }
+    // The remembered layers: name -> on, in name order.
+    std::map<std::string, bool> Layers() const { return {layers_.begin(), layers_.end()}; }
 
 private:
     bool Switch(const std::string& layer);
 
     Direction direction_;
-    std::map<std::string, bool> layers_;
+    // Looked up once for each name of a parameter: a hash keeps a long list of names linear,
+    // where a tree's comparisons and cache misses grew faster than the list.
+    std::unordered_map<std::string, bool> layers_;
 };

@@ -9,15 +9,23 @@
 namespace xui::bench {
 
 // Shows the runs as the console reporter does and keeps the real time per iteration of every run
-// that succeeded, by name, for the ratios a benchmark prints at its end.
+// that succeeded, by name, for the ratios a benchmark prints at its end. A benchmark run several
+// times (Repetitions) keeps its best time, under its name without "/repeats:N": on a shared
+// machine the best of several runs is the one least disturbed by others.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type == Run::RT_Aggregate)
+                continue;
+            benchmark::BenchmarkName name = run.run_name;
+            name.repetitions.clear();
             // Kept in seconds, whatever unit the console shows.
-            if (!run.error_occurred)
-                seconds_[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            auto [at, added] = seconds_.try_emplace(name.str(), seconds);
+            if (!added && seconds < at->second)
+                at->second = seconds;
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -3,10 +3,11 @@
 // run end to end through the fake host's synchronous message system / the same messages sent
 // through that message system to a listener that does nothing with them. Also the time per
 // action and its growth from 1,000 to 10,000 actions (1.00: linear).
-// Growth on long input (2N / N; 2.00 is linear):
+// Growth on long input (2N / N; 2.00 is linear), each the best of five runs, against the goal 2.3:
 //   - the scene start-up's reading of 20,000 and 40,000 named flash definitions from Config.ini;
 //   - one action with a 2 MB and a 4 MB parameter: layer names for the layer switch (every
-//     name switched), model names for the flash (started and stepped), one viewpoint name.
+//     name switched), model names for the flash (started and stepped), one viewpoint name; the
+//     host only delivers (BareHost), so the figures are the plug-in's own work.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,6 +22,9 @@
 #include "bench/RatioReporter.h"
 #include "core/HostServices.h"
 #include "tests/support/FakeHost.h"
+#include "tests/support/ScriptedDesktop.h"
+#include "zkv3d/message_system.h"
+#include "zkv3d/object_visibility.h"
 
 namespace {
 
@@ -58,8 +62,8 @@ public:
     bool OnEvent(zkv3d::MessageRecord* message) override {
         if (bare_ || message->code != zkv3d::code::kCommandText || message->payload == nullptr)
             return true;
-        const std::string text = *zkv3d::PayloadText(*message);
-        xui::ReceiveCommandText(text);
+        // As the plug-in's listener does: the text is read where it lies.
+        xui::ReceiveCommandText(*zkv3d::PayloadText(*message));
         return true;
     }
     bool OnReference(void*) override { return true; }
@@ -168,7 +172,11 @@ void BM_FlashDefinitions(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     std::remove("Config.ini");
 }
-BENCHMARK(BM_FlashDefinitions)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlashDefinitions)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
 
 // The kinds of long parameter, by the benchmark's first argument.
 enum LongKind { kLayerNames, kFlashModels, kViewpointName };
@@ -188,23 +196,88 @@ std::string LongAction(LongKind kind, size_t bytes) {
     return action + ";";
 }
 
+// The host of the long parameters, kept to delivering: a message system that hands each message
+// to its listeners at once and keeps nothing, and a visibility service that takes every name.
+// The fake host's log lines and records copy every text of megabytes once more, so their
+// figures would be the fake host's as much as the plug-in's.
+class BareMessages : public zkv3d::IMessageSystem {
+public:
+    bool Send(zkv3d::MessageRecord* message, void**) override {
+        // A copy: a listener may come or go during the delivery.
+        const std::vector<zkv3d::ListenerRegistration*> listeners = listeners_;
+        for (zkv3d::ListenerRegistration* registration : listeners)
+            registration->listener->OnEvent(message);
+        return true;
+    }
+    void AddListener(zkv3d::ListenerRegistration* registration) override {
+        listeners_.push_back(registration);
+    }
+    void RemoveListener(zkv3d::ListenerRegistration* registration) override {
+        std::erase_if(listeners_, [&](const zkv3d::ListenerRegistration* r) {
+            return r->id == registration->id;
+        });
+    }
+
+private:
+    std::vector<zkv3d::ListenerRegistration*> listeners_;
+};
+
+class BareVisibility : public zkv3d::IObjectVisibilityService {
+public:
+    bool SetObjectHidden(const std::string&, bool, bool) override { return true; }
+};
+
+struct BareHost {
+    BareHost() : listener(false) {
+        record.messages = &messages;
+        record.visibility = &visibility;
+        xui::KeepHostRecord(record);
+        messages.AddListener(listener.Registration());
+    }
+    ~BareHost() {
+        xui::GetActionRegistry(true);
+        messages.RemoveListener(listener.Registration());
+        xui::KeepHostRecord({});
+    }
+    BareMessages messages;
+    BareVisibility visibility;
+    zkv3d::HostServiceRecord record;
+    Listener listener;
+};
+
 void BM_LongParameter(benchmark::State& state) {
     const auto kind = LongKind(state.range(0));
-    Host h(false);
+    // The flashes' clock is the desktop's: each run's flash is made to end between the runs.
+    xui::testing::ScriptedDesktop desktop;
+    xui::testing::ScopedDesktop scoped(&desktop);
+    BareHost h;
     const std::string list = LongAction(kind, size_t(state.range(1)));
     CCustomCmdCtrl* registry = xui::GetActionRegistry();
+    // Every run does the same work: the flash a run started has ended (its ten seconds passed)
+    // before the next starts, so a step steps that flash alone; and the list runs once untimed,
+    // so every timed run switches every layer (a first run only remembers the names it meets,
+    // which made the first size's best run a cheaper kind of work than the second's).
+    const auto settle = [&] {
+        if (kind == kFlashModels) {
+            desktop.AdvanceMilliseconds(11'000);
+            xui::StepFlashes();
+        }
+    };
+    registry->RunActionList(list);
+    settle();
     for (auto _ : state) {
         registry->RunActionList(list);
         if (kind == kFlashModels)
             xui::StepFlashes();
         state.PauseTiming();
-        h.Forget();
+        settle();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(1));
 }
 BENCHMARK(BM_LongParameter)
     ->ArgsProduct({{kLayerNames, kFlashModels, kViewpointName}, {2 << 20, 4 << 20}})
+    ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -227,13 +300,13 @@ int main(int argc, char** argv) {
                  "linear gives 1");
     figures.AtMost("flash definitions read at scene start-up, 40,000 / 20,000",
                    reporter.Ratio("BM_FlashDefinitions/40000", "BM_FlashDefinitions/20000"), 2.3,
-                   "linear gives 2");
+                   "linear gives 2; best of 5");
     for (int kind : {kLayerNames, kFlashModels, kViewpointName}) {
         const std::string name = "BM_LongParameter/" + std::to_string(kind) + "/";
         figures.AtMost(
             std::string("one action of 4 MB / 2 MB of ") + kLongKindNames[kind],
             reporter.Ratio(name + std::to_string(4 << 20), name + std::to_string(2 << 20)), 2.3,
-            "linear gives 2");
+            "linear gives 2; best of 5");
     }
     figures.Print();
     benchmark::Shutdown();

@@ -13,7 +13,11 @@
 //   - the start of a menu file of 100,000 items (a tip and two actions each) on a 1280 x 800
 //     view, from reading the file to the first level on screen: in 20 groups of 5,000, and flat
 //     on one level; time and peak memory, beside reading the same files alone. Only the buttons
-//     in the view get pictures, so these stay far below the menu's size in pictures.
+//     in the view get pictures, so these stay far below the menu's size in pictures;
+//   - 40 buttons each showing a 4,096 x 4,096 PNG of its own: the decoded pictures shown stay
+//     within kShownPictureBudget, the rest are default buttons;
+//   - a menu file with one item whose name is 1 MB and 50 MB long, started, against the same
+//     file read alone: the caption lays out only what can show on the widest button.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -94,10 +98,11 @@ void WriteBlankPictures(const testing::TempUiRoot& root) {
     }
 }
 
-// A picture of that size with some structure (a gradient and a frame), written as PNG.
-void WritePicture(const std::string& path, int side) {
+// A picture of that size with some structure (a gradient and a frame), written as PNG; `shade`
+// makes pictures of different pixels.
+void WritePicture(const std::string& path, int side, int shade = 0) {
     QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(QColor(30, 60, 90, 255));
+    image.fill(QColor(30, 60, 90 + shade, 255));
     QPainter painter(&image);
     painter.setPen(QPen(QColor(250, 250, 250), 8));
     painter.drawRect(8, 8, side - 16, side - 16);
@@ -107,8 +112,9 @@ void WritePicture(const std::string& path, int side) {
 }
 
 // The case a child process runs: `buttons` top-level items, default buttons of distinct names,
-// or, with a picture, items showing it. Prints the seconds the show took.
-int RunCase(int buttons, const std::string& picture) {
+// or, with a picture, items showing it (with `own`, item i shows `picture` + i + ".png"). Prints
+// the seconds the show took.
+int RunCase(int buttons, const std::string& picture, bool own = false) {
     int argc = 1;
     char name[] = "bench_memory";
     char* argv[] = {name, nullptr};
@@ -131,7 +137,7 @@ int RunCase(int buttons, const std::string& picture) {
         item->x = (i % 40) * 50;
         item->y = (i / 40) * 40;
         item->picWidth = kButtonWidth;
-        item->normalPic = picture;
+        item->normalPic = own ? picture + std::to_string(i) + ".png" : picture;
         menu.root->AddChild(std::move(item));
     }
     const auto start = std::chrono::steady_clock::now();
@@ -315,12 +321,30 @@ LargeFiles WriteLarge(const char* self, bool grouped, const std::string& folder)
     return files;
 }
 
+// A menu folder in `parent` whose menu holds one item named with `bytes` bytes of a caption;
+// the path of its menu file.
+std::string WriteLongNameMenu(const std::string& parent, const std::string& title, size_t bytes) {
+    CMenuData menu;
+    menu.root->name = title;
+    auto item = std::make_unique<CMenuItemData>();
+    const std::string piece = "很长的菜单按钮名称 Menu ";
+    item->name.reserve(bytes + piece.size());
+    while (item->name.size() < bytes)
+        item->name += piece;
+    menu.root->AddChild(std::move(item));
+    if (!SaveToFolder(menu, parent, true))
+        return {};
+    return parent + "/" + title + "/" + title + ".mnu";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     xui::bench::DefaultToOffscreen();
     if (argc == 4 && std::strcmp(argv[1], "--case") == 0)
         return RunCase(std::atoi(argv[2]), argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "--own") == 0)
+        return RunCase(std::atoi(argv[2]), argv[3], true);
     if (argc == 4 && std::strcmp(argv[1], "--write") == 0)
         return WriteLargeMenu(std::strcmp(argv[2], "grouped") == 0, argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
@@ -333,8 +357,14 @@ int main(int argc, char** argv) {
         return 1;
     const std::string huge = std::string(folder) + "/huge-5600.png";
     const std::string largest = std::string(folder) + "/largest-4096.png";
+    const std::string own = std::string(folder) + "/own-";
+    constexpr int kOwnPictures = 40;
     WritePicture(huge, 5600);
     WritePicture(largest, kMaxPictureSide);
+    for (int i = 0; i < kOwnPictures; ++i)
+        WritePicture(own + std::to_string(i) + ".png", kMaxPictureSide, i + 1);
+    const std::string oneMb = WriteLongNameMenu(folder, "一兆", size_t(1) << 20);
+    const std::string fiftyMb = WriteLongNameMenu(folder, "五十兆", size_t(50) << 20);
 
     const char* self = "/proc/self/exe";
     std::vector<Measured> runs;
@@ -343,6 +373,11 @@ int main(int argc, char** argv) {
     const Measured tenThousand = Measure(self, 10000, "");
     const Measured hugeRuns = Measure(self, 20, huge);
     const Measured largestRuns = Measure(self, 20, largest);
+    const Measured ownRuns = MeasureArgs(self, {"--own", std::to_string(kOwnPictures), own});
+    const Measured oneMbRead = MeasureArgs(self, {"--read", oneMb});
+    const Measured oneMbShown = MeasureArgs(self, {"--start", oneMb});
+    const Measured fiftyMbRead = MeasureArgs(self, {"--read", fiftyMb});
+    const Measured fiftyMbShown = MeasureArgs(self, {"--start", fiftyMb});
     std::remove(huge.c_str());
     std::remove(largest.c_str());
     const LargeFiles grouped = WriteLarge(self, true, folder);
@@ -361,9 +396,9 @@ int main(int argc, char** argv) {
     const Measured indentedRead = MeasureArgs(self, {"--read", grouped.indented});
     const Measured indentedStart = MeasureArgs(self, {"--start", grouped.indented});
     std::filesystem::remove_all(folder);
-    for (const Measured* m :
-         {&none, &thousand, &tenThousand, &hugeRuns, &largestRuns, &groupedRead, &groupedStart,
-          &flatRead, &flatStart, &indentedRead, &indentedStart}) {
+    for (const Measured* m : {&none, &thousand, &tenThousand, &hugeRuns, &largestRuns, &groupedRead,
+                              &groupedStart, &flatRead, &flatStart, &indentedRead, &indentedStart,
+                              &ownRuns, &oneMbRead, &oneMbShown, &fiftyMbRead, &fiftyMbShown}) {
         if (!m->ok) {
             std::printf("a case failed: nan\n");
             return 1;
@@ -411,6 +446,23 @@ int main(int argc, char** argv) {
     figures.Info("grouped, indented: reading the file alone, peak (MB)", mb(indentedRead.peakKb));
     figures.Info("grouped, indented: start (s)", indentedStart.seconds);
     figures.Info("grouped, indented: start, peak (MB)", mb(indentedStart.peakKb));
+    const double pictureMb = double(kMaxPictureSide) * kMaxPictureSide * 4 / 1048576.0;
+    const double budgetMb = double(kShownPictureBudget) / 1048576.0;
+    figures.AtMost("40 buttons of their own 4,096 x 4,096 PNG: peak above none (MB)",
+                   mb(ownRuns.peakKb - none.peakKb), 1024,
+                   "budget " + std::to_string(int(budgetMb)) + " MB, one picture " +
+                       std::to_string(int(pictureMb)) + " MB");
+    // The decoded pictures within the budget, and their pixels once more in the overlay.
+    figures.AtMost("40 buttons of their own PNG: peak above none / shown-picture budget",
+                   mb(ownRuns.peakKb - none.peakKb) / budgetMb, 2.5);
+    figures.AtMost("40 buttons of their own PNG: show (s)", ownRuns.seconds, 5.0);
+    figures.Info("a 1 MB name: start (s)", oneMbShown.seconds);
+    figures.AtMost("a 1 MB name: start, peak above reading the file (MB)",
+                   mb(oneMbShown.peakKb - oneMbRead.peakKb), 300);
+    figures.AtMost("a 50 MB name: start (s)", fiftyMbShown.seconds, 1.0);
+    figures.AtMost("a 50 MB name: start, peak above reading the file (MB)",
+                   mb(fiftyMbShown.peakKb - fiftyMbRead.peakKb), 300);
+    figures.Info("a 50 MB name: reading the file alone, peak (MB)", mb(fiftyMbRead.peakKb));
     figures.Print();
     return 0;
 }

@@ -2,10 +2,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +83,43 @@ std::unique_ptr<QImage> EvenedCopy(const QImage& source) {
         std::memcpy(copy->scanLine(row), source.constScanLine(row), rowBytes);
     }
     return copy;
+}
+
+// A UTF-16 unit of a caption takes at most three bytes of UTF-8 (a character of four bytes is two
+// units), so this many bytes of a name's start hold every unit its caption can have.
+constexpr size_t kMaxCaptionBytes = size_t(kMaxCaptionUnits) * 3;
+// Names of at most this many bytes (every ordinary caption) are first measured whole; a longer
+// one is cut at once, without laying out what cannot show.
+constexpr size_t kShortNameBytes = 1024;
+
+// The part of a name that decides its caption: the name, or its first kMaxCaptionBytes bytes
+// ending before a character's first byte.
+std::string_view CaptionSource(std::string_view name) {
+    if (name.size() <= kMaxCaptionBytes)
+        return name;
+    size_t end = kMaxCaptionBytes;
+    // A UTF-8 character has at most three bytes after its first.
+    for (int back = 0; back < 3 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80; ++back)
+        --end;
+    return name.substr(0, end);
+}
+
+// The caption source as text, at most kMaxCaptionUnits units and never half a surrogate pair.
+QString BoundedText(std::string_view source) {
+    QString text = QString::fromUtf8(source.data(), static_cast<qsizetype>(source.size()));
+    if (text.size() > kMaxCaptionUnits) {
+        text.truncate(kMaxCaptionUnits);
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+    }
+    return text;
+}
+
+// The bounds of a text's outline (glyph path) from the layout origin (0, 0).
+QRectF OutlineBounds(const QFont& font, const QString& text) {
+    QPainterPath path;
+    path.addText(QPointF(0, 0), font, text);
+    return path.boundingRect();
 }
 
 // Copies `count` pixels of every row from column `from` of `source` to column `to` of `target`.
@@ -215,18 +254,48 @@ CAutoWidthImage::Measure CAutoWidthImage::MeasureName(std::string_view name) {
     if (name.empty())
         return {};
     const QFont& font = CaptionFont();
-    const std::string key(name);
+    const std::string_view source = CaptionSource(name);
+    std::string key(source);
     if (auto known = measures_.find(key); known != measures_.end())
         return known->second;
-    QPainterPath path;
-    path.addText(QPointF(0, 0), font,
-                 QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    const QRectF bounds = path.boundingRect();
+    QString text = BoundedText(source);
+    QRectF bounds;
+    // A name that fits the widest button is its own caption; one that does not is cut, so that
+    // neither measuring nor drawing lays out text beyond what the widest button can show.
+    bool fits = false;
+    if (name.size() <= kShortNameBytes) {
+        bounds = OutlineBounds(font, text);
+        fits = ButtonWidth(bounds.width(), 0) < kMaxButtonWidth;
+    }
+    if (!fits) {
+        text.truncate(CaptionCut(text));
+        bounds = OutlineBounds(font, text);
+    }
     if (measures_.size() >= kMaxMeasures)
         measures_.clear();
-    const Measure measure{bounds.width(), bounds.height()};
-    measures_.emplace(key, measure);
+    const Measure measure{bounds.width(), bounds.height(), static_cast<int>(text.size())};
+    measures_.emplace(std::move(key), measure);
     return measure;
+}
+
+int CAutoWidthImage::CaptionCut(const QString& text) {
+    const QFont& font = CaptionFont();
+    const QFontMetricsF metrics(font);
+    // As far as the widest button's caption room, and half a character more so that the cut
+    // caption's outline (its side bearings aside) still asks for the widest button, as the whole
+    // name did; centred on that button, it shows from its first character on.
+    const double reach = (kMaxButtonWidth - kCaptionMargin) + font.pixelSize() / 2.0;
+    double advance = 0;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = characters.toNextBoundary(); end > 0;
+         start = end, end = characters.toNextBoundary()) {
+        advance += end - start == 1 ? metrics.horizontalAdvance(text[start])
+                                    : metrics.horizontalAdvance(text.mid(start, end - start));
+        if (advance >= reach)
+            return static_cast<int>(end);
+    }
+    return static_cast<int>(text.size());
 }
 
 int32_t CAutoWidthImage::ButtonWidth(double nameWidth, int32_t requested) {
@@ -362,8 +431,10 @@ const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state, d
     const double ratio = std::max(
         1.0, std::min(ClampPixelRatio(pixelRatio), static_cast<double>(kMaxButtonWidth) /
                                                        std::max({width, height, blank->width()})));
-    // Items of the same name and width (the return item of every level) share their buttons.
-    auto key = std::make_tuple(std::string(name), int32_t(width), SlotOf(state), ratio);
+    // Items of the same name and width (the return item of every level) share their buttons;
+    // names that agree in all their caption can show share them too.
+    auto key =
+        std::make_tuple(std::string(CaptionSource(name)), int32_t(width), SlotOf(state), ratio);
     if (auto made = composed_.find(key); made != composed_.end())
         return made->second.get();
     // For a ratio above 1 the blank picture is scaled up once, and the button is made of its
@@ -394,6 +465,8 @@ const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state, d
     image->setDevicePixelRatio(ratio);
 
     if (!name.empty()) {
+        QString caption = BoundedText(CaptionSource(name));
+        caption.truncate(measure.units);
         QPainter painter(image.get());
         painter.setFont(CaptionFont());
         const uint32_t color =
@@ -404,8 +477,7 @@ const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state, d
         const double top = (height - measure.height) / 2.0;
         const double reach = static_cast<double>(kMaxButtonWidth) * 4;
         painter.drawText(QRectF(width / 2.0 - reach, top, 2 * reach, reach),
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
-                         QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, caption);
     }
     return composed_.emplace(std::move(key), std::move(image)).first->second.get();
 }
@@ -446,6 +518,83 @@ PictureLoad CAutoWidthImage::LoadPictureChecked(std::string_view path, const QIm
         ReportTooLarge(path, picture.width, picture.height);
     *image = picture.image;
     return picture.result;
+}
+
+PictureLoad CAutoWidthImage::LoadShownPicture(std::string_view path, const QImage** image) {
+    const std::string key(path);
+    const auto counted = shown_.find(key);
+    const int64_t before = counted != shown_.end() ? counted->second.bytes : 0;
+    // A picture shown already takes its own bytes again (also when its file changed).
+    const int64_t room = kShownPictureBudget - shownBytes_ + before;
+    const PictureCache::Picture picture = pictures_.Load(path, room);
+    *image = picture.image;
+    switch (picture.result) {
+        case PictureLoad::kLoaded: {
+            Shown& shown = shown_[key];
+            shown.bytes = PictureBytes(picture.width, picture.height);
+            ++shown.uses;
+            shownBytes_ += shown.bytes - before;
+            break;
+        }
+        case PictureLoad::kTooLarge:
+            ReportTooLarge(path, picture.width, picture.height);
+            break;
+        case PictureLoad::kOverBudget:
+            if (!toldLeftOut_.count(key) &&
+                std::find(leftOut_.begin(), leftOut_.end(), key) == leftOut_.end())
+                leftOut_.push_back(key);
+            break;
+        default:
+            break;
+    }
+    return picture.result;
+}
+
+PictureLoad CAutoWidthImage::PeekPicture(std::string_view path, int32_t* width, int32_t* height) {
+    // No byte is allowed for pixels: a picture whose header tells its size is refused from it.
+    const PictureFile file = ReadPictureFile(path, 0);
+    *width = file.width;
+    *height = file.height;
+    switch (file.result) {
+        case PictureLoad::kOverBudget:
+        case PictureLoad::kLoaded:
+            return PictureLoad::kLoaded;
+        case PictureLoad::kTooLarge:
+            ReportTooLarge(path, file.width, file.height);
+            return PictureLoad::kTooLarge;
+        default:
+            *width = *height = 0;
+            return PictureLoad::kUnreadable;
+    }
+}
+
+void CAutoWidthImage::ReturnShownPicture(std::string_view path) {
+    const auto counted = shown_.find(std::string(path));
+    if (counted == shown_.end())
+        return;
+    if (--counted->second.uses <= 0) {
+        shownBytes_ -= counted->second.bytes;
+        shown_.erase(counted);
+    }
+}
+
+void CAutoWidthImage::TellLeftOutPictures() {
+    if (leftOut_.empty())
+        return;
+    // A long list is cut, so that the message still fits a screen.
+    constexpr size_t kNamedAtMost = 20;
+    std::string text = "显示的图片共限 " + std::to_string(kShownPictureBudget >> 20) +
+                       " MB 像素，以下图片超出限额，未予显示，以默认按钮代替：";
+    for (size_t i = 0; i < leftOut_.size() && i < kNamedAtMost; ++i)
+        text += "\n" + leftOut_[i];
+    if (leftOut_.size() > kNamedAtMost)
+        text += "\n……等 " + std::to_string(leftOut_.size()) + " 张图片。";
+    for (std::string& path : leftOut_)
+        toldLeftOut_.insert(std::move(path));
+    leftOut_.clear();
+    platform::Desktop().ShowMessage(HostMainWindow(), text, kApplicationTitle,
+                                    platform::MessageButtons::kOk, platform::MessageIcon::kWarning,
+                                    platform::MessageAnswer::kOk);
 }
 
 bool CAutoWidthImage::PictureSize(std::string_view path, int32_t* width, int32_t* height) {
@@ -507,6 +656,8 @@ void CAutoWidthImage::ReleaseImages() {
 }
 
 void CAutoWidthImage::ClearCache() {
+    shown_.clear();
+    shownBytes_ = 0;
     owned_.clear();
     composed_.clear();
     pictures_.Clear();

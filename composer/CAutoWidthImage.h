@@ -16,12 +16,18 @@
 // sizes without seeing Qt.
 class QFont;
 class QImage;
+class QString;
 
 namespace xui {
 
 // The widest button the composer makes: wider requests (a damaged menu file, an endless
 // caption) are clamped to it, so no request allocates a giant image.
 inline constexpr int32_t kMaxButtonWidth = 4096;
+
+// A caption is laid out from at most this many UTF-16 units of the name's start, and only as
+// far as it can show on the widest button: a longer name (a damaged file, a pasted text) costs
+// no more than this. Names whose text fits the widest button are drawn whole, as they are.
+inline constexpr int kMaxCaptionUnits = 16384;
 
 // Settings file and section of the caption font.
 inline constexpr const char* kButtonFontSection = "MenuBtnFontCfg";
@@ -94,6 +100,24 @@ public:
     // LoadPicture that says why it gave no image. A picture larger than kMaxPictureSide is
     // refused, and the refusal is shown to the user once for each file.
     PictureLoad LoadPictureChecked(std::string_view path, const QImage** image);
+    // LoadPictureChecked for a picture that is to be shown: the decoded pixels of the pictures
+    // shown stay within kShownPictureBudget (a picture counts once, however many buttons show
+    // it). Each kLoaded result is one use of the picture, until ReturnShownPicture or
+    // ClearCache. A picture beyond the budget is not decoded (kOverBudget) and is kept for
+    // TellLeftOutPictures.
+    PictureLoad LoadShownPicture(std::string_view path, const QImage** image);
+    // Ends one use of a picture LoadShownPicture gave; its bytes leave the budget with its last
+    // use. A path without uses (counted before a ClearCache) is ignored.
+    void ReturnShownPicture(std::string_view path);
+    // Tells the user, in one message, which pictures LoadShownPicture left out since it was
+    // last asked; each picture is named once (also past ClearCache). Nothing when none was.
+    void TellLeftOutPictures();
+    // The bytes LoadShownPicture counts as shown right now (for tests of the budget).
+    int64_t ShownPictureBytes() const { return shownBytes_; }
+    // The size of a picture file as its header tells it, without decoding its pixels (a format
+    // whose header tells none is decoded, and not kept): kLoaded, kTooLarge (told to the user
+    // as LoadPictureChecked does) or kUnreadable.
+    PictureLoad PeekPicture(std::string_view path, int32_t* width, int32_t* height);
     // LoadPicture, then its pixel size; false when it cannot be loaded.
     bool PictureSize(std::string_view path, int32_t* width, int32_t* height);
     // Replaces the record's pixels, width, height and pixel ratio with the image's (bytes red,
@@ -134,10 +158,17 @@ private:
     struct Measure {
         double width = 0;
         double height = 0;
+        // The caption drawn: the name's first `units` UTF-16 units, or the whole name (-1).
+        int units = -1;
     };
     // The caption's outline bounds in the current font, measured once per name and font (the
     // three states of an item, the editor showing an item again and a menu built again share it).
+    // `name` is the caption source (CaptionSource) of an item's name.
     Measure MeasureName(std::string_view name);
+    // The caption of a name that is wider than the widest button: its first characters, as many
+    // as reach that width (whole characters, at most kMaxCaptionUnits units); -1 when the whole
+    // (bounded) text is narrower.
+    int CaptionCut(const QString& text);
     // The font of the current settings, made again only when they changed.
     const QFont& CaptionFont();
     // Even width of at least 32 for the measured name, or for the requested width when given.
@@ -170,6 +201,18 @@ private:
     };
     int collecting_ = 0;
     std::vector<Refusal> collected_;  // refused while collecting, to be told
+    // The pictures shown (since ClearCache, until their last use ended): the bytes of their
+    // pixels and their uses; and the sum of the bytes.
+    struct Shown {
+        int64_t bytes = 0;
+        int64_t uses = 0;
+    };
+    std::unordered_map<std::string, Shown> shown_;
+    int64_t shownBytes_ = 0;
+    // Pictures left out for the budget, not yet told (in the order they were left out), and
+    // those told already.
+    std::vector<std::string> leftOut_;
+    std::set<std::string> toldLeftOut_;
     ButtonFontSettings font_;
     // The font made from `fontOf_`, and the names measured in that font (at most kMaxMeasures;
     // a full memo starts again empty).

@@ -62,6 +62,10 @@ bool SendTextToHost(uint32_t code, const zkv3d::Guid& sender, const std::string&
     return SendToHost(code, sender, &copy);
 }
 
+bool SendTextToHost(uint32_t code, const zkv3d::Guid& sender, std::string&& text) {
+    return SendToHost(code, sender, &text);
+}
+
 double ViewPixelRatio() {
     zkv3d::PixelRatioQuery query;
     SendToHost(zkv3d::code::kViewPixelRatio, ListenerId(), &query);

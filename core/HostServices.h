@@ -29,6 +29,9 @@ zkv3d::MessageRecord MakeMessage(uint32_t code, const zkv3d::Guid& sender, void*
 bool SendToHost(uint32_t code, const zkv3d::Guid& sender, void* payload);
 // Sends a text payload (the text is copied for the send).
 bool SendTextToHost(uint32_t code, const zkv3d::Guid& sender, const std::string& text);
+// Sends the text itself as the payload, which the caller gives up: a text of megabytes is not
+// copied once more.
+bool SendTextToHost(uint32_t code, const zkv3d::Guid& sender, std::string&& text);
 
 // The 3D view's device pixel ratio as the host answers code::kViewPixelRatio: 1 from a host
 // that does not answer or has no message system, and for an answer that is no positive number.

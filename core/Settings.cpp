@@ -86,6 +86,7 @@ SettingsSection ReadSettingSection(std::string_view section) {
     } else if (const std::string* text = MemoryText()) {
         platform::ReadProfileSectionText(*text, section, &entries);
     }
+    result.values_.reserve(entries.size());
     for (platform::ProfileEntry& entry : entries)
         result.Add(entry.key, std::move(entry.value));
     return result;

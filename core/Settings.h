@@ -45,6 +45,7 @@ public:
     void Add(std::string_view key, std::string value);
 
 private:
+    friend SettingsSection ReadSettingSection(std::string_view section);
     std::unordered_map<std::string, std::string> values_;  // by key in ASCII upper case
 };
 // Reads `section` of the current settings file; empty when the file or the section is missing.

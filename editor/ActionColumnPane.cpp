@@ -4,6 +4,7 @@
 #include "editor/ActionColumnPane.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -152,6 +153,23 @@ void ActionColumnPane::RunActionCommand(ActionCommand command) {
     }
 }
 
+void ActionColumnPane::RunIfEnabled(ActionCommand command) {
+    if (ActionCommandEnabled(command, CurrentActionContext()))
+        RunActionCommand(command);
+}
+
+bool ActionColumnPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != ui.actionReport || event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        key->modifiers() != Qt::NoModifier)
+        return false;
+    // Taken here, so the window does not see it.
+    RunIfEnabled(ActionCommand::kModify);
+    return true;
+}
+
 void ActionColumnPane::AddSelectedType() {
     CMenuItemData* item = document_.Current();
     if (item == nullptr)
@@ -266,7 +284,11 @@ void ActionColumnPane::PopUpActionMenu(std::span<const ActionMenuEntry> menu) {
     std::vector<platform::MenuEntry> entries;
     std::vector<const ActionMenuEntry*> commandOf;
     for (const ActionMenuEntry& entry : menu) {
-        entries.push_back({entry.caption, ActionCommandEnabled(entry.command, context), false});
+        // Return on a row modifies it, and the entry says so.
+        std::string caption = entry.caption;
+        if (entry.command == ActionCommand::kModify)
+            caption += "\tReturn";
+        entries.push_back({caption, ActionCommandEnabled(entry.command, context), false});
         commandOf.push_back(&entry);
         if (entry.separatorAfter) {
             entries.push_back({{}, false, true});
@@ -341,6 +363,12 @@ ActionColumnPane::ActionColumnPane(MenuDocument& document, Ui::CDlgMenuEditor& f
         if (!applying_ && item == document_.Current())
             ShowActions(*item, -1);
     });
+    // A double-click on a type adds it; on an action's row (or Return on it) modifies it.
+    connect(ui.actionTypeList, &QListWidget::itemDoubleClicked, this,
+            [this] { RunIfEnabled(ActionCommand::kUseType); });
+    connect(ui.actionReport, &QTreeWidget::itemDoubleClicked, this,
+            [this] { RunIfEnabled(ActionCommand::kModify); });
+    ui.actionReport->installEventFilter(this);
 }
 
 void ActionColumnPane::SetUp() {
@@ -387,6 +415,7 @@ void ActionColumnPane::SetUp() {
     }
     connect(ui.actionTypeList, &QListWidget::customContextMenuRequested, this,
             &ActionColumnPane::OpenTypeListContextMenu, Qt::UniqueConnection);
+
     connect(ui.actionReport, &QTreeWidget::customContextMenuRequested, this,
             &ActionColumnPane::OpenReportContextMenu, Qt::UniqueConnection);
 }

@@ -60,7 +60,12 @@ public:
     bool RowButtonsHeld() const { return rowButtonsHeld; }
     void SetRowButtonsHeld(bool on) { rowButtonsHeld = on; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Runs the command when its rule allows it now.
+    void RunIfEnabled(ActionCommand command);
     void AddSelectedType();
     void ModifySelectedAction();
     void DeleteSelectedAction();

@@ -58,12 +58,14 @@ CDlgMenuEditor::CDlgMenuEditor() {
     setProperty(platform::kPluginWindowProperty, true);
     resize(kInitialWidth, kInitialHeight + menuBar()->sizeHint().height());
 
-    commands = {
-        ui.actionNewMenu,        ui.actionImportMenu,  ui.actionSave,       ui.actionExport,
-        ui.actionChooseMenu,     ui.actionDeleteMenu,  ui.actionAddSubItem, ui.actionInsertItem,
-        ui.actionCopyItem,       ui.actionDeleteItem,  ui.actionMoveUp,     ui.actionMoveDown,
-        ui.actionMoveTop,        ui.actionMoveBottom,  ui.actionPreview,    ui.actionRestoreDefault,
-        ui.actionInsertExternal, ui.actionClearScreen, ui.actionButtonFont};
+    commands = {ui.actionNewMenu,         ui.actionImportMenu,     ui.actionSave,
+                ui.actionExport,          ui.actionChooseMenu,     ui.actionDeleteMenu,
+                ui.actionAddSubItem,      ui.actionInsertItem,     ui.actionCopyItem,
+                ui.actionDeleteItem,      ui.actionRenameItem,     ui.actionCutItem,
+                ui.actionCopyToClipboard, ui.actionPaste,          ui.actionMoveUp,
+                ui.actionMoveDown,        ui.actionMoveTop,        ui.actionMoveBottom,
+                ui.actionPreview,         ui.actionRestoreDefault, ui.actionInsertExternal,
+                ui.actionClearScreen,     ui.actionButtonFont};
     // The window has no status bar: the prompt texts show as tooltips of the menu entries.
     for (QAction* command : commands)
         command->setToolTip(command->statusTip());
@@ -93,6 +95,7 @@ CDlgMenuEditor::CDlgMenuEditor() {
     connect(ui.actionButtonFont, &QAction::triggered, this, &CDlgMenuEditor::ChooseFontSettings);
     SetUpUndo();
     ConnectCommands();
+    SetUpTreeCommands();
     WatchOwner();
     // A library menu that ends while the editor shows it is let go first.
     AddMenuDestroyingObserver(this, [this](const CMenuData* dying) { ForgetMenu(dying); });
@@ -108,6 +111,7 @@ CDlgMenuEditor::~CDlgMenuEditor() {
     // The panes go before the document they follow, both before the form's widgets; the layout
     // mode first, which gives the clicks on the 3D view back to the actions.
     layout_.reset();
+    drops_.reset();
     actions_.reset();
     panel_.reset();
     tree_.reset();
@@ -439,9 +443,13 @@ void CDlgMenuEditor::OpenTreeContextMenu(const QPoint& at) {
     const QList<QAction*> actions = ui.menuEdit->actions();
     std::vector<platform::MenuEntry> entries;
     entries.reserve(std::size_t(actions.size()));
-    for (QAction* action : actions)
-        entries.push_back(
-            {action->text().toStdString(), action->isEnabled(), action->isSeparator()});
+    for (QAction* action : actions) {
+        // Each entry shows its key, as in the menu bar.
+        QString text = action->text();
+        if (!action->shortcut().isEmpty())
+            text += QLatin1Char('\t') + action->shortcut().toString(QKeySequence::PortableText);
+        entries.push_back({text.toStdString(), action->isEnabled(), action->isSeparator()});
+    }
     platform::IDesktop& desktop = platform::Desktop();
     const int chosen = desktop.PopupMenu(Handle(), entries, desktop.CursorPos());
     if (chosen < 0 || chosen >= actions.size())

@@ -11,10 +11,12 @@
 
 #include "editor/ActionColumnPane.h"
 #include "editor/CommandStates.h"
+#include "editor/ItemDrop.h"
 #include "editor/ItemPanelPane.h"
 #include "editor/LayoutController.h"
 #include "editor/MenuDocument.h"
 #include "editor/MenuTreePane.h"
+#include "editor/TreeDragDrop.h"
 #include "ui_CDlgMenuEditor.h"
 #include "zkv3d/paths.h"
 #include "zkv3d/view.h"
@@ -58,6 +60,7 @@ public:
     MenuTreePane& TreePane() { return *tree_; }
     ItemPanelPane& Panel() { return *panel_; }
     ActionColumnPane& ActionColumn() { return *actions_; }
+    TreeDragDrop& TreeDrops() { return *drops_; }
     // The layout mode on the 3D view ("在屏幕上布局(&L)").
     LayoutController& Layout() { return *layout_; }
 
@@ -129,6 +132,22 @@ public:
     // The panel's checks, then its values into the current item; false when a check refused.
     bool ApplyPendingEdits();
 
+    // --- the clipboard, dropping and renaming in the tree (TreeOperations.cpp) ---
+
+    // "剪切(&X)", "复制到剪贴板(&O)", "粘贴(&V)": the current item with its subtree, actions and
+    // pictures to the clipboard (cut also takes it out, one step); paste puts the clipboard's
+    // item after the current one (as one step), named apart from its siblings. Copy answers
+    // whether the item reached the clipboard.
+    void CutItem();
+    bool CopyItemToClipboard();
+    void PasteItem();
+    // `dragged` dropped in the tree at `place` of `target` (null: below every node).
+    void DropItem(CMenuItemData* dragged, CMenuItemData* target, DropPlace place);
+    // "重命名(&M)": the current item's name edited in place in the tree.
+    void RenameInPlace();
+    // A name typed in place for `item`, checked as the name field checks it; one step.
+    void RenameItem(CMenuItemData* item, const QString& text);
+
     // --- undo and redo ---
 
     // Takes back the last step / does it again ("撤销(&Z)", "重做(&Y)"); the panel then shows
@@ -183,6 +202,12 @@ private:
     void ShowRestored();
     // The item operations' common end: the new node is selected, the panel enabled.
     void SelectNew(QTreeWidgetItem* node);
+    // "删除菜单项(&D)" and cut: the current item goes as the step `text`.
+    void RemoveCurrentItem(const char* text);
+    // The message that an item would lie deeper than a menu file holds.
+    void TellTooDeep();
+    // Connects cut, copy, paste and renaming, the tree's drops and the keys of the item commands.
+    void SetUpTreeCommands();
     void WatchOwner();
     void CentreOverOwner();
     // The closing question while a preview is unsaved; false when the window should stay open
@@ -195,6 +220,7 @@ private:
     std::unique_ptr<MenuTreePane> tree_;
     std::unique_ptr<ItemPanelPane> panel_;
     std::unique_ptr<ActionColumnPane> actions_;
+    std::unique_ptr<TreeDragDrop> drops_;
     std::unique_ptr<LayoutController> layout_;
 
     QTimer focusTimer;

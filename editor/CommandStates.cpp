@@ -41,6 +41,9 @@ bool CommandEnabled(EditorCommand command, const CommandContext& c) {
             return c.menuOpen;
         case EditorCommand::kCopyItem:
         case EditorCommand::kDeleteItem:
+        case EditorCommand::kRenameItem:
+        case EditorCommand::kCutItem:
+        case EditorCommand::kCopyToClipboard:
             return c.itemCurrent;
         case EditorCommand::kMoveUp:
         case EditorCommand::kMoveTop:
@@ -57,6 +60,7 @@ bool CommandEnabled(EditorCommand command, const CommandContext& c) {
         case EditorCommand::kSave:
         case EditorCommand::kAddSubItem:
         case EditorCommand::kInsertItem:
+        case EditorCommand::kPaste:
         case EditorCommand::kClearScreen:
         case EditorCommand::kButtonFont:
             return true;

@@ -25,6 +25,10 @@ enum class EditorCommand {
     kInsertItem,
     kCopyItem,
     kDeleteItem,
+    kRenameItem,
+    kCutItem,
+    kCopyToClipboard,
+    kPaste,
     kMoveUp,
     kMoveDown,
     kMoveTop,
@@ -36,7 +40,7 @@ enum class EditorCommand {
     kClearScreen,
     kButtonFont,
 };
-inline constexpr std::size_t kEditorCommandCount = 19;
+inline constexpr std::size_t kEditorCommandCount = 23;
 
 // What the rules look at.
 struct CommandContext {

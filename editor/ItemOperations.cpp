@@ -16,13 +16,13 @@ namespace {
 // An item would lie deeper than a menu file can hold and be read back.
 constexpr const char* kTooDeepToAdd = "菜单层次太深,不能再添加下一级菜单项!";
 
-void TellTooDeep(CDlgMenuEditor& editor) {
-    platform::Desktop().ShowMessage(editor.Handle(), kTooDeepToAdd, kApplicationTitle,
+}  // namespace
+
+void CDlgMenuEditor::TellTooDeep() {
+    platform::Desktop().ShowMessage(Handle(), kTooDeepToAdd, kApplicationTitle,
                                     platform::MessageButtons::kOk, platform::MessageIcon::kWarning,
                                     platform::MessageAnswer::kOk);
 }
-
-}  // namespace
 
 bool CDlgMenuEditor::ApplyPendingEdits() {
     StepScope step(*document_, "修改菜单项");
@@ -48,7 +48,7 @@ void CDlgMenuEditor::AddSubItem() {
     CMenuItemData* current = FindCurrentItem();
     CMenuItemData* parent = current != nullptr ? current : menu->root.get();
     if (!CanAddLevelBelow(*parent)) {
-        TellTooDeep(*this);
+        TellTooDeep();
         return;
     }
     StepScope step(*document_, "添加子菜单项");
@@ -85,7 +85,7 @@ void CDlgMenuEditor::InsertItem() {
     CMenuItemData* parent =
         current != nullptr && current->parent != nullptr ? current->parent : menu->root.get();
     if (!CanAddLevelBelow(*parent)) {
-        TellTooDeep(*this);
+        TellTooDeep();
         return;
     }
     StepScope step(*document_, "插入菜单项");
@@ -114,7 +114,7 @@ void CDlgMenuEditor::CopyItem() {
     copy->name = CopyName(current->name,
                           [&](const std::string& n) { return menu->ChildHasName(parent, n); });
     if (!FitsBelow(*parent, *copy)) {
-        TellTooDeep(*this);
+        TellTooDeep();
         return;
     }
     StepScope step(*document_, "复制菜单项");
@@ -127,6 +127,10 @@ void CDlgMenuEditor::CopyItem() {
 }
 
 void CDlgMenuEditor::DeleteItem() {
+    RemoveCurrentItem("删除菜单项");
+}
+
+void CDlgMenuEditor::RemoveCurrentItem(const char* text) {
     CMenuData* menu = CurrentMenu();
     if (menu == nullptr || menu->root == nullptr)
         return;
@@ -135,7 +139,7 @@ void CDlgMenuEditor::DeleteItem() {
         return;
     // The panel's edits belong to the item that goes: they go with it. The tree then selects a
     // neighbour, which the panel shows.
-    document_->RemoveItem(item, QStringLiteral("删除菜单项"));
+    document_->RemoveItem(item, QString::fromUtf8(text));
     if (ui.menuTree->topLevelItemCount() == 0) {
         EnablePanel(false);
         actions_->FillActionReport(nullptr);

@@ -1,6 +1,9 @@
 #include "editor/MenuTreePane.h"
 
+#include <QAbstractItemDelegate>
+#include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "editor/GuardedSelection.h"
@@ -25,6 +28,9 @@ MenuTreePane::MenuTreePane(MenuDocument& document, QTreeWidget* tree, QObject* p
     connect(&document_, &MenuDocument::itemsAboutToBeRemoved, this,
             &MenuTreePane::ItemsAboutToBeRemoved);
     connect(&document_, &MenuDocument::itemMoved, this, &MenuTreePane::ItemMoved);
+    connect(tree_, &QTreeWidget::itemChanged, this, &MenuTreePane::NodeEdited);
+    connect(tree_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            &MenuTreePane::NameEditorClosed);
     document_.SetView(this);
 }
 
@@ -75,6 +81,47 @@ QTreeWidgetItem* MenuTreePane::SelectItem(const CMenuItemData* item) {
 void MenuTreePane::ScrollToCurrent() {
     if (QTreeWidgetItem* node = tree_->currentItem())
         tree_->scrollToItem(node);
+}
+
+bool MenuTreePane::EditName() {
+    QTreeWidgetItem* node = tree_->currentItem();
+    if (node == nullptr || ItemOfNode(node) == nullptr)
+        return false;
+    // Only the node being renamed is editable, and only for as long as its editor is open.
+    renaming_ = QPersistentModelIndex();
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    renaming_ = editable_ = QPersistentModelIndex(tree_->indexFromItem(node));
+    tree_->scrollToItem(node);
+    tree_->editItem(node, 0);
+    for (QLineEdit* editor : tree_->viewport()->findChildren<QLineEdit*>())
+        editor->setObjectName(QString::fromLatin1(kNameEditorName));
+    return true;
+}
+
+void MenuTreePane::NodeEdited(QTreeWidgetItem* node, int column) {
+    if (column != 0 || !renaming_.isValid() || tree_->itemFromIndex(renaming_) != node)
+        return;
+    renaming_ = QPersistentModelIndex();
+    CMenuItemData* item = ItemOfNode(node);
+    if (item == nullptr)
+        return;
+    const QString text = node->text(0);
+    // The node shows what the item is called until the document renames it.
+    node->setText(0, QString::fromStdString(item->name));
+    // Told once the editor has closed, so a message can be shown.
+    const QPersistentModelIndex at(tree_->indexFromItem(node));
+    QTimer::singleShot(0, this, [this, at, text] {
+        if (CMenuItemData* edited = at.isValid() ? ItemOfNode(tree_->itemFromIndex(at)) : nullptr)
+            emit nameEdited(edited, text);
+    });
+}
+
+void MenuTreePane::NameEditorClosed() {
+    renaming_ = QPersistentModelIndex();
+    QTreeWidgetItem* node = editable_.isValid() ? tree_->itemFromIndex(editable_) : nullptr;
+    editable_ = QPersistentModelIndex();
+    if (node != nullptr)
+        node->setFlags(node->flags() & ~Qt::ItemIsEditable);
 }
 
 void MenuTreePane::NodeSelected(QTreeWidgetItem* node) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 
 #include "editor/MenuDocument.h"
@@ -41,13 +42,25 @@ public:
     QTreeWidgetItem* SelectItem(const CMenuItemData* item);
     // Shows the current node in the view.
     void ScrollToCurrent();
+    // Opens the current node's name for editing in place (the editor's objectName is
+    // kNameEditorName); false without a current node. What is typed comes back as nameEdited,
+    // once the editing has ended; the node shows the item's own name until the document
+    // renames the item.
+    bool EditName();
+    static constexpr const char* kNameEditorName = "menuTreeNameEditor";
 
     // DocumentView
     std::vector<bool> ExpansionBelow(const CMenuItemData& item) const override;
     void RestoreExpansion(const CMenuItemData& item, const std::vector<bool>& open) override;
 
+signals:
+    // The name typed in place for `item`.
+    void nameEdited(xui::CMenuItemData* item, const QString& text);
+
 private:
     bool MayLeave();
+    void NodeEdited(QTreeWidgetItem* node, int column);
+    void NameEditorClosed();
     void NodeSelected(QTreeWidgetItem* node);
     void CurrentChanged(CMenuItemData* item);
     void ItemChanged(CMenuItemData* item, ItemFieldSet fields);
@@ -70,6 +83,10 @@ private:
     bool following_ = false;
     // Set while a node is moved: the selection passing over a neighbour is not the user's.
     bool holding_ = false;
+    // The node whose name is edited in place, until its text comes back / until the editor
+    // closes.
+    QPersistentModelIndex renaming_;
+    QPersistentModelIndex editable_;
 };
 
 }  // namespace xui::editor

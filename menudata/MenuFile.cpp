@@ -85,18 +85,10 @@ private:
         return error ? platform::NativePath(source) : canonical.string();
     }
 
-    // `name`, or "title-2.ext", "title-3.ext", ... when another picture has it already.
+    // `name`, or a numbered one when another picture has it already.
     std::string FreeName(const std::string& name) const {
-        if (!taken_.count(Folded(name)))
-            return name;
-        const size_t dot = name.rfind('.');
-        const std::string title = dot == std::string::npos ? name : name.substr(0, dot);
-        const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
-        for (int number = 2;; ++number) {
-            std::string candidate = title + "-" + std::to_string(number) + extension;
-            if (!taken_.count(Folded(candidate)))
-                return candidate;
-        }
+        return FreeFileName(name,
+                            [&](const std::string& n) { return taken_.count(Folded(n)) > 0; });
     }
 
     std::map<std::string, std::string> bySource_;
@@ -186,6 +178,20 @@ bool IsMenuName(std::string_view name) {
             units += byte >= 0xF0 ? 2 : 1;
     }
     return IsFolderName(name) && file.size() <= kLongestName && units <= kLongestName;
+}
+
+std::string FreeFileName(const std::string& name,
+                         const std::function<bool(const std::string&)>& taken) {
+    if (!taken(name))
+        return name;
+    const size_t dot = name.rfind('.');
+    const std::string title = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+    for (int number = 2;; ++number) {
+        std::string candidate = title + "-" + std::to_string(number) + extension;
+        if (!taken(candidate))
+            return candidate;
+    }
 }
 
 bool LoadFile(CMenuData& menu, std::string_view path, bool rebase) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,11 @@ inline constexpr const char* kDeleteFailed = "删除失败";
 // system (255 bytes of UTF-8 here, 255 UTF-16 units there). The editor asks it before a menu
 // takes a name, so every menu it names can be saved.
 bool IsMenuName(std::string_view name);
+
+// `name`, or "title-2.ext", "title-3.ext", ...: the first file name that `taken` lets be, so that
+// pictures of one name from different folders lie apart in one folder.
+std::string FreeFileName(const std::string& name,
+                         const std::function<bool(const std::string&)>& taken);
 
 // Reads the menu file at `path` into the menu's root (cleared first, made when missing). On
 // success, with `rebase` every picture path is moved onto the file's folder, and the root is

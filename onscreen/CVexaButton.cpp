@@ -38,7 +38,7 @@ void CVexaButton::CopyFromItem(const CMenuItemData& item) {
     y = item.y;
     hAlign = item.hAlign;
     vAlign = item.vAlign;
-    tipText = item.tipText;
+    tipText = ShownTipText(item.tipText);
     tipSide = item.tipPos;
     actionText = ActionTextOf(item);
     name = item.name;
@@ -51,6 +51,17 @@ void CVexaButton::CopyFromItem(const CMenuItemData& item) {
 bool CVexaButton::SameLook(const CVexaButton& other) const {
     return name == other.name && normalPic == other.normalPic && hoverPic == other.hoverPic &&
            downPic == other.downPic && picWidth == other.picWidth;
+}
+
+std::string ShownTipText(std::string_view text) {
+    size_t characters = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        // Each character starts with a byte that is no continuation byte (10xxxxxx).
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 &&
+            ++characters > kMaxTipCharacters)
+            return std::string(text.substr(0, at));
+    }
+    return std::string(text);
 }
 
 std::string ActionTextOf(const CMenuItemData& item) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "onscreen/ButtonPlacement.h"
@@ -43,6 +44,9 @@ struct ButtonElements {
     // When the images were made, among every button of the menu: the overlay draws the images
     // made later above those made earlier.
     uint64_t stackRank = 0;
+    // The picture files these images show, each one use of the composer's budget of the shown
+    // pictures (LoadShownPicture) until the elements are dropped.
+    std::vector<std::string> shownPictures;
 };
 
 // One button of the on-screen menu, built from one menu item. Every field is a copy, so a
@@ -93,5 +97,12 @@ struct CVexaButton {
 
 // The action text of an item: for each action pair its type, ",", its parameter and ";".
 std::string ActionTextOf(const CMenuItemData& item);
+
+// A tooltip shows at most this many characters: more fit no screen at the tip's size, and the
+// host lays out and draws all it is given (a tip of megabytes took a minute and gigabytes).
+inline constexpr size_t kMaxTipCharacters = 2048;
+// The tip text as the overlay gets it: the whole text, or its first kMaxTipCharacters
+// characters (UTF-8, never part of one).
+std::string ShownTipText(std::string_view text);
 
 }  // namespace xui

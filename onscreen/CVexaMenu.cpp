@@ -189,9 +189,7 @@ void CVexaMenu::DropLevel(CVexaButton& level) {
 
 // --- making the elements --------------------------------------------------------------------
 
-bool CVexaMenu::LoadPictures(const CVexaButton& button, const QImage* images[3],
-                             const std::string** basePath) {
-    CAutoWidthImage* composer = GetButtonComposer();
+const std::string* CVexaMenu::PicturePaths(const CVexaButton& button, const std::string* paths[3]) {
     auto usable = [](const std::string& path) { return !path.empty() && FileExists(path); };
     const std::string* base = nullptr;
     for (const std::string* path : {&button.normalPic, &button.hoverPic, &button.downPic}) {
@@ -200,6 +198,21 @@ bool CVexaMenu::LoadPictures(const CVexaButton& button, const QImage* images[3],
             break;
         }
     }
+    paths[0] = base;
+    paths[1] = base != nullptr && button.hoverPic != *base && usable(button.hoverPic)
+                   ? &button.hoverPic
+                   : nullptr;
+    paths[2] = base != nullptr && button.downPic != button.hoverPic && usable(button.downPic)
+                   ? &button.downPic
+                   : nullptr;
+    return base;
+}
+
+bool CVexaMenu::LoadPictures(const CVexaButton& button, const QImage* images[3],
+                             const std::string** basePath, ButtonElements* shown) {
+    CAutoWidthImage* composer = GetButtonComposer();
+    const std::string* paths[3];
+    const std::string* base = PicturePaths(button, paths);
     if (base == nullptr)
         return false;
     if (basePath != nullptr)
@@ -207,16 +220,55 @@ bool CVexaMenu::LoadPictures(const CVexaButton& button, const QImage* images[3],
     bool tooLarge = false;
     auto load = [&](const std::string& path) {
         const QImage* loaded = nullptr;
-        tooLarge |= composer->LoadPictureChecked(path, &loaded) == PictureLoad::kTooLarge;
+        if (shown == nullptr) {
+            tooLarge |= composer->LoadPictureChecked(path, &loaded) == PictureLoad::kTooLarge;
+            return loaded;
+        }
+        const PictureLoad result = composer->LoadShownPicture(path, &loaded);
+        tooLarge |= result == PictureLoad::kTooLarge || result == PictureLoad::kOverBudget;
+        if (result == PictureLoad::kLoaded)
+            shown->shownPictures.push_back(path);
         return loaded;
     };
-    images[0] = load(*base);
-    images[1] =
-        button.hoverPic != *base && usable(button.hoverPic) ? load(button.hoverPic) : images[0];
-    images[2] = button.downPic != button.hoverPic && usable(button.downPic) ? load(button.downPic)
-                                                                            : images[1];
-    // A picture too large to show makes the item a default button, in every state alike.
+    // A state without a picture of its own shows the picture of the state before it.
+    for (int state = 0; state < 3; ++state)
+        images[state] = paths[state] != nullptr ? load(*paths[state]) : images[state - 1];
+    // A picture too large to show, or beyond the budget of the shown pictures, makes the item a
+    // default button, in every state alike.
+    if (tooLarge && shown != nullptr)
+        ReturnShownPictures(*shown);
     return !tooLarge;
+}
+
+bool CVexaMenu::MeasurePictures(const CVexaButton& button, int32_t* width, int32_t* height) {
+    CAutoWidthImage* composer = GetButtonComposer();
+    const std::string* paths[3];
+    if (PicturePaths(button, paths) == nullptr)
+        return false;
+    *width = *height = 0;
+    bool tooLarge = false;
+    for (int state = 0; state < 3; ++state) {
+        int32_t w = 0;
+        int32_t h = 0;
+        if (paths[state] == nullptr)
+            continue;
+        const PictureLoad result = composer->PeekPicture(*paths[state], &w, &h);
+        tooLarge |= result == PictureLoad::kTooLarge;
+        // The normal state's picture gives the size; one that cannot be read gives none.
+        if (state == 0 && result == PictureLoad::kLoaded) {
+            *width = w;
+            *height = h;
+        }
+    }
+    return !tooLarge;
+}
+
+void CVexaMenu::ReturnShownPictures(ButtonElements& elements) {
+    if (CAutoWidthImage* composer = GetButtonComposer(false, true)) {
+        for (const std::string& path : elements.shownPictures)
+            composer->ReturnShownPicture(path);
+    }
+    elements.shownPictures.clear();
 }
 
 void CVexaMenu::Measure(CVexaButton& button) {
@@ -225,15 +277,10 @@ void CVexaMenu::Measure(CVexaButton& button) {
     button.sized = true;
     button.width = 0;
     button.height = 0;
-    const QImage* images[3] = {nullptr, nullptr, nullptr};
-    const std::string* base = nullptr;
-    if (LoadPictures(button, images, &base)) {
-        // Picture files are shown as they are, one pixel for each view pixel.
-        if (images[0] == nullptr ||
-            !GetButtonComposer()->PictureSize(*base, &button.width, &button.height))
-            button.width = button.height = 0;
+    // Picture files are shown as they are, one pixel for each view pixel; their sizes come
+    // from the files' headers, so measuring decodes no picture.
+    if (MeasurePictures(button, &button.width, &button.height))
         return;
-    }
     if (!GetButtonComposer()->ComposedSizeAt(button.name, button.picWidth, &button.width,
                                              &button.height))
         button.width = button.height = 0;
@@ -329,8 +376,10 @@ void CVexaMenu::ComposeButtons(CVexaButton& level, const std::vector<CVexaButton
     }
     // The overlay holds the pixels now: the composer's images are freed, so the menu costs its
     // pictures once, in the overlay.
-    if (CAutoWidthImage* composer = GetButtonComposer(false, true))
+    if (CAutoWidthImage* composer = GetButtonComposer(false, true)) {
         composer->ReleaseImages();
+        composer->TellLeftOutPictures();
+    }
     hitGridStale = true;
 }
 
@@ -343,7 +392,7 @@ void CVexaMenu::MakeImages(CVexaButton& button) {
     ButtonElements& elements = *button.composed;
     elements.stackRank = nextStackRank++;
     const QImage* image[3] = {nullptr, nullptr, nullptr};
-    const bool pictures = LoadPictures(button, image);
+    const bool pictures = LoadPictures(button, image, nullptr, &elements);
     if (!pictures) {
         composer->SetRequestedWidth(button.picWidth);
         // Composed at the view's pixel ratio; picture files are shown as they are.
@@ -408,6 +457,7 @@ void CVexaMenu::DropElements(CVexaButton& button) {
         if (!button.composed->tipId.IsNull())
             overlay->RemoveElement(button.composed->tipId);
     }
+    ReturnShownPictures(*button.composed);
     button.composed.reset();
     hitGridStale = true;
 }

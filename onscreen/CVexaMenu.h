@@ -161,9 +161,19 @@ private:
     void DropElements(CVexaButton& button);
     // The button's pictures, when it shows picture files: the three states' images (a state
     // without a picture of its own shows the picture of the state before it); false for a
-    // default button. `basePath` gets the path of the normal state's picture.
+    // default button. `basePath` gets the path of the normal state's picture. With `shown` the
+    // pictures are loaded to be shown, within the composer's budget of the shown pictures: their
+    // uses go into shown->shownPictures (none when the button becomes a default button).
     bool LoadPictures(const CVexaButton& button, const QImage* images[3],
-                      const std::string** basePath = nullptr);
+                      const std::string** basePath = nullptr, ButtonElements* shown = nullptr);
+    // The picture files a button shows, each state's (null: the state shows the picture of the
+    // state before it); the normal state's, or null for a default button.
+    static const std::string* PicturePaths(const CVexaButton& button, const std::string* paths[3]);
+    // The size of the button's normal picture as its file's header tells it (0 x 0 when it
+    // cannot be read), when it shows picture files; false for a default button.
+    static bool MeasurePictures(const CVexaButton& button, int32_t* width, int32_t* height);
+    // Ends the uses of the shown pictures that `elements` hold.
+    static void ReturnShownPictures(ButtonElements& elements);
     // The normal image's size in view pixels, found without making pixels where it can be.
     void Measure(CVexaButton& button);
     // True when the button may lie in the view of `width` x `height`; sets its `rect` when it

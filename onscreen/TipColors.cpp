@@ -49,10 +49,17 @@ std::string FormatTipColor(uint32_t color) {
 
 void LoadTipColors() {
     SetSettingsFile(kPluginSettingsFile);
-    tipColors.text =
-        ParseTipColor(ReadSetting(kTipColorSection, kTipTextColorKey, kTipTextColorDefault, true));
-    tipColors.background = ParseTipColor(
-        ReadSetting(kTipColorSection, kTipBackgroundColorKey, kTipBackgroundColorDefault, true));
+    // The section is read once for both colours; a key that is missing is read (and so written
+    // with its default) on its own.
+    const SettingsSection section = ReadSettingSection(kTipColorSection);
+    const auto read = [&](const char* key, const char* defaultText) {
+        std::string text;
+        if (!section.Find(key, &text))
+            text = ReadSetting(kTipColorSection, key, defaultText, true);
+        return ParseTipColor(text);
+    };
+    tipColors.text = read(kTipTextColorKey, kTipTextColorDefault);
+    tipColors.background = read(kTipBackgroundColorKey, kTipBackgroundColorDefault);
 }
 
 void SaveTipColors() {

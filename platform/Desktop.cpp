@@ -39,6 +39,8 @@ public:
 struct DesktopState {
     HeadlessDesktop headless;
     IDesktop* installed = nullptr;
+    // The clipboard of a desktop without one of its own.
+    ClipboardContent clipboard;
 };
 DesktopState& State() {
     static DesktopState state;
@@ -46,6 +48,19 @@ DesktopState& State() {
 }
 
 }  // namespace
+
+void IDesktop::SetClipboard(const ClipboardContent& content) {
+    State().clipboard = content;
+}
+
+ClipboardContent IDesktop::Clipboard(const std::string& mimeType) {
+    ClipboardContent content = State().clipboard;
+    if (content.mimeType != mimeType) {
+        content.mimeType = mimeType;
+        content.data.clear();
+    }
+    return content;
+}
 
 MessageAnswer SafeAnswer(MessageButtons buttons) {
     switch (buttons) {

@@ -44,11 +44,19 @@ struct FontChoice {
     uint32_t color = 0xFFFFFFFF;  // 0xAARRGGBB
 };
 
-// One entry of a popup menu.
+// One entry of a popup menu. Its text may end in a tab and the key that runs the entry
+// elsewhere ("剪切(&X)\tCtrl+X", Qt's portable key text), shown beside the caption.
 struct MenuEntry {
     std::string text;
     bool enabled = true;
     bool separator = false;  // a separator line; its text and flag are not used
+};
+
+// What the clipboard holds: data under one MIME type and the same as plain text (UTF-8).
+struct ClipboardContent {
+    std::string mimeType;
+    std::string data;
+    std::string text;
 };
 
 class IDesktop {
@@ -96,6 +104,12 @@ public:
     // Runs a modal dialog of the plug-in (a window handle naming a QDialog) and waits; its
     // result: 1 accepted, 0 rejected.
     virtual int RunModal(zkv3d::WindowHandle dialog) = 0;
+    // Puts `content` on the clipboard, replacing what it held. This one keeps it inside the
+    // process (a desktop without a window system, tests); the Qt desktop uses the system's.
+    virtual void SetClipboard(const ClipboardContent& content);
+    // What the clipboard holds under `mimeType` (empty data when it holds nothing of that type)
+    // and as plain text.
+    virtual ClipboardContent Clipboard(const std::string& mimeType);
 };
 
 // The desktop in use. Until one is installed a headless one answers: cursor at (0, 0), no

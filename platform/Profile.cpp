@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -48,7 +49,8 @@ struct Document {
     std::vector<Line> lines;
 };
 
-std::string Unquote(std::string value) {
+// The value without one pair of quotes around it.
+std::string_view UnquoteView(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
         return value.substr(1, value.size() - 2);
@@ -56,23 +58,29 @@ std::string Unquote(std::string value) {
     return value;
 }
 
+std::string Unquote(std::string_view value) {
+    return std::string(UnquoteView(value));
+}
+
+// Reads views of the line and copies only the name and the value, once each: a line of
+// megabytes costs one pass and one copy.
 void Classify(std::string_view text, Line* line) {
-    std::string trimmed = Trim(text);
+    const std::string_view trimmed = TrimView(text);
     if (!trimmed.empty() && trimmed.front() == '[') {
         // The section name runs to the last "]"; a "[" line without one is read as a key line.
         const size_t close = trimmed.rfind(']');
-        if (close != std::string::npos) {
+        if (close != std::string_view::npos) {
             line->kind = LineKind::kSection;
-            line->name = Trim(std::string_view(trimmed).substr(1, close - 1));
+            line->name = TrimView(trimmed.substr(1, close - 1));
             return;
         }
     }
     const size_t equals = trimmed.find('=');
-    if (equals == std::string::npos)
+    if (equals == std::string_view::npos)
         return;
     line->kind = LineKind::kKey;
-    line->name = Trim(std::string_view(trimmed).substr(0, equals));
-    line->value = Unquote(Trim(std::string_view(trimmed).substr(equals + 1)));
+    line->name = TrimView(trimmed.substr(0, equals));
+    line->value = UnquoteView(TrimView(trimmed.substr(equals + 1)));
 }
 
 // Splits text into lines: a line ends at a line feed, a carriage return and line feed pair, or
@@ -80,11 +88,24 @@ void Classify(std::string_view text, Line* line) {
 // multi-byte character, in GBK or UTF-8.
 std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
+    // The next carriage return and the next line feed, each searched for again only once the
+    // lines have passed it: one pass over the text whatever its lines (a search for either byte
+    // at every character was many times slower on long lines).
+    const auto next = [&](char byte, size_t from) {
+        const void* at = std::memchr(text.data() + from, byte, text.size() - from);
+        return at == nullptr ? text.size() : size_t(static_cast<const char*>(at) - text.data());
+    };
     size_t pos = 0;
+    size_t cr = next('\r', 0);
+    size_t lf = next('\n', 0);
     while (pos < text.size()) {
-        const size_t end = text.find_first_of("\r\n", pos);
+        if (cr < pos)
+            cr = next('\r', pos);
+        if (lf < pos)
+            lf = next('\n', pos);
+        const size_t end = std::min(cr, lf);
         Line line;
-        if (end == std::string_view::npos) {
+        if (end == text.size()) {
             line.raw = text.substr(pos);
             pos = text.size();
         } else {
@@ -242,11 +263,11 @@ bool ReadProfileText(std::string_view content, std::string_view section, std::st
     if (!span.found)
         return false;
     for (size_t i = span.header + 1; i < doc.lines.size(); ++i) {
-        const Line& line = doc.lines[i];
+        Line& line = doc.lines[i];
         if (line.kind == LineKind::kSection)
             break;
         if (line.kind == LineKind::kKey && EqualsNoCase(line.name, wantedKey)) {
-            *value = line.value;
+            *value = std::move(line.value);
             return true;
         }
     }
@@ -262,11 +283,11 @@ bool ReadProfileSectionText(std::string_view content, std::string_view section,
     if (!span.found)
         return false;
     for (size_t i = span.header + 1; i < doc.lines.size(); ++i) {
-        const Line& line = doc.lines[i];
+        Line& line = doc.lines[i];
         if (line.kind == LineKind::kSection)
             break;
         if (line.kind == LineKind::kKey)
-            entries->push_back({line.name, line.value});
+            entries->push_back({std::move(line.name), std::move(line.value)});
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/QtDesktop.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QWidget>
 
 #include <algorithm>
@@ -259,8 +261,15 @@ int QtDesktop::PopupMenu(zkv3d::WindowHandle owner, const std::vector<MenuEntry>
         if (entry.separator) {
             actions.push_back(menu.addSeparator());
         } else {
-            QAction* action = menu.addAction(Q(entry.text));
+            // The caption, and the key shown beside it.
+            const QString text = Q(entry.text);
+            QAction* action = menu.addAction(text.section(QLatin1Char('\t'), 0, 0));
             action->setEnabled(entry.enabled);
+            if (const QString key = text.section(QLatin1Char('\t'), 1); !key.isEmpty()) {
+                // While the menu is open the key chooses the entry.
+                action->setShortcut(QKeySequence::fromString(key, QKeySequence::PortableText));
+                action->setShortcutContext(Qt::WidgetShortcut);
+            }
             actions.push_back(action);
         }
     }
@@ -275,6 +284,26 @@ int QtDesktop::RunModal(zkv3d::WindowHandle dialog) {
     // Only a live dialog runs; anything else is refused as a rejected one.
     auto* d = qobject_cast<QDialog*>(WidgetOf(dialog));
     return d != nullptr ? d->exec() : 0;
+}
+
+void QtDesktop::SetClipboard(const ClipboardContent& content) {
+    auto* data = new QMimeData;
+    if (!content.mimeType.empty())
+        data->setData(Q(content.mimeType), QByteArray::fromStdString(content.data));
+    data->setText(Q(content.text));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+ClipboardContent QtDesktop::Clipboard(const std::string& mimeType) {
+    ClipboardContent content;
+    content.mimeType = mimeType;
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
+        if (!mimeType.empty() && data->hasFormat(Q(mimeType)))
+            content.data = data->data(Q(mimeType)).toStdString();
+        if (data->hasText())
+            content.text = data->text().toStdString();
+    }
+    return content;
 }
 
 QFont QFontOf(const FontChoice& font) {

@@ -32,6 +32,8 @@ public:
     int PopupMenu(zkv3d::WindowHandle owner, const std::vector<MenuEntry>& entries,
                   ScreenPoint at) override;
     int RunModal(zkv3d::WindowHandle dialog) override;
+    void SetClipboard(const ClipboardContent& content) override;
+    ClipboardContent Clipboard(const std::string& mimeType) override;
 };
 
 // The property that marks the plug-in's own top-level windows (set to true on them), so that the

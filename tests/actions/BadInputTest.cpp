@@ -81,7 +81,9 @@ TEST_F(BadInput, ActionsWithoutPiecesOrNamesGoOutAsEmptyKeys) {
     EXPECT_TRUE(registry->RunActionList(",;"));            // one empty piece: an empty text
     EXPECT_TRUE(registry->RunActionList(" ,甲;"));         // an empty display name
     EXPECT_TRUE(registry->RunActionList("返回上级菜单"));  // no "," and no ";"
-    EXPECT_THAT(CommandTexts(), ElementsAre("", ",甲", "XUI_MenuReturn"));
+    // Commas at the end of an action are dropped, those inside it kept.
+    EXPECT_TRUE(registry->RunActionList(" 移动到视点 ,,甲,,乙,,;"));
+    EXPECT_THAT(CommandTexts(), ElementsAre("", ",甲", "XUI_MenuReturn", "XUI_ViewPoint,,甲,,乙"));
 }
 
 }  // namespace

@@ -186,6 +186,46 @@ TEST_F(ComposerTest, CaptionsAreDrawnInTheCaptionAndPressedColours) {
     }
 }
 
+// A name wider than the widest button shows its first characters: how it goes on beyond them
+// changes nothing, and its button is as wide as that of the whole name was.
+TEST_F(ComposerTest, ANameWiderThanTheWidestButtonShowsItsStart) {
+    CAutoWidthImage* composer = GetButtonComposer();
+    std::string start;
+    while (start.size() < 3000)
+        start += "菜单按钮 Menu ";
+    struct Case {
+        const char* label;
+        std::string name;
+    } cases[] = {
+        {"short and wide", start},
+        {"ends in 甲", start + std::string(300000, 'a')},
+        {"ends in 乙", start +
+                           [] {
+                               std::string tail;
+                               while (tail.size() < 300000)
+                                   tail += "乙";
+                               return tail;
+                           }()},
+    };
+    for (int32_t requested : {0, 96}) {
+        composer->SetRequestedWidth(requested);
+        const QImage* first = nullptr;
+        for (const Case& c : cases) {
+            int32_t width = 0;
+            int32_t height = 0;
+            ASSERT_TRUE(composer->ComposedSize(c.name, &width, &height)) << c.label;
+            EXPECT_EQ(width, kMaxButtonWidth) << c.label;
+            const QImage* image = composer->ComposeButton(c.name, kButtonNormal);
+            ASSERT_NE(image, nullptr) << c.label;
+            EXPECT_EQ(image->width(), requested != 0 ? requested : kMaxButtonWidth) << c.label;
+            if (first == nullptr)
+                first = image;
+            else
+                EXPECT_TRUE(*image == *first) << c.label << " at " << requested;
+        }
+    }
+}
+
 // Writes a composed button on the real blank pictures of the build tree for a look by eye:
 // composer_caption_sample.png in the folder the test started in (<build>/tests).
 TEST_F(ComposerTest, SampleButtonWithVisibleCaption) {
@@ -469,6 +509,76 @@ TEST_F(ComposerTest, PicturesBeyondTheBoundAreRefusedUnreadAndReportedOnce) {
     composer->ClearCache();
     EXPECT_EQ(composer->ComposeButton("A", kButtonNormal), nullptr);
     EXPECT_EQ(desktop.Messages().size(), 3u);
+}
+
+TEST_F(ComposerTest, ShownPicturesStayWithinTheirBudget) {
+    testing::ScriptedDesktop desktop;
+    testing::ScopedDesktop scoped(&desktop);
+    const std::string folder = root_.UiFolder().string() + "/";
+    QImage largest(kMaxPictureSide, kMaxPictureSide, QImage::Format_ARGB32);
+    largest.fill(qRgba(10, 20, 30, 255));
+    ASSERT_TRUE(largest.save(QString::fromStdString(folder + "big0.png"), "PNG"));
+    for (int i = 1; i < 4; ++i)
+        std::filesystem::copy_file(folder + "big0.png",
+                                   folder + "big" + std::to_string(i) + ".png");
+    ASSERT_TRUE(
+        QImage(1, 1, QImage::Format_ARGB32).save(QString::fromStdString(folder + "dot.png")));
+    root_.WriteFile("Data/PublishData/UI/announced.png", PngHeaderOnly(100, 100));
+    CAutoWidthImage* composer = GetButtonComposer();
+    const QImage* image = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(composer->LoadShownPicture(folder + "big" + std::to_string(i) + ".png", &image),
+                  PictureLoad::kLoaded);
+        EXPECT_NE(image, nullptr);
+    }
+    EXPECT_EQ(composer->ShownPictureBytes(), kShownPictureBudget);
+    // Shown already: counted once; its bytes leave the budget with its last use.
+    EXPECT_EQ(composer->LoadShownPicture(folder + "big2.png", &image), PictureLoad::kLoaded);
+    EXPECT_EQ(composer->ShownPictureBytes(), kShownPictureBudget);
+    const int64_t one = PictureBytes(kMaxPictureSide, kMaxPictureSide);
+    composer->ReturnShownPicture(folder + "big2.png");
+    EXPECT_EQ(composer->ShownPictureBytes(), kShownPictureBudget);
+    composer->ReturnShownPicture(folder + "big2.png");
+    composer->ReturnShownPicture(folder + "big2.png");  // no use left: nothing
+    EXPECT_EQ(composer->ShownPictureBytes(), kShownPictureBudget - one);
+    EXPECT_EQ(composer->LoadShownPicture(folder + "big2.png", &image), PictureLoad::kLoaded);
+    EXPECT_EQ(composer->ShownPictureBytes(), kShownPictureBudget);
+    // Past the budget even by one pixel, and refused from the header (decoded, the second would
+    // have been found damaged).
+    for (const char* file : {"dot.png", "announced.png", "dot.png"}) {
+        EXPECT_EQ(composer->LoadShownPicture(folder + file, &image), PictureLoad::kOverBudget);
+        EXPECT_EQ(image, nullptr);
+    }
+    // Size questions are no showing: they have no budget.
+    int32_t width = 0;
+    int32_t height = 0;
+    EXPECT_TRUE(composer->PictureSize(folder + "dot.png", &width, &height));
+    EXPECT_EQ(composer->LoadShownPicture(folder + "dot.png", &image), PictureLoad::kOverBudget);
+    EXPECT_TRUE(desktop.Messages().empty());
+    composer->TellLeftOutPictures();
+    composer->TellLeftOutPictures();
+    auto messages = desktop.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find(folder + "dot.png"), std::string::npos);
+    EXPECT_NE(messages[0].text.find(folder + "announced.png"), std::string::npos);
+    EXPECT_EQ(messages[0].text.find("big"), std::string::npos);
+    // A new start: the budget is free again; a picture left out now is told, one told before
+    // is not.
+    composer->ClearCache();
+    EXPECT_EQ(composer->ShownPictureBytes(), 0);
+    EXPECT_EQ(composer->LoadShownPicture(folder + "dot.png", &image), PictureLoad::kLoaded);
+    for (int i = 0; i < 4; ++i)
+        composer->LoadShownPicture(folder + "big" + std::to_string(i) + ".png", &image);
+    EXPECT_EQ(image, nullptr);  // the fourth no longer fits
+    composer->ClearCache();
+    for (int i = 0; i < 4; ++i)
+        composer->LoadShownPicture(folder + "big" + std::to_string(i) + ".png", &image);
+    EXPECT_EQ(composer->LoadShownPicture(folder + "dot.png", &image), PictureLoad::kOverBudget);
+    composer->TellLeftOutPictures();
+    messages = desktop.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[1].text.find("big3.png"), std::string::npos);
+    EXPECT_EQ(messages[1].text.find("dot.png"), std::string::npos);
 }
 
 TEST_F(ComposerTest, PixelMemoryThatCannotBeHadGivesNoImageAndSpoilsNothing) {

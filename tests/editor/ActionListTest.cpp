@@ -420,8 +420,11 @@ TEST_F(ActionListTest, DeletingAndMovingWorkOnTheFocusedRowsPairAndKeepItFocused
 }
 
 TEST_F(ActionListTest, TheReportsMenuFollowsTheFocusedRowAndRunsTheChosenCommand) {
-    const std::vector<std::string> all = {"添加(&A)...", "修改(&E)...", "删除(&D)", "-",
-                                          "上移(&U)",    "下移(&L)",    "置顶(&T)", "置底(&B)",
+    // Return on a row modifies it, as the entry shows.
+    const std::vector<std::string> all = {"添加(&A)...", "修改(&E)...\tReturn",
+                                          "删除(&D)",    "-",
+                                          "上移(&U)",    "下移(&L)",
+                                          "置顶(&T)",    "置底(&B)",
                                           "-",           "执行(&P)"};
     struct Case {
         const char* what;
@@ -436,11 +439,11 @@ TEST_F(ActionListTest, TheReportsMenuFollowsTheFocusedRowAndRunsTheChosenCommand
         {"the first of two rows",
          two,
          0,
-         {"添加(&A)...", "修改(&E)...", "删除(&D)", "下移(&L)", "置底(&B)", "执行(&P)"}},
+         {"添加(&A)...", "修改(&E)...\tReturn", "删除(&D)", "下移(&L)", "置底(&B)", "执行(&P)"}},
         {"the second of two rows",
          two,
          1,
-         {"添加(&A)...", "修改(&E)...", "删除(&D)", "上移(&U)", "置顶(&T)", "执行(&P)"}},
+         {"添加(&A)...", "修改(&E)...\tReturn", "删除(&D)", "上移(&U)", "置顶(&T)", "执行(&P)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -15,8 +15,10 @@ TEST(CommandStates, EachCommandFollowsItsRule) {
         CommandContext context;
         std::vector<C> disabled;
     };
-    const std::vector<C> itemCommands = {C::kCopyItem, C::kDeleteItem, C::kMoveUp,
-                                         C::kMoveDown, C::kMoveTop,    C::kMoveBottom};
+    // Paste, like insert, needs no current item.
+    const std::vector<C> itemCommands = {C::kCopyItem, C::kDeleteItem,      C::kRenameItem,
+                                         C::kCutItem,  C::kCopyToClipboard, C::kMoveUp,
+                                         C::kMoveDown, C::kMoveTop,         C::kMoveBottom};
     auto without = [&](std::vector<C> extra) {
         std::vector<C> all = itemCommands;
         all.insert(all.end(), extra.begin(), extra.end());

@@ -207,11 +207,16 @@ TEST_F(TreeTest, RightClickOnEmptySpaceClearsTheSelectionAndOffersOnlyAddAndInse
     RightClick("");
     EXPECT_EQ(Tree().currentItem(), nullptr);
     const Popup popup = desktop_.LastPopup();
-    EXPECT_EQ(popup.texts,
-              (std::vector<std::string>{"撤销(&Z)", "重做(&Y)", "-", "添加子菜单项(&A)",
-                                        "插入菜单项(&I)", "复制菜单项(&C)", "删除菜单项(&D)", "-",
-                                        "上移(&U)", "下移(&L)", "置顶(&T)", "置底(&B)"}));
-    EXPECT_EQ(popup.enabled, (std::vector<std::string>{"添加子菜单项(&A)", "插入菜单项(&I)"}));
+    // Each entry shows its key after a tab, as the menu bar's menu does.
+    EXPECT_EQ(
+        popup.texts,
+        (std::vector<std::string>{
+            "撤销(&Z)\tCtrl+Z", "重做(&Y)\tCtrl+Y", "-", "添加子菜单项(&A)", "插入菜单项(&I)\tIns",
+            "复制菜单项(&C)", "删除菜单项(&D)\tDel", "重命名(&M)\tF2", "-", "剪切(&X)\tCtrl+X",
+            "复制到剪贴板(&O)\tCtrl+C", "粘贴(&V)\tCtrl+V", "-", "上移(&U)\tCtrl+Up",
+            "下移(&L)\tCtrl+Down", "置顶(&T)\tCtrl+Home", "置底(&B)\tCtrl+End"}));
+    EXPECT_EQ(popup.enabled, (std::vector<std::string>{"添加子菜单项(&A)", "插入菜单项(&I)\tIns",
+                                                       "粘贴(&V)\tCtrl+V"}));
     const ScriptedDesktop::Question& asked = desktop_.Questions().back();
     EXPECT_EQ(asked.owner, Editor().Handle());
     EXPECT_EQ(asked.at.x, 321);
@@ -245,18 +250,21 @@ TEST_F(TreeTest, MoveCommandsFollowThePlaceAmongSiblings) {
         std::vector<std::string> moves;  // the enabled ones of 上移 下移 置顶 置底
     };
     const Case cases[] = {
-        {"甲", {"下移(&L)", "置底(&B)"}},
-        {"乙", {"上移(&U)", "下移(&L)", "置顶(&T)", "置底(&B)"}},
-        {"丁", {"上移(&U)", "置顶(&T)"}},
+        {"甲", {"下移(&L)\tCtrl+Down", "置底(&B)\tCtrl+End"}},
+        {"乙",
+         {"上移(&U)\tCtrl+Up", "下移(&L)\tCtrl+Down", "置顶(&T)\tCtrl+Home", "置底(&B)\tCtrl+End"}},
+        {"丁", {"上移(&U)\tCtrl+Up", "置顶(&T)\tCtrl+Home"}},
         {"丁/唯一", {}},
         {"甲/甲二/深", {}},
-        {"甲/甲一", {"下移(&L)", "置底(&B)"}},
+        {"甲/甲一", {"下移(&L)\tCtrl+Down", "置底(&B)\tCtrl+End"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         RightClick(c.path);
-        std::vector<std::string> expected = {"添加子菜单项(&A)", "插入菜单项(&I)", "复制菜单项(&C)",
-                                             "删除菜单项(&D)"};
+        std::vector<std::string> expected = {"添加子菜单项(&A)",         "插入菜单项(&I)\tIns",
+                                             "复制菜单项(&C)",           "删除菜单项(&D)\tDel",
+                                             "重命名(&M)\tF2",           "剪切(&X)\tCtrl+X",
+                                             "复制到剪贴板(&O)\tCtrl+C", "粘贴(&V)\tCtrl+V"};
         expected.insert(expected.end(), c.moves.begin(), c.moves.end());
         EXPECT_EQ(desktop_.LastPopup().enabled, expected);
     }
@@ -327,6 +335,11 @@ TEST_F(TreeTest, TheMenuBarHoldsEveryCommandWithItsPromptText) {
         {"actionInsertItem", "插入菜单项(&I)", "在当前位置后面插入一个同级菜单项目"},
         {"actionCopyItem", "复制菜单项(&C)", "复制当前选中的菜单项,并插入到之后的位置"},
         {"actionDeleteItem", "删除菜单项(&D)", "删除当前选择菜单项目"},
+        {"actionRenameItem", "重命名(&M)", "在菜单树中修改当前选择菜单项的名称"},
+        {"", "-", ""},
+        {"actionCutItem", "剪切(&X)", "将当前选择的菜单项连同其子项剪切到剪贴板"},
+        {"actionCopyToClipboard", "复制到剪贴板(&O)", "将当前选择的菜单项连同其子项复制到剪贴板"},
+        {"actionPaste", "粘贴(&V)", "将剪贴板中的菜单项插入到当前菜单项之后"},
         {"", "-", ""},
         {"actionMoveUp", "上移(&U)", "将当前选择的菜单项上移一个位置"},
         {"actionMoveDown", "下移(&L)", "将当前选择的菜单项下移一个位置"},

@@ -593,6 +593,45 @@ TEST_F(OnScreenTest, ThePicturesALevelRefusesAreToldInOneMessage) {
               "图片过大，未予显示：" + large + "（2 x 4097 像素）。图片的宽和高最大为 4096 像素。");
 }
 
+// Four pictures of the largest size fill the budget of the pictures shown: a fifth picture is
+// left out (its item a default button) and named in one message, told once; a picture shown
+// already costs nothing more on another button.
+TEST_F(OnScreenTest, PicturesBeyondTheShownBudgetBecomeDefaultButtonsAndAreToldOnce) {
+    ASSERT_EQ(kShownPictureBudget, 4 * PictureBytes(kMaxPictureSide, kMaxPictureSide));
+    const std::string big = WritePicture("big0.png", kMaxPictureSide, kMaxPictureSide);
+    CMenuData* menu = GetMenuLibrary()->CreateMenu("限额");
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = big.substr(0, big.size() - 5) + std::to_string(i) + ".png";
+        if (i > 0)
+            std::filesystem::copy_file(big, path);
+        Add(menu->root.get(), MakeItem("大" + std::to_string(i), 0, 0, 1, 1, path));
+    }
+    Add(menu->root.get(), MakeItem("小", 0, 0, 1, 1, WritePicture("small.png", 50, 20)));
+    Add(menu->root.get(), MakeItem("再用一次", 0, 0, 1, 1, big));
+    CVexaMenu* shown = GetOnScreenMenu();
+    for (int round = 0; round < 2; ++round) {
+        shown->ShowOnScreen(menu);
+        const auto& buttons = shown->Root()->children;
+        ASSERT_EQ(buttons.size(), 6u);
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const CMenuItemData& item = *menu->root->children[i];
+            const bool leftOut = item.name == "小";
+            const uint32_t width = leftOut ? uint32_t(item.picWidth) : uint32_t(kMaxPictureSide);
+            for (int state = 0; state < 3; ++state)
+                EXPECT_EQ(buttons[i]->composed->images[state].record.width, width)
+                    << item.name << state;
+        }
+    }
+    const auto messages = desktop_.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("small.png"), std::string::npos);
+    EXPECT_EQ(messages[0].text.find("big"), std::string::npos);
+    // The pictures count while their elements exist.
+    EXPECT_EQ(GetButtonComposer()->ShownPictureBytes(), kShownPictureBudget);
+    shown->ClearScreen();
+    EXPECT_EQ(GetButtonComposer()->ShownPictureBytes(), 0);
+}
+
 TEST_F(OnScreenTest, PixelMemoryThatCannotBeHadLeavesOnlyThoseElementsEmpty) {
     const std::string picture = WritePicture("pic.png", 96, 32);
     const std::string hover = WritePicture("hover.png", 96, 32);
@@ -600,7 +639,8 @@ TEST_F(OnScreenTest, PixelMemoryThatCannotBeHadLeavesOnlyThoseElementsEmpty) {
     Add(menu->root.get(), MakeItem("图", 0, 0, 1, 1, picture))->hoverPic = hover;
     Add(menu->root.get(), MakeItem("默认", 0, 100));
     CVexaMenu* shown = GetOnScreenMenu();
-    // Each request for pixel memory of the build fails in turn, from it to the end of the build.
+    // Each request for pixel memory of the build fails in turn, from it to the end of the
+    // build.
     for (long failing = 1;; ++failing) {
         SCOPED_TRACE(failing);
         FailPixelMemoryFrom(failing);
@@ -702,6 +742,55 @@ TEST_F(OnScreenTest, AMissingStartupMenuKeyIsWrittenWithItsDefault) {
     CVexaMenu* shown = GetOnScreenMenu();
     EXPECT_FALSE(shown->LoadStartupMenu(""));
     EXPECT_NE(ReadText("bin/Config.ini").find("DefaultUIMenuFolder=UI"), std::string::npos);
+}
+
+// Whether a button lies in the view is told from its pictures' headers: a picture of a button
+// outside the view is never decoded (no request for its pixels).
+TEST_F(OnScreenTest, AButtonOutsideTheViewHasItsPictureMeasuredUndecoded) {
+    const std::string picture = WritePicture("far.png", 50, 20);
+    long requests[2] = {0, 0};
+    for (int withPicture = 0; withPicture < 2; ++withPicture) {
+        CMenuData* menu = GetMenuLibrary()->CreateMenu("远" + std::to_string(withPicture));
+        Add(menu->root.get(), MakeItem("近", 0, 0));
+        if (withPicture == 1)
+            Add(menu->root.get(), MakeItem("远", -200, 0, 1, 1, picture));
+        GetButtonComposer()->ClearCache();
+        xui::testing::FailPixelMemoryFrom(0);
+        GetOnScreenMenu()->ShowOnScreen(menu);
+        requests[withPicture] = xui::testing::PixelMemoryRequests();
+        GetOnScreenMenu()->ClearScreen();
+    }
+    EXPECT_EQ(requests[1], requests[0]);
+}
+
+// The overlay gets at most kMaxTipCharacters characters of a tip, whole characters from its
+// start; a tip within the bound goes whole.
+TEST_F(OnScreenTest, ATipLongerThanAnyScreenGoesToTheOverlayAsItsStart) {
+    std::string exact;
+    for (size_t i = 0; i < kMaxTipCharacters; ++i)
+        exact += i % 3 == 0 ? "提" : i % 3 == 1 ? "a" : "😀";
+    const struct {
+        const char* label;
+        std::string tip;
+        std::string shown;
+    } cases[] = {
+        {"ordinary", "提示 Tip", "提示 Tip"},
+        {"exactly the bound", exact, exact},
+        {"one more", exact + "示", exact},
+        {"megabytes more", exact + std::string(4 << 20, 'x'), exact},
+    };
+    CMenuData* menu = GetMenuLibrary()->CreateMenu("提示");
+    for (const auto& c : cases)
+        Add(menu->root.get(), MakeItem(c.label, 0, 0))->tipText = c.tip;
+    CVexaMenu* shown = GetOnScreenMenu();
+    shown->ShowOnScreen(menu);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const FakeOverlay::Element* tip = Element(shown->Root()->children[i]->composed->tipId);
+        ASSERT_NE(tip, nullptr) << cases[i].label;
+        EXPECT_TRUE(tip->text.text == cases[i].shown) << cases[i].label;
+    }
+    // The item keeps its tip as it is.
+    EXPECT_EQ(menu->root->children[3]->tipText.size(), exact.size() + (4 << 20));
 }
 
 TEST_F(OnScreenTest, TooltipColoursComeFromTheSettingsAtCreation) {

@@ -12,13 +12,34 @@ struct Basis {
     Vec3 eye, right, up, forward;
 };
 
-Basis MakeBasis(const Camera& c) {
-    Basis b;
+// The basis of the camera last asked on this thread: a frame asks for the same one thousands
+// of times.
+const Basis& MakeBasis(const Camera& c) {
+    thread_local struct {
+        bool valid = false;
+        Vec3 target;
+        double distance = 0, yaw = 0, pitch = 0;
+        Basis basis;
+    } last;
+    if (last.valid && last.target == c.target && last.distance == c.distance && last.yaw == c.yaw &&
+        last.pitch == c.pitch)
+        return last.basis;
+    Basis& b = last.basis;
     b.eye = c.Eye();
     b.forward = Normalized(c.target - b.eye);
     b.right = Normalized(Cross(b.forward, Vec3{0, 0, 1}));
     b.up = Cross(b.right, b.forward);
+    last.valid = true;
+    last.target = c.target, last.distance = c.distance, last.yaw = c.yaw, last.pitch = c.pitch;
     return b;
+}
+
+// tan(fovY / 2) of the field of view last asked on this thread.
+double HalfViewTangent(double fovY) {
+    thread_local double lastFov = -1, lastTangent = 0;
+    if (fovY != lastFov)
+        lastFov = fovY, lastTangent = std::tan(fovY / 2);
+    return lastTangent;
 }
 }  // namespace
 
@@ -55,13 +76,13 @@ void Camera::Zoom(double steps) {
 }
 
 CameraPoint Camera::ToCamera(Vec3 p) const {
-    Basis b = MakeBasis(*this);
+    const Basis& b = MakeBasis(*this);
     Vec3 v = p - b.eye;
     return {Dot(v, b.right), Dot(v, b.up), Dot(v, b.forward)};
 }
 
 double Camera::Scale(double depth, int height) const {
-    return (height / 2.0) / std::tan(fovY / 2) / std::max(depth, kNear);
+    return (height / 2.0) / HalfViewTangent(fovY) / std::max(depth, kNear);
 }
 
 Projected Camera::FromCamera(CameraPoint c, int width, int height) const {

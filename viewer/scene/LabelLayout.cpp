@@ -1,7 +1,10 @@
 #include "viewer/scene/LabelLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <numeric>
+#include <unordered_map>
 
 namespace viewer {
 
@@ -32,6 +35,79 @@ bool SegmentHitsBox(Vec3 from, Vec3 to, Vec3 low, Vec3 high) {
     return true;
 }
 
+BoxIndex::BoxIndex(std::vector<Box> boxes) : boxes_(std::move(boxes)), asked_(boxes_.size(), 0) {
+    if (boxes_.empty())
+        return;
+    double x1 = boxes_[0].high.x, y1 = boxes_[0].high.y, footprint = 0;
+    top_ = boxes_[0].high.z;
+    x0_ = boxes_[0].low.x, y0_ = boxes_[0].low.y;
+    for (const Box& b : boxes_) {
+        top_ = std::max(top_, b.high.z);
+        x0_ = std::min(x0_, b.low.x), y0_ = std::min(y0_, b.low.y);
+        x1 = std::max(x1, b.high.x), y1 = std::max(y1, b.high.y);
+        footprint += std::max(b.high.x - b.low.x, b.high.y - b.low.y);
+    }
+    // Cells about twice a box across, at most 256 a side.
+    cell_ =
+        std::max({2 * footprint / double(boxes_.size()), (x1 - x0_) / 256, (y1 - y0_) / 256, 0.01});
+    columns_ = int((x1 - x0_) / cell_) + 1;
+    rows_ = int((y1 - y0_) / cell_) + 1;
+    cells_.resize(size_t(columns_) * size_t(rows_));
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const Box& b = boxes_[i];
+        const int c0 = int((b.low.x - x0_) / cell_), c1 = int((b.high.x - x0_) / cell_);
+        const int r0 = int((b.low.y - y0_) / cell_), r1 = int((b.high.y - y0_) / cell_);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                cells_[size_t(r) * columns_ + c].push_back(int(i));
+    }
+}
+
+bool BoxIndex::Hits(Vec3 from, Vec3 to, const void* own) const {
+    if (boxes_.empty())
+        return false;
+    if (++question_ == 0) {
+        std::fill(asked_.begin(), asked_.end(), 0);
+        question_ = 1;
+    }
+    auto test = [&](int row, int column) {
+        if (row < 0 || row >= rows_ || column < 0 || column >= columns_)
+            return false;
+        for (int i : cells_[size_t(row) * columns_ + column]) {
+            if (asked_[i] == question_)
+                continue;
+            asked_[i] = question_;
+            const Box& b = boxes_[i];
+            if (b.owner != own && SegmentHitsBox(from, to, b.low, b.high))
+                return true;
+        }
+        return false;
+    };
+    // The rows of cells the segment's way over the ground crosses, and in each the columns it
+    // crosses there, with one more on each side.
+    const double fy = (from.y - y0_) / cell_, ty = (to.y - y0_) / cell_;
+    const double fx = (from.x - x0_) / cell_, tx = (to.x - x0_) / cell_;
+    const int rowFirst = std::max(0, int(std::floor(std::min(fy, ty))) - 1);
+    const int rowLast = std::min(rows_ - 1, int(std::floor(std::max(fy, ty))) + 1);
+    for (int row = rowFirst; row <= rowLast; ++row) {
+        double t0 = 0.0, t1 = 1.0;
+        if (std::abs(ty - fy) > 1e-12) {
+            t0 = std::clamp((row - fy) / (ty - fy), 0.0, 1.0);
+            t1 = std::clamp((row + 1 - fy) / (ty - fy), 0.0, 1.0);
+        }
+        // Where the segment passes over this row higher than every box, none is hit there.
+        if (std::min(from.z + (to.z - from.z) * t0, from.z + (to.z - from.z) * t1) > top_ + 1e-6)
+            continue;
+        const double xa = fx + (tx - fx) * t0, xb = fx + (tx - fx) * t1;
+        const int c0 = std::max(0, int(std::floor(std::min(xa, xb))) - 1);
+        const int c1 = std::min(columns_ - 1, int(std::floor(std::max(xa, xb))) + 1);
+        for (int column = c0; column <= c1; ++column)
+            if (test(row, column))
+                return true;
+    }
+    return false;
+}
+
 std::vector<PlacedLabel> PlaceLabels(const std::vector<LabelCandidate>& labels,
                                      const std::function<bool(size_t, size_t)>& hidden) {
     std::vector<size_t> order(labels.size());
@@ -41,16 +117,44 @@ std::vector<PlacedLabel> PlaceLabels(const std::vector<LabelCandidate>& labels,
     std::vector<PlacedLabel> kept;
     std::vector<const QPolygonF*> taken;
     std::vector<QRectF> takenBounds;
+    // The labels kept, on a grid of the view: a place is compared only with the labels kept in
+    // the cells its box touches.
+    constexpr double kCell = 64.0;
+    std::unordered_map<int64_t, std::vector<size_t>> grid;
+    auto forCells = [&](const QRectF& r, auto f) {
+        const int64_t c0 = int64_t(std::floor(r.left() / kCell));
+        const int64_t c1 = int64_t(std::floor(r.right() / kCell));
+        const int64_t r0 = int64_t(std::floor(r.top() / kCell));
+        const int64_t r1 = int64_t(std::floor(r.bottom() / kCell));
+        for (int64_t y = r0; y <= r1; ++y)
+            for (int64_t x = c0; x <= c1; ++x)
+                if (!f((y << 32) ^ (x & 0xffffffff)))
+                    return;
+    };
     for (size_t i : order) {
         for (size_t p = 0; p < labels[i].places.size(); ++p) {
             const QPolygonF& outline = labels[i].places[p];
             const QRectF bounds = outline.boundingRect();
             bool free = true;
-            for (size_t k = 0; k < taken.size() && free; ++k)
-                free = !(bounds.intersects(takenBounds[k]) && outline.intersects(*taken[k]));
+            forCells(bounds, [&](int64_t key) {
+                auto found = grid.find(key);
+                if (found == grid.end())
+                    return true;
+                for (size_t k : found->second) {
+                    if (bounds.intersects(takenBounds[k]) && outline.intersects(*taken[k])) {
+                        free = false;
+                        break;
+                    }
+                }
+                return free;
+            });
             if (!free || (hidden && hidden(i, p)))
                 continue;
             kept.push_back({i, p});
+            forCells(bounds, [&](int64_t key) {
+                grid[key].push_back(taken.size());
+                return true;
+            });
             taken.push_back(&outline);
             takenBounds.push_back(bounds);
             break;

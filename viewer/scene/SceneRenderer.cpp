@@ -2,11 +2,16 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <iterator>
+#include <optional>
 
 #include "viewer/scene/LabelLayout.h"
 
@@ -15,6 +20,11 @@ namespace {
 
 constexpr double kHoleDepth = 5.0;
 constexpr int kHoleSides = 40;
+// A building's storeys: a window band kWindowBand metres high every kStorey metres, kept
+// kWindowInset of the wall's width from its ends.
+constexpr double kStorey = 3.2;
+constexpr double kWindowBand = 1.2;
+constexpr double kWindowInset = 0.06;
 
 QPolygonF ToPolygon(const std::vector<Projected>& points) {
     QPolygonF poly;
@@ -47,25 +57,135 @@ struct Face {
     QColor edge;
 };
 
-class Renderer {
+// The part of the line inside `box`, or false when none of it is (Liang and Barsky).
+bool ClipLine(QLineF* line, const QRectF& box) {
+    const double dx = line->dx(), dy = line->dy();
+    double enter = 0.0, leave = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {line->x1() - box.left(), box.right() - line->x1(), line->y1() - box.top(),
+                         box.bottom() - line->y1()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        if (enter > leave)
+            return false;
+    }
+    *line = QLineF(line->pointAt(enter), line->pointAt(leave));
+    return true;
+}
+
+// A copy of the path that shares nothing with it: a path keeps caches it fills when it is
+// drawn, so painters on several threads each draw a copy of their own.
+QPainterPath Unshared(const QPainterPath& path) {
+    QPainterPath copy;
+    copy.setFillRule(path.fillRule());
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        switch (e.type) {
+            case QPainterPath::MoveToElement:
+                copy.moveTo(e.x, e.y);
+                break;
+            case QPainterPath::LineToElement:
+                copy.lineTo(e.x, e.y);
+                break;
+            case QPainterPath::CurveToElement: {
+                const QPainterPath::Element c2 = path.elementAt(i + 1);
+                const QPainterPath::Element end = path.elementAt(i + 2);
+                copy.cubicTo(e.x, e.y, c2.x, c2.y, end.x, end.y);
+                i += 2;
+                break;
+            }
+            case QPainterPath::CurveToDataElement:
+                break;
+        }
+    }
+    return copy;
+}
+
+// The part of the polygon between the rows `top` and `bottom` (Sutherland and Hodgman): the
+// rasteriser works through the whole of a polygon however little of it a clip lets through.
+QPolygonF ClipToRows(const QPolygonF& polygon, double top, double bottom) {
+    auto cut = [](const QPolygonF& in, double y, bool keepBelow) {
+        QPolygonF out;
+        const int n = int(in.size());
+        for (int i = 0; i < n; ++i) {
+            const QPointF a = in[i], b = in[(i + 1) % n];
+            const bool aIn = keepBelow ? a.y() >= y : a.y() <= y;
+            const bool bIn = keepBelow ? b.y() >= y : b.y() <= y;
+            if (aIn)
+                out << a;
+            if (aIn != bIn) {
+                const double t = (y - a.y()) / (b.y() - a.y());
+                out << QPointF(a.x() + (b.x() - a.x()) * t, y);
+            }
+        }
+        return out;
+    };
+    return cut(cut(polygon, top, true), bottom, false);
+}
+
+// A pen like `pen` that shares nothing with it: a pen works out its dashes when first drawn.
+QPen Unshared(const QPen& pen) {
+    QPen copy(pen.brush(), pen.widthF(), pen.style(), pen.capStyle(), pen.joinStyle());
+    copy.setCosmetic(pen.isCosmetic());
+    copy.setMiterLimit(pen.miterLimit());
+    return copy;
+}
+
+QRectF LineBounds(const QLineF& line, double penWidth) {
+    const double m = penWidth / 2 + 2;
+    return QRectF(line.p1(), line.p2()).normalized().adjusted(-m, -m, m, m);
+}
+
+}  // namespace
+
+// Works out what a SceneDrawing paints.
+class SceneDrawingBuilder {
 public:
-    Renderer(QPainter& p, const Scene& s, const SceneState& st, const Camera& c, int w, int h,
-             const std::vector<QRectF>& covered)
-        : p_(p), scene_(s), state_(st), cam_(c), w_(w), h_(h), covered_(covered) {}
+    using Shape = SceneDrawing::Shape;
+
+    SceneDrawingBuilder(SceneDrawing* d, const Scene& s, const SceneState& st, const Camera& c,
+                        int w, int h, const std::vector<QRectF>& covered, QThreadPool* helpers)
+        : d_(*d),
+          scene_(s),
+          state_(st),
+          cam_(c),
+          w_(w),
+          h_(h),
+          covered_(covered),
+          helpers_(helpers) {}
 
     void Run() {
-        p_.setRenderHint(QPainter::Antialiasing, true);
         DrawSky();
-        if (state_.hasHole)
+        if (state_.hasHole) {
             DrawHoleWalls();
-        if (state_.hasHole)
+            Clip(HoleRim());
             DrawPipes();
+            NoClip();
+        }
         DrawGround();
         ForEachShown(ObjectKind::kArea, [&](const SceneObject& o) { DrawArea(o); });
         ForEachShown(ObjectKind::kRoad, [&](const SceneObject& o) { DrawRoad(o); });
-        p_.setClipping(false);
+        NoClip();
+        // The labels only read the scene: a helper lays them out while the buildings are
+        // worked out here, when one is free.
+        std::promise<void> labelled;
+        std::function<void()> labels = [&] {
+            DrawLabels();
+            labelled.set_value();
+        };
+        if (helpers_ == nullptr || !helpers_->tryStart(labels))
+            labels();
         DrawBuildings();
-        DrawLabels();
+        labelled.get_future().wait();
     }
 
 private:
@@ -77,11 +197,64 @@ private:
                     f(o);
     }
 
+    void Polygon(QPolygonF polygon, const QPen& pen, const QBrush& brush) {
+        Shape shape;
+        shape.kind = Shape::Kind::kPolygon;
+        const double m = pen.style() == Qt::NoPen ? 1.0 : pen.widthF() / 2 + 2;
+        shape.bounds = polygon.boundingRect().adjusted(-m, -m, m, m);
+        shape.polygon = std::move(polygon);
+        shape.pen = pen;
+        shape.brush = brush;
+        d_.shapes_.push_back(std::move(shape));
+    }
+
+    void Path(QPainterPath path, const QBrush& brush) {
+        Shape shape;
+        shape.kind = Shape::Kind::kPath;
+        shape.bounds = path.boundingRect().adjusted(-1, -1, 1, 1);
+        shape.path = std::move(path);
+        shape.brush = brush;
+        d_.shapes_.push_back(std::move(shape));
+    }
+
+    void Lines(std::vector<QLineF> lines, const QPen& pen) {
+        if (lines.empty())
+            return;
+        Shape shape;
+        shape.kind = Shape::Kind::kLines;
+        for (const QLineF& line : lines)
+            shape.bounds |= LineBounds(line, pen.widthF());
+        shape.lines = std::move(lines);
+        shape.pen = pen;
+        d_.shapes_.push_back(std::move(shape));
+    }
+
+    // Clips what follows to the polygon (`outside`: to everything but it; bands away from it
+    // are then not clipped at all).
+    void Clip(QPolygonF polygon, bool outside = false) {
+        Shape shape;
+        shape.kind = Shape::Kind::kClip;
+        shape.outside = outside;
+        shape.bounds = polygon.boundingRect().adjusted(-2, -2, 2, 2);
+        shape.polygon = std::move(polygon);
+        d_.shapes_.push_back(std::move(shape));
+    }
+
+    void NoClip() {
+        Shape shape;
+        shape.kind = Shape::Kind::kNoClip;
+        d_.shapes_.push_back(std::move(shape));
+    }
+
     void DrawSky() {
         QLinearGradient g(0, 0, 0, h_);
         g.setColorAt(0, QColor(120, 165, 215));
         g.setColorAt(1, QColor(210, 225, 240));
-        p_.fillRect(QRectF(0, 0, w_, h_), g);
+        Shape shape;
+        shape.kind = Shape::Kind::kRect;
+        shape.rect = QRectF(0, 0, w_, h_);
+        shape.brush = QBrush(g);
+        d_.shapes_.push_back(std::move(shape));
     }
 
     QPainterPath HolePath(double z) const {
@@ -93,10 +266,15 @@ private:
         return path;
     }
 
+    // The hole's edge at the ground on the view.
+    QPolygonF HoleRim() const {
+        return ToPolygon(
+            ProjectPolygon(cam_, Circle(state_.holeCentre, scene_.holeRadius, 0.0), w_, h_));
+    }
+
     void DrawHoleWalls() {
         // The pit: its floor, then the walls facing the camera, darker with depth.
-        QPainterPath floor = HolePath(-kHoleDepth);
-        p_.fillPath(floor, QColor(92, 70, 50));
+        Path(HolePath(-kHoleDepth), QColor(92, 70, 50));
         std::vector<Vec3> top = Circle(state_.holeCentre, scene_.holeRadius, 0.0);
         std::vector<Vec3> bottom = Circle(state_.holeCentre, scene_.holeRadius, -kHoleDepth);
         Vec3 eye = cam_.Eye();
@@ -112,9 +290,7 @@ private:
             if (quad.size() < 3)
                 continue;
             double light = 0.55 + 0.25 * std::cos(2 * M_PI * i / kHoleSides);
-            p_.setPen(Qt::NoPen);
-            p_.setBrush(Shade(0xFF8A6A4A, light));
-            p_.drawPolygon(ToPolygon(quad));
+            Polygon(ToPolygon(quad), Qt::NoPen, Shade(0xFF8A6A4A, light));
         }
     }
 
@@ -136,21 +312,28 @@ private:
         });
         std::sort(segments.begin(), segments.end(),
                   [](const Segment& x, const Segment& y) { return x.depth > y.depth; });
-        p_.save();
-        p_.setClipPath(HolePath(0.0));
+        const QPainterPath hole = HolePath(0.0);
+        // The pipes show only through the hole: each stroke is cut to the hole's box (with room
+        // for its caps, which the clip cuts anyway).
+        const QRectF holeBox = hole.boundingRect();
+        auto cut = [&](QLineF line, double width) {
+            std::vector<QLineF> pieces;
+            const double m = width / 2 + 2;
+            if (ClipLine(&line, holeBox.adjusted(-m, -m, m, m)))
+                pieces.push_back(line);
+            return pieces;
+        };
         for (const Segment& s : segments) {
             double px = std::max(1.5, 2 * s.radius * cam_.Scale(s.depth, h_));
+            const QLineF centre(QPointF(s.a.x, s.a.y), QPointF(s.b.x, s.b.y));
+            const QLineF shineLine(QPointF(s.a.x, s.a.y - px / 5), QPointF(s.b.x, s.b.y - px / 5));
             QPen outline(Shade(s.color, 0.5), px + 2, Qt::SolidLine, Qt::RoundCap);
-            p_.setPen(outline);
-            p_.drawLine(QPointF(s.a.x, s.a.y), QPointF(s.b.x, s.b.y));
+            Lines(cut(centre, px + 2), outline);
             QPen body(QColor::fromRgba(s.color), px, Qt::SolidLine, Qt::RoundCap);
-            p_.setPen(body);
-            p_.drawLine(QPointF(s.a.x, s.a.y), QPointF(s.b.x, s.b.y));
+            Lines(cut(centre, px), body);
             QPen shine(Shade(s.color, 1.35), std::max(1.0, px / 4), Qt::SolidLine, Qt::RoundCap);
-            p_.setPen(shine);
-            p_.drawLine(QPointF(s.a.x, s.a.y - px / 5), QPointF(s.b.x, s.b.y - px / 5));
+            Lines(cut(shineLine, shine.widthF()), shine);
         }
-        p_.restore();
     }
 
     void DrawGround() {
@@ -159,32 +342,31 @@ private:
             ProjectPolygon(cam_, {{-hw, -hd, 0}, {hw, -hd, 0}, {hw, hd, 0}, {-hw, hd, 0}}, w_, h_);
         if (quad.size() < 3)
             return;
-        QPainterPath ground;
-        ground.addPolygon(ToPolygon(quad));
-        ground.closeSubpath();
         if (state_.hasHole) {
-            QPainterPath hole = HolePath(0.0);
-            ground = ground.subtracted(hole);
+            QPainterPath ground;
+            ground.addPolygon(ToPolygon(quad));
+            ground.closeSubpath();
+            const QPainterPath hole = HolePath(0.0);
+            Polygon(ground.subtracted(hole).toFillPolygon(), Qt::NoPen,
+                    QColor::fromRgba(scene_.groundColor));
             // Everything on the ground is cut by the hole too.
-            QPainterPath all;
-            all.addRect(QRectF(-10, -10, w_ + 20, h_ + 20));
-            p_.setClipPath(all.subtracted(hole));
+            Clip(HoleRim(), true);
+        } else {
+            Polygon(ToPolygon(quad), Qt::NoPen, QColor::fromRgba(scene_.groundColor));
         }
-        p_.setPen(Qt::NoPen);
-        p_.setBrush(QColor::fromRgba(scene_.groundColor));
-        p_.drawPath(ground);
         // A faint 50 m grid helps to read distances.
-        p_.setPen(QPen(Shade(scene_.groundColor, 0.9), 1));
+        std::vector<QLineF> grid;
         for (double x = -hw; x <= hw + 1e-6; x += 50)
-            Line({x, -hd, 0.01}, {x, hd, 0.01});
+            Line({x, -hd, 0.01}, {x, hd, 0.01}, &grid);
         for (double y = -hd; y <= hd + 1e-6; y += 50)
-            Line({-hw, y, 0.01}, {hw, y, 0.01});
+            Line({-hw, y, 0.01}, {hw, y, 0.01}, &grid);
+        Lines(std::move(grid), QPen(Shade(scene_.groundColor, 0.9), 1));
     }
 
-    void Line(Vec3 a, Vec3 b) {
+    void Line(Vec3 a, Vec3 b, std::vector<QLineF>* lines) {
         Projected pa, pb;
         if (ProjectSegment(cam_, a, b, w_, h_, &pa, &pb))
-            p_.drawLine(QPointF(pa.x, pa.y), QPointF(pb.x, pb.y));
+            lines->push_back(QLineF(QPointF(pa.x, pa.y), QPointF(pb.x, pb.y)));
     }
 
     void DrawArea(const SceneObject& o) {
@@ -194,15 +376,12 @@ private:
         std::vector<Projected> poly = ProjectPolygon(cam_, pts, w_, h_);
         if (poly.size() < 3)
             return;
-        p_.setPen(QPen(Shade(o.color, 0.8), 1));
-        p_.setBrush(QColor::fromRgba(o.color));
-        p_.drawPolygon(ToPolygon(poly));
+        Polygon(ToPolygon(poly), QPen(Shade(o.color, 0.8), 1), QColor::fromRgba(o.color));
     }
 
     void DrawRoad(const SceneObject& o) {
         const double z = 0.05, half = o.width / 2;
-        p_.setPen(Qt::NoPen);
-        p_.setBrush(QColor::fromRgba(o.color));
+        const QBrush brush(QColor::fromRgba(o.color));
         for (size_t i = 0; i + 1 < o.points.size(); ++i) {
             Vec3 a = o.points[i], b = o.points[i + 1];
             Vec3 d = Normalized(Vec3{b.x - a.x, b.y - a.y, 0});
@@ -211,27 +390,59 @@ private:
             std::vector<Projected> quad =
                 ProjectPolygon(cam_, {a + n, b + n, b - n, a - n}, w_, h_);
             if (quad.size() >= 3)
-                p_.drawPolygon(ToPolygon(quad));
+                Polygon(ToPolygon(quad), Qt::NoPen, brush);
         }
         for (size_t i = 1; i + 1 < o.points.size(); ++i) {
             Vec3 c = o.points[i];
             std::vector<Projected> joint =
                 ProjectPolygon(cam_, Circle({c.x, c.y, z}, half, z), w_, h_);
             if (joint.size() >= 3)
-                p_.drawPolygon(ToPolygon(joint));
+                Polygon(ToPolygon(joint), Qt::NoPen, brush);
         }
-        QPen dash(QColor(240, 240, 230), 1.2, Qt::DashLine);
-        p_.setPen(dash);
+        std::vector<QLineF> dashes;
         for (size_t i = 0; i + 1 < o.points.size(); ++i)
             Line({o.points[i].x, o.points[i].y, z + 0.01},
-                 {o.points[i + 1].x, o.points[i + 1].y, z + 0.01});
+                 {o.points[i + 1].x, o.points[i + 1].y, z + 0.01}, &dashes);
+        Lines(std::move(dashes), QPen(QColor(240, 240, 230), 1.2, Qt::DashLine));
     }
 
     void DrawBuildings() {
-        const Vec3 light = Normalized({0.4, -0.6, 0.8});
-        Vec3 eye = cam_.Eye();
+        std::vector<const SceneObject*> boxes;
+        ForEachShown(ObjectKind::kBox, [&](const SceneObject& o) { boxes.push_back(&o); });
+        // The faces of many buildings are worked out in parts, on helpers where they are free,
+        // and put together in the buildings' order again.
+        constexpr size_t kPart = 256;
+        const size_t parts = (boxes.size() + kPart - 1) / kPart;
+        std::vector<std::vector<Face>> partFaces(parts);
+        std::vector<std::promise<void>> partsDone(parts);
+        for (size_t part = 0; part < parts; ++part) {
+            std::function<void()> work = [&, part] {
+                const size_t end = std::min(boxes.size(), (part + 1) * kPart);
+                for (size_t i = part * kPart; i < end; ++i)
+                    AddFaces(*boxes[i], &partFaces[part]);
+                partsDone[part].set_value();
+            };
+            if (part == 0 || helpers_ == nullptr || !helpers_->tryStart(work))
+                work();
+        }
         std::vector<Face> faces;
-        ForEachShown(ObjectKind::kBox, [&](const SceneObject& o) {
+        for (size_t part = 0; part < parts; ++part) {
+            partsDone[part].get_future().wait();
+            std::move(partFaces[part].begin(), partFaces[part].end(), std::back_inserter(faces));
+        }
+        std::stable_sort(faces.begin(), faces.end(),
+                         [](const Face& a, const Face& b) { return a.depth > b.depth; });
+        for (Face& f : faces)
+            Polygon(std::move(f.polygon), f.edge.alpha() ? QPen(f.edge, 1) : QPen(Qt::NoPen),
+                    f.fill);
+    }
+
+    // The faces of a building the eye sees, with their window bands.
+    void AddFaces(const SceneObject& o, std::vector<Face>* out) const {
+        std::vector<Face>& faces = *out;
+        const Vec3 light = Normalized({0.4, -0.6, 0.8});
+        const Vec3 eye = cam_.Eye();
+        {
             Vec3 c = o.points[0];
             double hx = o.size.x / 2, hy = o.size.y / 2, top = c.z + o.size.z;
             Vec3 v[8] = {{c.x - hx, c.y - hy, c.z}, {c.x + hx, c.y - hy, c.z},
@@ -255,40 +466,58 @@ private:
                 if (poly.size() < 3)
                     continue;
                 double lit = 0.55 + 0.5 * std::max(0.0, Dot(s.normal, light));
-                faces.push_back({Length(centre - eye), ToPolygon(poly), Shade(o.color, lit),
-                                 Shade(o.color, 0.45)});
-                // Window bands on the walls make the height readable.
-                if (s.normal.z == 0)
+                QColor fill = Shade(o.color, lit);
+                // Window bands on the walls make the height readable. Bands less than a pixel
+                // high are not drawn one by one: the wall takes their share of colour, as their
+                // antialiased edges would give it.
+                const bool wall = s.normal.z == 0;
+                const bool fine =
+                    wall && cam_.Scale(cam_.ToCamera(centre).z, h_) * kWindowBand < 1.0;
+                if (fine)
+                    fill = Mix(fill, WindowColor(lit), WindowShare(c.z, top));
+                faces.push_back(
+                    {Length(centre - eye), ToPolygon(poly), fill, Shade(o.color, 0.45)});
+                if (wall && !fine)
                     AddWindowBands(faces, v[s.a], v[s.b], c.z, top, centre, eye, o.color, lit);
             }
-        });
-        std::stable_sort(faces.begin(), faces.end(),
-                         [](const Face& a, const Face& b) { return a.depth > b.depth; });
-        for (const Face& f : faces) {
-            p_.setPen(f.edge.alpha() ? QPen(f.edge, 1) : QPen(Qt::NoPen));
-            p_.setBrush(f.fill);
-            p_.drawPolygon(f.polygon);
         }
     }
 
     void AddWindowBands(std::vector<Face>& faces, Vec3 a, Vec3 b, double bottom, double top,
-                        Vec3 centre, Vec3 eye, uint32_t color, double lit) {
+                        Vec3 centre, Vec3 eye, uint32_t color, double lit) const {
         Vec3 out = Normalized(Cross(b - a, {0, 0, 1})) * 0.05;
-        for (double z = bottom + 2.0; z + 1.2 < top; z += 3.2) {
+        for (double z = bottom + 2.0; z + kWindowBand < top; z += kStorey) {
             Vec3 p0{a.x, a.y, z}, p1{b.x, b.y, z};
-            Vec3 inset = (b - a) * 0.06;
+            Vec3 inset = (b - a) * kWindowInset;
             inset.z = 0;
-            std::vector<Projected> band = ProjectPolygon(
-                cam_,
-                {p0 + inset + out, p1 - inset + out, Vec3{p1.x, p1.y, z + 1.2} - inset + out,
-                 Vec3{p0.x, p0.y, z + 1.2} + inset + out},
-                w_, h_);
+            std::vector<Projected> band =
+                ProjectPolygon(cam_,
+                               {p0 + inset + out, p1 - inset + out,
+                                Vec3{p1.x, p1.y, z + kWindowBand} - inset + out,
+                                Vec3{p0.x, p0.y, z + kWindowBand} + inset + out},
+                               w_, h_);
             if (band.size() < 3)
                 continue;
             // Slightly nearer than the wall so it sorts in front of it.
-            faces.push_back({Length(centre - eye) - 0.01, ToPolygon(band),
-                             Shade(0xFF3A4D63, lit * 1.2), QColor(0, 0, 0, 0)});
+            faces.push_back({Length(centre - eye) - 0.01, ToPolygon(band), WindowColor(lit),
+                             QColor(0, 0, 0, 0)});
         }
+    }
+
+    static QColor WindowColor(double lit) { return Shade(0xFF3A4D63, lit * 1.2); }
+
+    // The share of a wall from `bottom` to `top` its window bands cover.
+    static double WindowShare(double bottom, double top) {
+        int bands = 0;
+        for (double z = bottom + 2.0; z + kWindowBand < top; z += kStorey)
+            ++bands;
+        return top > bottom ? bands * kWindowBand * (1 - 2 * kWindowInset) / (top - bottom) : 0;
+    }
+
+    static QColor Mix(const QColor& a, const QColor& b, double share) {
+        return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * share,
+                                a.greenF() + (b.greenF() - a.greenF()) * share,
+                                a.blueF() + (b.blueF() - a.blueF()) * share, a.alphaF());
     }
 
     // A place a label may be drawn at: a road's name along the road (a sweep label), or a name
@@ -310,7 +539,6 @@ private:
     void DrawLabels() {
         QFont font(QStringLiteral("WenQuanYi Micro Hei"));
         font.setPixelSize(13);
-        p_.setFont(font);
         QFontMetricsF fm(font);
         std::vector<Label> labels;
         std::vector<LabelCandidate> candidates;
@@ -360,25 +588,37 @@ private:
         for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
             const Label& label = labels[it->label];
             const LabelPlace& place = label.places[it->place];
-            if (label.sweep)
-                DrawSweepLabel(label.text, place);
-            else
-                DrawPinLabel(label.text, place);
+            QRectF bounds = place.outline.boundingRect();
+            if (!label.sweep)
+                bounds |= QRectF(place.centre.x() - 1, place.centre.y() - 19, 2, 20);
+            d_.labels_.push_back({label.text, label.sweep, place.centre, place.angle, place.box,
+                                  bounds.adjusted(-2, -2, 2, 2)});
         }
     }
 
-    bool BehindABuilding(Vec3 point, const SceneObject* own) const {
-        const Vec3 eye = cam_.Eye();
-        for (const SceneLayer& l : scene_.layers)
-            for (const SceneObject& o : l.objects) {
-                if (o.kind != ObjectKind::kBox || &o == own || !state_.IsShown(o))
-                    continue;
+    // The width of a label's text: the same names are measured frame after frame.
+    static double TextWidth(const QFontMetricsF& fm, const QString& text) {
+        thread_local QHash<QString, double> widths;
+        auto found = widths.constFind(text);
+        if (found != widths.cend())
+            return *found;
+        if (widths.size() > 100000)
+            widths.clear();
+        return *widths.insert(text, fm.horizontalAdvance(text));
+    }
+
+    bool BehindABuilding(Vec3 point, const SceneObject* own) {
+        if (!buildings_) {
+            std::vector<BoxIndex::Box> boxes;
+            ForEachShown(ObjectKind::kBox, [&](const SceneObject& o) {
                 const Vec3 c = o.points[0];
-                if (SegmentHitsBox(eye, point, {c.x - o.size.x / 2, c.y - o.size.y / 2, c.z},
-                                   {c.x + o.size.x / 2, c.y + o.size.y / 2, c.z + o.size.z}))
-                    return true;
-            }
-        return false;
+                boxes.push_back({{c.x - o.size.x / 2, c.y - o.size.y / 2, c.z},
+                                 {c.x + o.size.x / 2, c.y + o.size.y / 2, c.z + o.size.z},
+                                 &o});
+            });
+            buildings_.emplace(std::move(boxes));
+        }
+        return buildings_->Hits(cam_.Eye(), point, own);
     }
 
     // A road's name along the road, turned to its direction on screen: in the middle of the
@@ -396,7 +636,7 @@ private:
             angle -= 180;
         if (angle < -90)
             angle += 180;
-        const double tw = fm.horizontalAdvance(text);
+        const double tw = TextWidth(fm, text);
         const QRectF box(-tw / 2 - 3, -fm.height() / 2, tw + 6, fm.height());
         for (double f : {0.5, 0.35, 0.65, 0.2, 0.8}) {
             LabelPlace place;
@@ -413,18 +653,6 @@ private:
             place.outline = turn.map(QPolygonF(box));
             places->push_back(place);
         }
-    }
-
-    void DrawSweepLabel(const QString& text, const LabelPlace& place) {
-        p_.save();
-        p_.translate(place.centre);
-        p_.rotate(place.angle);
-        p_.setPen(Qt::NoPen);
-        p_.setBrush(QColor(40, 40, 40, 150));
-        p_.drawRoundedRect(place.box, 3, 3);
-        p_.setPen(QColor(255, 250, 200));
-        p_.drawText(place.box, Qt::AlignCenter, text);
-        p_.restore();
     }
 
     // A label on a pin above a building or area.
@@ -444,37 +672,161 @@ private:
         place.anchor = at;
         place.centre = QPointF(base->x, base->y);
         const QPointF tip(base->x, base->y - 18);
-        const double tw = fm.horizontalAdvance(text) + 10;
+        const double tw = TextWidth(fm, text) + 10;
         place.box = QRectF(tip.x() - tw / 2, tip.y() - fm.height() - 4, tw, fm.height() + 4);
         place.outline = QPolygonF(place.box);
         places->push_back(place);
     }
 
-    void DrawPinLabel(const QString& text, const LabelPlace& place) {
-        p_.setPen(QPen(QColor(255, 255, 255, 220), 1.2));
-        p_.drawLine(place.centre, QPointF(place.centre.x(), place.centre.y() - 18));
-        p_.setPen(QPen(QColor(20, 60, 110), 1));
-        p_.setBrush(QColor(255, 255, 255, 225));
-        p_.drawRoundedRect(place.box, 4, 4);
-        p_.setPen(QColor(20, 40, 70));
-        p_.drawText(place.box, Qt::AlignCenter, text);
-    }
-
-    QPainter& p_;
+    SceneDrawing& d_;
     const Scene& scene_;
     const SceneState& state_;
     const Camera& cam_;
     int w_, h_;
     const std::vector<QRectF>& covered_;
+    std::optional<BoxIndex> buildings_;  // the buildings shown, made when a label asks
+    QThreadPool* helpers_;
 };
 
-}  // namespace
+SceneDrawing::SceneDrawing(const Scene& scene, const SceneState& state, const Camera& camera,
+                           int width, int height, const std::vector<QRectF>& covered,
+                           bool antialias, QThreadPool* helpers)
+    : antialias_(antialias) {
+    SceneDrawingBuilder(this, scene, state, camera, width, height, covered, helpers).Run();
+}
+
+void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, antialias_);
+    // Nothing outside the band is touched: other bands may be painted into the same picture at
+    // the same time.
+    p.setClipRect(band);
+    const double ratio = p.device()->devicePixelRatioF();
+    const QRectF rows = band.adjusted(-4, -2, 4, 2);
+    for (const Shape& shape : shapes_) {
+        switch (shape.kind) {
+            case Shape::Kind::kClip: {
+                // The clip is made of the band's own rows of the polygon, as the shapes are.
+                p.setClipRect(band);
+                const bool meets = shape.bounds.intersects(band);
+                if (shape.outside && !meets)
+                    continue;
+                QPainterPath clip;
+                if (shape.outside)
+                    clip.addRect(
+                        QRectF(band.left() - 10, rows.top(), band.width() + 20, rows.height()));
+                if (meets)
+                    clip.addPolygon(ClipToRows(shape.polygon, rows.top(), rows.bottom()));
+                clip.closeSubpath();
+                p.setClipPath(clip, Qt::IntersectClip);
+                continue;
+            }
+            case Shape::Kind::kNoClip:
+                p.setClipRect(band);
+                continue;
+            default:
+                break;
+        }
+        if (!shape.bounds.isNull() && !shape.bounds.intersects(band))
+            continue;
+        if (shape.pen.style() == Qt::SolidLine || shape.pen.style() == Qt::NoPen)
+            p.setPen(shape.pen);
+        else
+            p.setPen(Unshared(shape.pen));
+        p.setBrush(shape.brush);
+        switch (shape.kind) {
+            case Shape::Kind::kRect:
+                p.fillRect(shape.rect & rows, shape.brush);
+                break;
+            case Shape::Kind::kPath:
+                p.drawPath(Unshared(shape.path));
+                break;
+            case Shape::Kind::kPolygon:
+                // A shape reaching beyond the band is cut to it (with a margin the clip takes
+                // away), so the band works only through its own part.
+                if (rows.contains(shape.bounds))
+                    p.drawPolygon(shape.polygon);
+                else
+                    p.drawPolygon(ClipToRows(shape.polygon, rows.top(), rows.bottom()));
+                break;
+            case Shape::Kind::kLines: {
+                const double width = shape.pen.widthF();
+                // Wide solid strokes are cut to the band too, and dashed ones with their dashes
+                // moved on by what was cut; thin lines (drawn a pixel at a time from their ends)
+                // are drawn whole.
+                const bool solid = shape.pen.style() == Qt::SolidLine;
+                const bool cut = width * ratio > 1.0;
+                const double m = width / 2 + 2;
+                for (QLineF line : shape.lines) {
+                    if (!LineBounds(line, width).intersects(band))
+                        continue;
+                    bool flat = false;
+                    if (cut) {
+                        const QPointF start = line.p1(), end = line.p2();
+                        if (!ClipLine(&line, band.adjusted(-m, -m, m, m)))
+                            continue;
+                        if (!solid) {
+                            QPen pen = Unshared(shape.pen);
+                            pen.setDashOffset(QLineF(start, line.p1()).length() / width);
+                            p.setPen(pen);
+                        }
+                        // Cut at both ends, the stroke's ends lie outside the band, caps and
+                        // all: flat ends are cheaper to draw.
+                        flat = solid && shape.pen.capStyle() != Qt::FlatCap && line.p1() != start &&
+                               line.p2() != end;
+                    }
+                    if (flat) {
+                        QPen pen = shape.pen;
+                        pen.setCapStyle(Qt::FlatCap);
+                        p.setPen(pen);
+                        p.drawLine(line);
+                        p.setPen(shape.pen);
+                    } else {
+                        p.drawLine(line);
+                    }
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    // The labels, far to near, over everything.
+    p.setClipRect(band);
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(13);
+    p.setFont(font);
+    for (const DrawnLabel& label : labels_) {
+        if (!label.bounds.intersects(band))
+            continue;
+        if (label.sweep) {
+            p.save();
+            p.translate(label.centre);
+            p.rotate(label.angle);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(40, 40, 40, 150));
+            p.drawRoundedRect(label.box, 3, 3);
+            p.setPen(QColor(255, 250, 200));
+            p.drawText(label.box, Qt::AlignCenter, label.text);
+            p.restore();
+        } else {
+            p.setPen(QPen(QColor(255, 255, 255, 220), 1.2));
+            p.drawLine(label.centre, QPointF(label.centre.x(), label.centre.y() - 18));
+            p.setPen(QPen(QColor(20, 60, 110), 1));
+            p.setBrush(QColor(255, 255, 255, 225));
+            p.drawRoundedRect(label.box, 4, 4);
+            p.setPen(QColor(20, 40, 70));
+            p.drawText(label.box, Qt::AlignCenter, label.text);
+        }
+    }
+    p.restore();
+}
 
 void RenderScene(QPainter& painter, const Scene& scene, const SceneState& state,
-                 const Camera& camera, int width, int height, const std::vector<QRectF>& covered) {
-    painter.save();
-    Renderer(painter, scene, state, camera, width, height, covered).Run();
-    painter.restore();
+                 const Camera& camera, int width, int height, const std::vector<QRectF>& covered,
+                 bool antialias) {
+    const SceneDrawing drawing(scene, state, camera, width, height, covered, antialias);
+    drawing.PaintBand(painter, QRectF(0, 0, width, height));
 }
 
 }  // namespace viewer

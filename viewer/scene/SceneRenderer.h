@@ -1,6 +1,13 @@
 #pragma once
+#include <QBrush>
+#include <QLineF>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
 #include <QRectF>
+#include <QString>
+#include <QThreadPool>
 #include <vector>
 
 #include "viewer/scene/Camera.h"
@@ -9,11 +16,62 @@
 
 namespace viewer {
 
-// Draws the scene as the camera sees it into a `width` x `height` view: sky, pipes below the
-// ground (seen through the hole), the ground, areas and roads, flat-shaded buildings, labels.
-// No label is drawn over the `covered` parts of the view (what the overlay puts there).
+// What the scene draws as the camera sees it into a `width` x `height` view, worked out once and
+// then painted in any number of horizontal bands, each on its own painter (and thread): sky,
+// the ground, areas and roads, the hole with the pipes below the ground, flat-shaded
+// buildings, then the labels. No label is drawn over the `covered` parts of
+// the view (what the overlay puts there). Without `antialias` every edge is drawn jagged (a
+// reference of what drawing costs at least).
+class SceneDrawing {
+public:
+    // `helpers`, when given, may take a part of the work on one of its threads.
+    SceneDrawing(const Scene& scene, const SceneState& state, const Camera& camera, int width,
+                 int height, const std::vector<QRectF>& covered = {}, bool antialias = true,
+                 QThreadPool* helpers = nullptr);
+
+    // Paints what of the scene lies in `band` (view pixels) and nothing outside it. Only reads
+    // the drawing: bands may be painted at once, on painters of the same picture.
+    void PaintBand(QPainter& painter, const QRectF& band) const;
+
+    // The number of shapes painted over the whole view, labels left out.
+    size_t ShapeCount() const { return shapes_.size(); }
+
+    // One thing to paint: a polygon, a path, lines or a gradient rectangle with its pen and
+    // brush, or a change of the clip (to a polygon, or to everything but it). `bounds` (view
+    // pixels, pen included) says which bands need it; an empty one, every band.
+    struct Shape {
+        enum class Kind { kRect, kPath, kPolygon, kLines, kClip, kNoClip };
+        Kind kind = Kind::kPolygon;
+        QPen pen{Qt::NoPen};
+        QBrush brush{Qt::NoBrush};
+        QRectF rect;
+        QPainterPath path;
+        QPolygonF polygon;
+        std::vector<QLineF> lines;
+        QRectF bounds;
+        bool outside = false;  // a clip to everything but the polygon
+    };
+    // A label that is drawn: a road's name along the road (a sweep label), or a name on a pin.
+    struct DrawnLabel {
+        QString text;
+        bool sweep = false;
+        QPointF centre;  // sweep: the middle of its box; pin: the pin's foot
+        double angle = 0;
+        QRectF box;
+        QRectF bounds;  // on the view, its pin included
+    };
+
+private:
+    std::vector<Shape> shapes_;
+    std::vector<DrawnLabel> labels_;  // far to near
+    bool antialias_ = true;
+
+    friend class SceneDrawingBuilder;
+};
+
+// Draws the scene into the whole view at once on the caller's thread.
 void RenderScene(QPainter& painter, const Scene& scene, const SceneState& state,
                  const Camera& camera, int width, int height,
-                 const std::vector<QRectF>& covered = {});
+                 const std::vector<QRectF>& covered = {}, bool antialias = true);
 
 }  // namespace viewer

@@ -30,6 +30,8 @@ public:
     bool hasHole = false;
     Vec3 holeCentre;
 
+    bool operator==(const SceneState&) const = default;
+
 private:
     std::set<std::string> hidden_;
     std::set<std::string> layersOff_;

@@ -23,18 +23,31 @@ void PaintImage(QPainter& p, const OverlayElement& e, int w, int h) {
     p.setOpacity(1.0);
 }
 
+QFont TextFont(const zkv3d::TextElementRecord& r) {
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(std::clamp(int(r.size + 0.5), 4, 200));
+    return font;
+}
+
+constexpr double kTextPad = 4;
+
+QRectF TextRect(const OverlayElement& e, const QFontMetricsF& fm, int w, int h) {
+    const zkv3d::TextElementRecord& r = e.textRecord;
+    const QString text = QString::fromStdString(r.text);
+    double tw = fm.horizontalAdvance(text) + 2 * kTextPad, th = fm.height() + 2 * kTextPad;
+    PixelRect box = AnchoredRect(r.x * w, r.y * h, tw, th, r.anchor);
+    return QRectF(box.left, box.top, box.width, box.height);
+}
+
 void PaintText(QPainter& p, const OverlayElement& e, int w, int h) {
     const zkv3d::TextElementRecord& r = e.textRecord;
     if (r.text.empty())
         return;
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(std::clamp(int(r.size + 0.5), 4, 200));
+    QFont font = TextFont(r);
     QFontMetricsF fm(font);
     QString text = QString::fromStdString(r.text);
-    const double pad = 4;
-    double tw = fm.horizontalAdvance(text) + 2 * pad, th = fm.height() + 2 * pad;
-    PixelRect box = AnchoredRect(r.x * w, r.y * h, tw, th, r.anchor);
-    QRectF rect(box.left, box.top, box.width, box.height);
+    const double pad = kTextPad;
+    QRectF rect = TextRect(e, fm, w, h);
     QColor background = QColor::fromRgba(RgbaBytesToArgb(e.background));
     QColor color = QColor::fromRgba(RgbaBytesToArgb(r.color));
     if (background.alpha() > 0) {
@@ -63,6 +76,36 @@ std::vector<QRectF> OverlayPictureRects(const OverlayService& overlay, int width
         if (!e->hidden && !e->isText && !e->image.isNull())
             rects.push_back(ImageRect(*e, width, height));
     return rects;
+}
+
+QRegion OverlayArea(const OverlayService& overlay, int width, int height) {
+    constexpr size_t kMostRectangles = 64;
+    std::vector<QRect> rects;
+    for (const OverlayElement* e : overlay.DrawingOrder()) {
+        if (e->hidden)
+            continue;
+        QRectF rect;
+        if (!e->isText) {
+            if (!e->image.isNull())
+                rect = ImageRect(*e, width, height);
+        } else if (!e->textRecord.text.empty()) {
+            // The text's dark rim reaches past its box.
+            rect = TextRect(*e, QFontMetricsF(TextFont(e->textRecord)), width, height)
+                       .adjusted(-4, -4, 4, 4);
+        }
+        if (!rect.isEmpty())
+            rects.push_back(rect.adjusted(-2, -2, 2, 2).toAlignedRect());
+    }
+    if (rects.size() > kMostRectangles) {
+        QRect around;
+        for (const QRect& r : rects)
+            around |= r;
+        return QRegion(around);
+    }
+    QRegion area;
+    for (const QRect& r : rects)
+        area |= r;
+    return area;
 }
 
 void PaintOverlay(QPainter& painter, const OverlayService& overlay, int width, int height) {

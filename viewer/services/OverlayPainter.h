@@ -1,6 +1,7 @@
 #pragma once
 #include <QPainter>
 #include <QRectF>
+#include <QRegion>
 #include <vector>
 
 #include "viewer/services/OverlayService.h"
@@ -13,5 +14,8 @@ void PaintOverlay(QPainter& painter, const OverlayService& overlay, int width, i
 // Where the overlay's shown pictures (the on-screen menu's buttons) lie on such a view: the
 // scene's labels keep clear of them.
 std::vector<QRectF> OverlayPictureRects(const OverlayService& overlay, int width, int height);
+// The area every shown element of the overlay paints on such a view, its antialiased edges
+// included: the elements' rectangles, or the rectangle around them all where there are many.
+QRegion OverlayArea(const OverlayService& overlay, int width, int height);
 
 }  // namespace viewer

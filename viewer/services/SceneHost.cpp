@@ -64,6 +64,7 @@ zkv3d::HostServiceRecord SceneHost::ServiceRecord(zkv3d::IViewService* view) {
 
 void SceneHost::SetScene(Scene scene) {
     scene_ = std::move(scene);
+    ++sceneNumber_;
     state_.Reset();
     flight_ = CameraFlight();
     camera_ = Camera();

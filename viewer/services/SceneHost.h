@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -32,6 +33,8 @@ public:
     // first viewpoint (or an overview).
     void SetScene(Scene scene);
     const Scene& scene() const { return scene_; }
+    // Counts the scenes set so far: a picture of an older number shows another scene.
+    uint64_t SceneNumber() const { return sceneNumber_; }
     SceneState& state() { return state_; }
     Camera& camera() { return camera_; }
 
@@ -95,6 +98,7 @@ private:
 
     HostLog* log_;
     Scene scene_;
+    uint64_t sceneNumber_ = 0;
     SceneState state_;
     Camera camera_;
     MessageSystem messages_;

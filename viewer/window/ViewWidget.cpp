@@ -2,13 +2,12 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QWindow>
 
-#include "viewer/scene/SceneRenderer.h"
 #include "viewer/scene/ViewKeys.h"
-#include "viewer/services/OverlayPainter.h"
 #include "zkv3d/message_codes.h"
 
 namespace viewer {
@@ -19,7 +18,10 @@ ViewWidget::ViewWidget(SceneHost* host, QWidget* parent) : QWidget(parent), host
     setFocusPolicy(Qt::StrongFocus);
     host_->viewSize = [this](int* w, int* h) { ViewSize(w, h); };
     host_->viewPixelRatio = [this] { return devicePixelRatioF(); };
-    host_->onRedraw = [this] { update(); };
+    // A change of the overlay alone paints again only where the overlay was and is.
+    host_->onRedraw = [this] {
+        update(frame_.ChangedArea(*host_, width(), height(), devicePixelRatioF()));
+    };
     clock_.start();
     host_->clock = [this] { return clock_.elapsed() / 1000.0; };
     ticker_.setInterval(SceneHost::kTickMilliseconds);
@@ -63,17 +65,14 @@ QImage ViewWidget::Snapshot() {
     QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     QPainter p(&image);
-    RenderScene(p, host_->scene(), host_->state(), host_->camera(), width(), height(),
-                OverlayPictureRects(host_->overlay(), width(), height()));
-    PaintOverlay(p, host_->overlay(), width(), height());
+    frame_.Paint(p, *host_, width(), height(), ratio);
+    p.end();
     return image;
 }
 
-void ViewWidget::paintEvent(QPaintEvent*) {
+void ViewWidget::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    RenderScene(p, host_->scene(), host_->state(), host_->camera(), width(), height(),
-                OverlayPictureRects(host_->overlay(), width(), height()));
-    PaintOverlay(p, host_->overlay(), width(), height());
+    frame_.Paint(p, *host_, width(), height(), devicePixelRatioF(), event->region());
 }
 
 void ViewWidget::resizeEvent(QResizeEvent*) {

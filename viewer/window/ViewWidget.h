@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "viewer/services/SceneHost.h"
+#include "viewer/window/ViewFrame.h"
 #include "zkv3d/view.h"
 
 namespace viewer {
@@ -49,6 +50,7 @@ private:
     void UserMovesCamera();
 
     SceneHost* host_;
+    ViewFrame frame_;
     QTimer ticker_;
     QElapsedTimer clock_;
     bool scripted_ = false;
