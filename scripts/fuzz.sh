@@ -29,13 +29,13 @@ fi
 long_inputs=${XUI_FUZZ_LONG_INPUTS:-10000000}
 # target, seconds, workers
 long_plan="
-fuzz_command_text 2400 3
-fuzz_flash_definitions 1800 2
+fuzz_command_text 3000 5
+fuzz_flash_definitions 2400 3
 fuzz_font_settings 3600 6
 fuzz_menu_xml 2400 4
 fuzz_png_picture 1200 1
 fuzz_profile 2400 2
-fuzz_project_file 1800 1
+fuzz_project_file 2400 2
 fuzz_scene_file 2400 2
 fuzz_script_parser 2400 4
 fuzz_tip_colors 900 1
