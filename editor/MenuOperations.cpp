@@ -20,6 +20,7 @@
 #include "menudata/MenuXml.h"
 #include "onscreen/CVexaMenu.h"
 #include "platform/Desktop.h"
+#include "platform/FileErrors.h"
 #include "platform/Files.h"
 #include "platform/ResourceSwitch.h"
 
@@ -242,9 +243,10 @@ bool CDlgMenuEditor::SaveAsStartupMenu() {
     if (currentMenu == nullptr || !WriteMenu())
         return false;
     SetSettingsFile(kHostSettingsFile);
-    if (!WriteSetting(kUiSection, kShowMenuKey, "1") ||
-        !WriteSetting(kUiSection, kStartupMenuKey, currentMenu->Name())) {
-        currentMenu->errorText = std::string(kStartupNotStored) + FileName(kHostSettingsFile);
+    // Both keys in one replacement of the file, under its lock.
+    if (!WriteSettings(kUiSection, {{kShowMenuKey, "1"}, {kStartupMenuKey, currentMenu->Name()}})) {
+        currentMenu->errorText = std::string(kStartupNotStored) + FileName(kHostSettingsFile) +
+                                 " (" + platform::FileErrorText(SettingsWriteError()) + ")";
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include "editor/CDlgChooseMenu.h"
 #include "editor/MenuTree.h"
 #include "menudata/MenuFile.h"
+#include "platform/FileCalls.h"
 #include "platform/WidgetHandle.h"
 #include "tests/editor/DescribeEditor.h"
 #include "tests/editor/EditorFixture.h"
@@ -284,6 +285,33 @@ TEST_F(MenuOperationsTest, AFailedSaveTheUserStartedIsToldAndStaysUnsaved) {
     editor::SaveEditorMenu();
     EXPECT_TRUE(desktop_.Questions().empty());
     EXPECT_TRUE(Editor().UnsavedPreview());
+}
+
+// A menu folder that takes no new entry (a read-only Data folder): the save names the cause, as
+// a full disk does, and the preview stays unsaved.
+TEST_F(MenuOperationsTest, ASaveIntoAReadOnlyFolderNamesTheCause) {
+    struct Case {
+        int error;
+        const char* text;
+    } cases[] = {
+        {EACCES, "ZKV3DAppXUI: 保存失败:无法创建文件. (permission denied)"},
+        {EROFS, "ZKV3DAppXUI: 保存失败:无法创建文件. (the file system is read-only)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Form().actionPreview->trigger();
+        desktop_.ClearQuestions();
+        platform::testing::FileCallFaults faults;
+        faults.noNewFiles = true;
+        faults.newFileError = c.error;
+        platform::testing::SetFileCallFaults(faults);
+        Form().actionSave->trigger();
+        platform::testing::ClearFileCallFaults();
+        ASSERT_FALSE(MessageTexts().empty());
+        EXPECT_EQ(MessageTexts().back(), c.text);
+        EXPECT_TRUE(Editor().UnsavedPreview());
+        EXPECT_EQ(StartupSetting(), "<none>");
+    }
 }
 
 TEST_F(MenuOperationsTest, ClosingWithYesWhileACheckRefusesKeepsTheWindowOpen) {

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 #include "viewer/runner/UiDump.h"
 #include "viewer/runner/UiNames.h"
@@ -607,6 +609,16 @@ UiResult UiDriver::Drag(const std::string& name, const std::string& path, const 
     if (!Usable(name, view))
         return UiResult::Done();
     Approach(view->window());
+    // The platform's drag finds its drop target through the window system, so the window must
+    // be on the screen, raised, before the press: a loaded machine may not have mapped it yet.
+    if (QWindow* handle = view->window()->windowHandle()) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!handle->isExposed() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        Approach(view->window());
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     QWidget* port = view->viewport();
     if (auto* tree = qobject_cast<QTreeView*>(view.data()))
         for (const QModelIndex& index : {QModelIndex(from), QModelIndex(to)})

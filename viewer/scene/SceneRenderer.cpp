@@ -165,16 +165,18 @@ public:
 
     void Run() {
         DrawSky();
-        if (state_.hasHole) {
-            DrawHoleWalls();
-            Clip(HoleRim());
-            DrawPipes();
-            NoClip();
-        }
         DrawGround();
         ForEachShown(ObjectKind::kArea, [&](const SceneObject& o) { DrawArea(o); });
         ForEachShown(ObjectKind::kRoad, [&](const SceneObject& o) { DrawRoad(o); });
-        NoClip();
+        if (state_.hasHole) {
+            // The pit is drawn over the ground, inside the hole's edge: what lies on the ground
+            // is then drawn whole and not cut around the hole (a clip to everything but a
+            // polygon costs far more than painting under the pit).
+            Clip(HoleRim());
+            DrawHoleWalls();
+            DrawPipes();
+            NoClip();
+        }
         // The labels only read the scene: a helper lays them out while the buildings are
         // worked out here, when one is free.
         std::promise<void> labelled;
@@ -198,6 +200,10 @@ private:
     }
 
     void Polygon(QPolygonF polygon, const QPen& pen, const QBrush& brush) {
+        d_.shapes_.push_back(PolygonShape(std::move(polygon), pen, brush));
+    }
+
+    static Shape PolygonShape(QPolygonF polygon, const QPen& pen, const QBrush& brush) {
         Shape shape;
         shape.kind = Shape::Kind::kPolygon;
         const double m = pen.style() == Qt::NoPen ? 1.0 : pen.widthF() / 2 + 2;
@@ -205,7 +211,7 @@ private:
         shape.polygon = std::move(polygon);
         shape.pen = pen;
         shape.brush = brush;
-        d_.shapes_.push_back(std::move(shape));
+        return shape;
     }
 
     void Path(QPainterPath path, const QBrush& brush) {
@@ -229,12 +235,10 @@ private:
         d_.shapes_.push_back(std::move(shape));
     }
 
-    // Clips what follows to the polygon (`outside`: to everything but it; bands away from it
-    // are then not clipped at all).
-    void Clip(QPolygonF polygon, bool outside = false) {
+    // Clips what follows to the polygon.
+    void Clip(QPolygonF polygon) {
         Shape shape;
         shape.kind = Shape::Kind::kClip;
-        shape.outside = outside;
         shape.bounds = polygon.boundingRect().adjusted(-2, -2, 2, 2);
         shape.polygon = std::move(polygon);
         d_.shapes_.push_back(std::move(shape));
@@ -342,18 +346,7 @@ private:
             ProjectPolygon(cam_, {{-hw, -hd, 0}, {hw, -hd, 0}, {hw, hd, 0}, {-hw, hd, 0}}, w_, h_);
         if (quad.size() < 3)
             return;
-        if (state_.hasHole) {
-            QPainterPath ground;
-            ground.addPolygon(ToPolygon(quad));
-            ground.closeSubpath();
-            const QPainterPath hole = HolePath(0.0);
-            Polygon(ground.subtracted(hole).toFillPolygon(), Qt::NoPen,
-                    QColor::fromRgba(scene_.groundColor));
-            // Everything on the ground is cut by the hole too.
-            Clip(HoleRim(), true);
-        } else {
-            Polygon(ToPolygon(quad), Qt::NoPen, QColor::fromRgba(scene_.groundColor));
-        }
+        Polygon(ToPolygon(quad), Qt::NoPen, QColor::fromRgba(scene_.groundColor));
         // A faint 50 m grid helps to read distances.
         std::vector<QLineF> grid;
         for (double x = -hw; x <= hw + 1e-6; x += 50)
@@ -410,31 +403,49 @@ private:
         std::vector<const SceneObject*> boxes;
         ForEachShown(ObjectKind::kBox, [&](const SceneObject& o) { boxes.push_back(&o); });
         // The faces of many buildings are worked out in parts, on helpers where they are free,
-        // and put together in the buildings' order again.
+        // each part making its shapes, and put in order far to near again (faces at the same
+        // distance in the buildings' order).
+        struct Placed {
+            double depth;
+            Shape shape;
+        };
         constexpr size_t kPart = 256;
         const size_t parts = (boxes.size() + kPart - 1) / kPart;
-        std::vector<std::vector<Face>> partFaces(parts);
+        std::vector<std::vector<Placed>> partShapes(parts);
         std::vector<std::promise<void>> partsDone(parts);
         for (size_t part = 0; part < parts; ++part) {
             std::function<void()> work = [&, part] {
                 const size_t end = std::min(boxes.size(), (part + 1) * kPart);
+                std::vector<Face> faces;
                 for (size_t i = part * kPart; i < end; ++i)
-                    AddFaces(*boxes[i], &partFaces[part]);
+                    AddFaces(*boxes[i], &faces);
+                std::vector<Placed>& shapes = partShapes[part];
+                shapes.reserve(faces.size());
+                for (Face& f : faces)
+                    shapes.push_back(
+                        {f.depth,
+                         PolygonShape(std::move(f.polygon),
+                                      f.edge.alpha() ? QPen(f.edge, 1) : QPen(Qt::NoPen), f.fill)});
                 partsDone[part].set_value();
             };
             if (part == 0 || helpers_ == nullptr || !helpers_->tryStart(work))
                 work();
         }
-        std::vector<Face> faces;
+        struct Key {
+            double depth;
+            uint32_t part, index;
+        };
+        std::vector<Key> keys;
         for (size_t part = 0; part < parts; ++part) {
             partsDone[part].get_future().wait();
-            std::move(partFaces[part].begin(), partFaces[part].end(), std::back_inserter(faces));
+            for (size_t i = 0; i < partShapes[part].size(); ++i)
+                keys.push_back({partShapes[part][i].depth, uint32_t(part), uint32_t(i)});
         }
-        std::stable_sort(faces.begin(), faces.end(),
-                         [](const Face& a, const Face& b) { return a.depth > b.depth; });
-        for (Face& f : faces)
-            Polygon(std::move(f.polygon), f.edge.alpha() ? QPen(f.edge, 1) : QPen(Qt::NoPen),
-                    f.fill);
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const Key& a, const Key& b) { return a.depth > b.depth; });
+        d_.shapes_.reserve(d_.shapes_.size() + keys.size());
+        for (const Key& k : keys)
+            d_.shapes_.push_back(std::move(partShapes[k.part][k.index].shape));
     }
 
     // The faces of a building the eye sees, with their window bands.
@@ -708,14 +719,8 @@ void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
             case Shape::Kind::kClip: {
                 // The clip is made of the band's own rows of the polygon, as the shapes are.
                 p.setClipRect(band);
-                const bool meets = shape.bounds.intersects(band);
-                if (shape.outside && !meets)
-                    continue;
                 QPainterPath clip;
-                if (shape.outside)
-                    clip.addRect(
-                        QRectF(band.left() - 10, rows.top(), band.width() + 20, rows.height()));
-                if (meets)
+                if (shape.bounds.intersects(band))
                     clip.addPolygon(ClipToRows(shape.polygon, rows.top(), rows.bottom()));
                 clip.closeSubpath();
                 p.setClipPath(clip, Qt::IntersectClip);

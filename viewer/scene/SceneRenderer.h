@@ -37,7 +37,7 @@ public:
     size_t ShapeCount() const { return shapes_.size(); }
 
     // One thing to paint: a polygon, a path, lines or a gradient rectangle with its pen and
-    // brush, or a change of the clip (to a polygon, or to everything but it). `bounds` (view
+    // brush, or a change of the clip (to a polygon). `bounds` (view
     // pixels, pen included) says which bands need it; an empty one, every band.
     struct Shape {
         enum class Kind { kRect, kPath, kPolygon, kLines, kClip, kNoClip };
@@ -49,7 +49,6 @@ public:
         QPolygonF polygon;
         std::vector<QLineF> lines;
         QRectF bounds;
-        bool outside = false;  // a clip to everything but the polygon
     };
     // A label that is drawn: a road's name along the road (a sweep label), or a name on a pin.
     struct DrawnLabel {
