@@ -21,6 +21,7 @@
 #include "core/Singleton.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 
 namespace xui {
 
@@ -184,40 +185,59 @@ CAutoWidthImage* GetButtonComposer(bool destroy, bool peek) {
 }
 
 void CAutoWidthImage::LoadFontSettings() {
+    // One read of the section for the six keys, and one write of those it lacks, with their
+    // defaults.
     SetSettingsFile(kPluginSettingsFile);
     const char* section = kButtonFontSection;
-    font_.faceName = ReadSetting(section, kFamilyKey, "幼圆", true);
-    font_.style = StyleFromName(ReadSetting(section, kStyleKey, kStyleNames[0], true));
-    int32_t size = ReadSettingInt(section, kSizeKey, "16");
+    const SettingsSection stored = ReadSettingSection(section);
+    std::vector<SettingsEntry> missing;
+    const auto text = [&](const char* key, const char* defaultText) {
+        std::string value;
+        if (stored.Find(key, &value))
+            return value;
+        missing.push_back({key, defaultText});
+        return std::string(defaultText);
+    };
+    font_.faceName = text(kFamilyKey, "幼圆");
+    font_.style = StyleFromName(text(kStyleKey, kStyleNames[0]));
+    int32_t size = platform::ParseInt(text(kSizeKey, "16"));
     if (size <= 0 || size > 72)
         size = 16;
     font_.size = static_cast<float>(size);
     // Stored as 0x00BBGGRR; the pressed caption takes the inverse of each channel.
-    const auto bgr = static_cast<uint32_t>(ReadSettingInt(section, kColorKey, "16777215"));
+    const auto bgr = static_cast<uint32_t>(platform::ParseInt(text(kColorKey, "16777215")));
     const uint32_t red = bgr & 0xFF;
     const uint32_t green = (bgr >> 8) & 0xFF;
     const uint32_t blue = (bgr >> 16) & 0xFF;
     font_.captionColor = 0xFF000000u | (red << 16) | (green << 8) | blue;
     font_.pressedCaptionColor =
         0xFF000000u | ((255 - red) << 16) | ((255 - green) << 8) | (255 - blue);
-    font_.underline = ReadSettingFlag(section, kUnderlineKey, "0", true);
-    font_.strikeout = ReadSettingFlag(section, kStrikeoutKey, "0", true);
+    font_.underline = text(kUnderlineKey, "0") != "0";
+    font_.strikeout = text(kStrikeoutKey, "0") != "0";
+    if (!missing.empty())
+        WriteSettings(section, missing, true);
 }
 
-void CAutoWidthImage::SaveFontSettings() {
+bool CAutoWidthImage::SaveFontSettings() {
+    // The six keys in one write, which leaves the file alone when it holds them all already.
     SetSettingsFile(kPluginSettingsFile);
-    const char* section = kButtonFontSection;
-    WriteSetting(section, kFamilyKey, font_.faceName);
     const bool knownStyle = font_.style >= 0 && font_.style <= 3;
-    WriteSetting(section, kStyleKey, kStyleNames[knownStyle ? font_.style : 0]);
     // Truncated as a whole number; clamped first so an absurd value cannot overflow the cast.
     const float size = std::isfinite(font_.size) ? std::clamp(font_.size, -1e9f, 1e9f) : 16.0f;
-    WriteSettingInt(section, kSizeKey, static_cast<int32_t>(size));
     const uint32_t color = font_.captionColor;
     const uint32_t bgr = ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
-    WriteSettingUInt(section, kColorKey, bgr);
-    WriteSettingInt(section, kUnderlineKey, font_.underline ? 1 : 0);
-    WriteSettingInt(section, kStrikeoutKey, font_.strikeout ? 1 : 0);
+    const bool written = WriteSettings(kButtonFontSection,
+                                       {
+                                           {kFamilyKey, font_.faceName},
+                                           {kStyleKey, kStyleNames[knownStyle ? font_.style : 0]},
+                                           {kSizeKey, std::to_string(static_cast<int32_t>(size))},
+                                           {kColorKey, std::to_string(bgr)},
+                                           {kUnderlineKey, font_.underline ? "1" : "0"},
+                                           {kStrikeoutKey, font_.strikeout ? "1" : "0"},
+                                       });
+    // Why a write failed, for the caller that reports it.
+    saveError_ = written ? 0 : SettingsWriteError();
+    return written;
 }
 
 const QFont& CAutoWidthImage::CaptionFont() {
@@ -332,16 +352,71 @@ const QImage* CAutoWidthImage::ScaledBlank(int state, double ratio) {
     return scaled.get();
 }
 
-void CAutoWidthImage::ReportTooLarge(std::string_view path, int32_t width, int32_t height) {
-    if (!reportedTooLarge_.emplace(path).second)
-        return;
-    std::string text = "图片过大，未予显示：" + std::string(path);
+namespace {
+
+// A refused picture's path and, when known, its size: "a.png（5000 x 2 像素）".
+std::string RefusedPicture(std::string_view path, int32_t width, int32_t height) {
+    std::string text(path);
     if (width > 0 && height > 0)
         text += "（" + std::to_string(width) + " x " + std::to_string(height) + " 像素）";
-    text += "。图片的宽和高最大为 " + std::to_string(kMaxPictureSide) + " 像素。";
+    return text;
+}
+
+// The message of one refused picture.
+std::string RefusalText(std::string_view path, int32_t width, int32_t height) {
+    return "图片过大，未予显示：" + RefusedPicture(path, width, height) + "。图片的宽和高最大为 " +
+           std::to_string(kMaxPictureSide) + " 像素。";
+}
+
+// The most pictures one message names; the rest are counted.
+constexpr size_t kMostNamedRefusals = 30;
+
+void TellRefusals(const std::string& text) {
     platform::Desktop().ShowMessage(HostMainWindow(), text, kApplicationTitle,
                                     platform::MessageButtons::kOk, platform::MessageIcon::kWarning,
                                     platform::MessageAnswer::kOk);
+}
+
+}  // namespace
+
+void CAutoWidthImage::ReportTooLarge(std::string_view path, int32_t width, int32_t height) {
+    if (!reportedTooLarge_.emplace(path).second)
+        return;
+    if (collecting_ > 0) {
+        collected_.push_back({std::string(path), width, height});
+        return;
+    }
+    TellRefusals(RefusalText(path, width, height));
+}
+
+void CAutoWidthImage::EndCollectingRefusals() {
+    if (collecting_ == 0 || --collecting_ > 0)
+        return;
+    std::vector<Refusal> refused;
+    refused.swap(collected_);
+    if (refused.empty())
+        return;
+    if (refused.size() == 1) {
+        TellRefusals(RefusalText(refused[0].path, refused[0].width, refused[0].height));
+        return;
+    }
+    std::string text = std::to_string(refused.size()) + " 张图片过大，未予显示：";
+    for (size_t i = 0; i < refused.size() && i < kMostNamedRefusals; ++i)
+        text += "\n" + RefusedPicture(refused[i].path, refused[i].width, refused[i].height);
+    if (refused.size() > kMostNamedRefusals)
+        text += "\n……另有 " + std::to_string(refused.size() - kMostNamedRefusals) + " 张";
+    text += "\n图片的宽和高最大为 " + std::to_string(kMaxPictureSide) + " 像素。";
+    TellRefusals(text);
+}
+
+CollectedPictureRefusals::CollectedPictureRefusals() {
+    GetButtonComposer()->BeginCollectingRefusals();
+}
+
+CollectedPictureRefusals::~CollectedPictureRefusals() {
+    // A composer destroyed within the scope took what it had collected with it.
+    if (CAutoWidthImage* composer = GetButtonComposer(false, true))
+        composer->EndCollectingRefusals();
 }
 
 const QImage* CAutoWidthImage::ComposeButton(std::string_view name, int state, double pixelRatio) {

@@ -142,13 +142,22 @@ public:
     const ButtonFontSettings& FontSettings() const { return font_; }
     // Reads the six font keys of "..\Data\ZKV3DAppXUI.ini", writing missing ones with defaults.
     void LoadFontSettings();
-    // Writes the six font keys into "..\Data\ZKV3DAppXUI.ini".
-    void SaveFontSettings();
+    // Writes the six font keys into "..\Data\ZKV3DAppXUI.ini"; false when one could not be
+    // written, the cause then in SaveFontError (a value for FileErrorText).
+    bool SaveFontSettings();
+    int SaveFontError() const { return saveError_; }
 
     // The number of images owned right now (for tests of the cache).
     size_t OwnedImageCount() const;
 
+    // Between these two (nested pairs count as one) the pictures refused as too large are
+    // collected instead of told one by one; the outer End tells them in one message: the text
+    // of a single refusal for one, a list naming each for more.
+    void BeginCollectingRefusals() { ++collecting_; }
+    void EndCollectingRefusals();
+
 private:
+    int saveError_ = 0;
     struct Measure {
         double width = 0;
         double height = 0;
@@ -188,6 +197,13 @@ private:
     std::map<std::tuple<std::string, int32_t, int, double>, std::unique_ptr<QImage>> composed_;
     // The pictures whose refusal the user was told of (kept past ClearCache).
     std::set<std::string> reportedTooLarge_;
+    struct Refusal {
+        std::string path;
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    int collecting_ = 0;
+    std::vector<Refusal> collected_;  // refused while collecting, to be told
     // The pictures shown (since ClearCache, until their last use ended): the bytes of their
     // pixels and their uses; and the sum of the bytes.
     struct Shown {
@@ -215,5 +231,15 @@ CAutoWidthImage* GetButtonComposer(bool destroy = false, bool peek = false);
 
 // The blank button picture of a state, relative to the working folder.
 std::string BlankButtonPath(int state);
+
+// The pictures refused while it lives are told in one message when it ends (one menu build):
+// BeginCollectingRefusals and EndCollectingRefusals of the composer as it is at each end.
+class CollectedPictureRefusals {
+public:
+    CollectedPictureRefusals();
+    ~CollectedPictureRefusals();
+    CollectedPictureRefusals(const CollectedPictureRefusals&) = delete;
+    CollectedPictureRefusals& operator=(const CollectedPictureRefusals&) = delete;
+};
 
 }  // namespace xui

@@ -32,6 +32,11 @@ void EditorMenusLoaded() {
         registered.editorMenusLoaded();
 }
 
+void EditorSceneEnding() {
+    if (registered.editorSceneEnding != nullptr)
+        registered.editorSceneEnding();
+}
+
 void DestroyEditor() {
     if (registered.destroyEditor != nullptr)
         registered.destroyEditor();

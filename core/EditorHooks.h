@@ -16,7 +16,9 @@ struct EditorHooks {  // every entry may be null
     void (*editorSceneStarted)() = nullptr;
     // The library's menus were read from the project: an existing editor shows them.
     void (*editorMenusLoaded)() = nullptr;
-    // Teardown: destroys an existing editor without asking anything.
+    // The host ends the scene: an existing editor with unsaved changes asks whether to save them.
+    void (*editorSceneEnding)() = nullptr;
+    // Teardown: destroys an existing editor, asking only about changes not yet written.
     void (*destroyEditor)() = nullptr;
 };
 
@@ -28,6 +30,7 @@ void ShowEditor(bool clearFlag);
 void SaveEditorMenu();
 void EditorSceneStarted();
 void EditorMenusLoaded();
+void EditorSceneEnding();
 void DestroyEditor();
 
 }  // namespace xui

@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 
+#include <cerrno>
+#include <map>
 #include <vector>
 
 #include "platform/Profile.h"
@@ -10,11 +12,26 @@ namespace {
 struct SettingsState {
     std::string file = "noname.ini";
     int writeError = 0;  // of the last write
+    bool inMemory = false;
+    std::map<std::string, std::string, std::less<>> texts;  // the files held in memory, by path
 };
 SettingsState& State() {
     static SettingsState state;
     return state;
 }
+// The current file's text when settings are held in memory: null for a missing file.
+const std::string* MemoryText() {
+    const auto found = State().texts.find(State().file);
+    return found == State().texts.end() ? nullptr : &found->second;
+}
+
+bool ReadStored(std::string_view section, std::string_view key, std::string* value) {
+    if (!State().inMemory)
+        return platform::ReadProfileString(SettingsFile(), section, key, value);
+    const std::string* text = MemoryText();
+    return text != nullptr && platform::ReadProfileText(*text, section, key, value);
+}
+
 }  // namespace
 
 void SetSettingsFile(std::string_view path) {
@@ -30,10 +47,11 @@ std::string ReadSetting(std::string_view section, std::string_view key,
     // The profile reader tells a missing key apart by its result, so no sentinel text and no
     // buffer limit are needed: a stored "<UnexistFlag!>" or a long value reads as it stands.
     std::string value;
-    if (platform::ReadProfileString(SettingsFile(), section, key, &value))
+    if (ReadStored(section, key, &value))
         return value;
+    // Only while the key is still missing: another program may have written it since the read.
     if (writeIfMissing)
-        WriteSetting(section, key, defaultText);
+        WriteSettings(section, {{std::string(key), std::string(defaultText)}}, true);
     return std::string(defaultText);
 }
 
@@ -63,7 +81,11 @@ void SettingsSection::Add(std::string_view key, std::string value) {
 SettingsSection ReadSettingSection(std::string_view section) {
     SettingsSection result;
     std::vector<platform::ProfileEntry> entries;
-    platform::ReadProfileSection(SettingsFile(), section, &entries);
+    if (!State().inMemory) {
+        platform::ReadProfileSection(SettingsFile(), section, &entries);
+    } else if (const std::string* text = MemoryText()) {
+        platform::ReadProfileSectionText(*text, section, &entries);
+    }
     result.values_.reserve(entries.size());
     for (platform::ProfileEntry& entry : entries)
         result.Add(entry.key, std::move(entry.value));
@@ -71,15 +93,30 @@ SettingsSection ReadSettingSection(std::string_view section) {
 }
 
 bool WriteSetting(std::string_view section, std::string_view key, std::string_view text) {
-    // A key that holds the text already is left alone: settings objects write all their values
-    // back when they end, and each write replaces the file and flushes it to disk. A missing
-    // key is written, with whatever text.
-    std::string stored;
+    // A key that holds the text already is left alone (WriteSettings compares under the file's
+    // lock): settings objects write all their values back when they end, and each write replaces
+    // the file and flushes it to disk. A missing key is written, with whatever text. Each write
+    // goes to the file at once, so there is no profile cache to flush afterwards.
+    return WriteSettings(section, {{std::string(key), std::string(text)}});
+}
+
+bool WriteSettings(std::string_view section, const std::vector<SettingsEntry>& entries,
+                   bool onlyMissing) {
     State().writeError = 0;
-    if (platform::ReadProfileString(SettingsFile(), section, key, &stored) && stored == text)
-        return true;
-    // Each write goes to the file at once, so there is no profile cache to flush afterwards.
-    return platform::WriteProfileString(SettingsFile(), section, key, text, &State().writeError);
+    if (!State().inMemory) {
+        return platform::WriteProfileStrings(SettingsFile(), section, entries, onlyMissing,
+                                             &State().writeError);
+    }
+    const std::string* old = MemoryText();
+    std::string edited;
+    if (!platform::TryEditProfileEntries(old != nullptr ? *old : std::string(), section, entries,
+                                         onlyMissing, &edited)) {
+        State().writeError = EINVAL;
+        return false;
+    }
+    if (old == nullptr || edited != *old)
+        State().texts[State().file] = std::move(edited);
+    return true;
 }
 
 int SettingsWriteError() {
@@ -99,3 +136,21 @@ bool WriteSettingBool(std::string_view section, std::string_view key, bool value
 }
 
 }  // namespace xui
+
+namespace xui::testing {
+
+void KeepSettingsInMemory(bool keep) {
+    State().inMemory = keep;
+    State().texts.clear();
+}
+
+void PutSettingsText(std::string_view path, std::string text) {
+    State().texts.insert_or_assign(std::string(path), std::move(text));
+}
+
+const std::string* SettingsText(std::string_view path) {
+    const auto found = State().texts.find(path);
+    return found == State().texts.end() ? nullptr : &found->second;
+}
+
+}  // namespace xui::testing

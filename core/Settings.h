@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/Profile.h"
 
 // Settings access. Every access goes to the current settings file, which callers select right
 // before they read or write, since other callers select other files in between. A missing key
@@ -51,6 +54,13 @@ SettingsSection ReadSettingSection(std::string_view section);
 // Writes a text; false when the file could not be written (the old file stays as it was). A key
 // that holds the text already leaves the file untouched (true).
 bool WriteSetting(std::string_view section, std::string_view key, std::string_view text);
+// One key and its text, for writing several keys of a section at once.
+using SettingsEntry = platform::ProfileEntry;
+// Writes several keys of one section with one read and at most one replacement of the file:
+// each as WriteSetting writes it, in order; with `onlyMissing` only the keys the file does not
+// hold yet when it is written. False when the file could not be written (it stays as it was).
+bool WriteSettings(std::string_view section, const std::vector<SettingsEntry>& entries,
+                   bool onlyMissing = false);
 // Writes "%d" of the value.
 bool WriteSettingInt(std::string_view section, std::string_view key, int32_t value);
 // Writes "%u" of the value.
@@ -62,3 +72,17 @@ bool WriteSettingBool(std::string_view section, std::string_view key, bool value
 int SettingsWriteError();
 
 }  // namespace xui
+
+namespace xui::testing {
+
+// Settings files held in memory instead of on disk, for fuzzing: while kept, every read and write
+// above goes to a text held under the file's path as SetSettingsFile named it, by the same
+// profile rules, and no file is opened; a path without a text is a missing file. Turning it off
+// forgets the texts.
+void KeepSettingsInMemory(bool keep);
+// Puts the whole text of a settings file held in memory.
+void PutSettingsText(std::string_view path, std::string text);
+// The text of a settings file held in memory; null for a missing one.
+const std::string* SettingsText(std::string_view path);
+
+}  // namespace xui::testing

@@ -45,17 +45,19 @@ void CStagedFolder::Discard() {
     lock_.Unlock();
 }
 
-bool CStagedFolder::Begin(std::string_view target) {
+bool CStagedFolder::Begin(std::string_view target, int* error) {
     Discard();
     target_ = std::string(target);
     while (target_.size() > 1 && (target_.back() == '/' || target_.back() == '\\'))
         target_.pop_back();
     const std::string staging = platform::FreeSiblingName(target_, kStagingPrefix);
-    if (!platform::MakeFolder(staging))
+    if (!platform::MakeFolder(staging, error))
         return false;
     // Between the folder's making and its locking a clearing may take it; then the lock fails
     // and so does the replacement, with nothing lost.
     if (!lock_.TryLock(staging)) {
+        if (error != nullptr)
+            *error = errno;
         platform::RemoveEmptyFolder(staging);
         return false;
     }

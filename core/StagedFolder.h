@@ -24,8 +24,9 @@ public:
     ~CStagedFolder();
 
     // Makes an empty staging folder beside `target` (which need not exist) and holds it locked,
-    // so that no clearing deletes it while it is built; false when it cannot.
-    bool Begin(std::string_view target);
+    // so that no clearing deletes it while it is built; false when it cannot, with the cause (an
+    // errno value, see FileErrors.h) in `error` when given.
+    bool Begin(std::string_view target, int* error = nullptr);
     // The staging folder, to be filled; empty before Begin and after Commit.
     const std::string& Path() const { return staging_; }
     // Flushes the staging folder to disk and puts it in the target's place; what lay there

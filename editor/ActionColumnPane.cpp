@@ -392,14 +392,24 @@ void ActionColumnPane::SetUp() {
         for (const std::string& piece : SplitText('_', name))
             ui.actionTypeList->addItem(QString::fromStdString(piece));
     }
-    if (ui.actionTypeList->count() > 0)
+    if (ui.actionTypeList->count() > 0) {
         ui.actionTypeList->setCurrentRow(0);
+        // Every type shows at once, without scrolling: the list is as tall as its rows.
+        const int height = ui.actionTypeList->sizeHintForRow(0) * ui.actionTypeList->count() +
+                           2 * ui.actionTypeList->frameWidth();
+        ui.actionTypeList->setFixedHeight(height);
+    }
 
     QHeaderView* header = ui.actionReport->header();
     header->setSectionsClickable(false);
     header->resizeSection(0, kNumberWidth);
     header->resizeSection(1, kTypeWidth);
     header->resizeSection(2, kParameterWidth);
+    // The parameters take what is left (however narrow): no column reaches past the report's
+    // right edge, so the report never scrolls sideways; a long parameter is elided.
+    header->setMinimumSectionSize(24);
+    header->setStretchLastSection(true);
+    ui.actionReport->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(ui.actionReport, &QTreeWidget::currentItemChanged, this,
             &ActionColumnPane::UpdateActionButtons, Qt::UniqueConnection);
 
@@ -421,10 +431,13 @@ void ActionColumnPane::SetUp() {
 }
 
 void ActionColumnPane::Enable(bool on) {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             ui.actionTypeList, ui.addAction, ui.modifyAction, ui.deleteAction, ui.moveActionUp,
-             ui.moveActionDown, ui.actionReport})
-        control->setEnabled(on);
+    ui.actionTypeList->setEnabled(on);
+    ui.actionReport->setEnabled(on);
+    // The buttons come back as their rules last left them, not all on.
+    QToolButton* const buttons[] = {ui.addAction, ui.modifyAction, ui.deleteAction, ui.moveActionUp,
+                                    ui.moveActionDown};
+    for (std::size_t i = 0; i < std::size(buttons); ++i)
+        buttons[i]->setEnabled(on && buttonRule_[i]);
 }
 
 void ActionColumnPane::FillActionReport(const CMenuItemData* item) {
@@ -450,18 +463,18 @@ void ActionColumnPane::FillActionReport(const CMenuItemData* item) {
 
 void ActionColumnPane::UpdateActionButtons() {
     const ActionContext context = CurrentActionContext();
-    ui.addAction->setEnabled(context.itemCurrent);
-    if (context.row >= 0 && !rowButtonsHeld) {
-        ui.modifyAction->setEnabled(ActionCommandEnabled(ActionCommand::kModify, context));
-        ui.deleteAction->setEnabled(ActionCommandEnabled(ActionCommand::kDelete, context));
-        ui.moveActionUp->setEnabled(ActionCommandEnabled(ActionCommand::kMoveUp, context));
-        ui.moveActionDown->setEnabled(ActionCommandEnabled(ActionCommand::kMoveDown, context));
-    } else {
-        for (QToolButton* button :
-             {ui.modifyAction, ui.deleteAction, ui.moveActionUp, ui.moveActionDown})
-            button->setEnabled(false);
+    buttonRule_[0] = context.itemCurrent;
+    const bool rowRules = context.row >= 0 && !rowButtonsHeld;
+    const ActionCommand rowCommands[] = {ActionCommand::kModify, ActionCommand::kDelete,
+                                         ActionCommand::kMoveUp, ActionCommand::kMoveDown};
+    for (std::size_t i = 0; i < std::size(rowCommands); ++i)
+        buttonRule_[i + 1] = rowRules && ActionCommandEnabled(rowCommands[i], context);
+    if (!rowRules)
         rowButtonsHeld = false;
-    }
+    QToolButton* const buttons[] = {ui.addAction, ui.modifyAction, ui.deleteAction, ui.moveActionUp,
+                                    ui.moveActionDown};
+    for (std::size_t i = 0; i < std::size(buttons); ++i)
+        buttons[i]->setEnabled(buttonRule_[i]);
 }
 
 void ActionColumnPane::ShowActions(const CMenuItemData& item, int index) {

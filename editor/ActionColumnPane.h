@@ -83,6 +83,9 @@ private:
     QWidget* window_;
     std::vector<zkv3d::FlyThroughPathRecord> hostPaths;
     bool rowButtonsHeld = false;
+    // What the rules last said of add, modify, delete, up and down: enabling the column puts
+    // each back as they say.
+    bool buttonRule_[5] = {false, false, false, false, false};
     // Set while the column hands a change to the document, which it shows itself.
     bool applying_ = false;
 };

@@ -6,8 +6,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/FileFunctions.h"
+#include "core/HostServices.h"
+#include "core/Settings.h"
 #include "editor/CDlgMenuEditor.h"
 #include "onscreen/CVexaMenu.h"
+#include "platform/Desktop.h"
+#include "platform/FileErrors.h"
 
 namespace xui::editor {
 namespace {
@@ -65,7 +70,18 @@ void CDlgMenuEditor::ChooseFontSettings() {
     if (!platform::Desktop().ChooseFont(Handle(), &font))
         return;
     ApplyChosenFont(font, &composer->FontSettings());
-    composer->SaveFontSettings();
+    // A font not stored shows now but is gone at the next start: said as every failed write is.
+    if (!composer->SaveFontSettings()) {
+        const std::string cause = platform::FileErrorText(composer->SaveFontError()) + " (" +
+                                  FileName(kPluginSettingsFile) + ")";
+        platform::Desktop().ShowMessage(Handle(), std::string("保存失败:") + cause,
+                                        kApplicationTitle, platform::MessageButtons::kOk,
+                                        platform::MessageIcon::kError,
+                                        platform::MessageAnswer::kOk);
+        Report(QStringLiteral("按钮字体未保存: ") + QString::fromStdString(cause));
+    } else {
+        Report(QStringLiteral("已保存按钮字体"));
+    }
     // The default buttons on the 3D view (a preview, or the start-up menu) show the new font
     // at once.
     if (CVexaMenu* screen = GetOnScreenMenu(false, true))

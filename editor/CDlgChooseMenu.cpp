@@ -22,11 +22,23 @@ void CDlgChooseMenu::StartUp() {
     ui_.confirmButton->setText(purpose_ == kPurposeLoad ? QStringLiteral("加载")
                                                         : QStringLiteral("确定"));
     ui_.menuList->clear();
+    // Each entry holds the menu's name; its text adds where the menu is and whether it starts.
+    const auto add = [this](const std::string& name, bool onDisk) {
+        QString text = QString::fromStdString(name);
+        if (onDisk)
+            text += QStringLiteral(" (磁盘)");
+        if (!startupMenu_.empty() && name == startupMenu_)
+            text += QStringLiteral(" (启动菜单)");
+        auto* entry = new QListWidgetItem(text, ui_.menuList);
+        entry->setData(Qt::UserRole, QString::fromStdString(name));
+    };
     const int count = library_ != nullptr ? library_->MenuCount() : 0;
     for (int i = 0; i < count; ++i) {
         if (const xui::CMenuData* menu = library_->MenuAt(i))
-            ui_.menuList->addItem(QString::fromStdString(menu->Name()));
+            add(menu->Name(), false);
     }
+    for (const std::string& name : diskMenus_)
+        add(name, true);
     if (ui_.menuList->count() > 0)
         ui_.menuList->setCurrentRow(0);
 }
@@ -35,7 +47,7 @@ void CDlgChooseMenu::Confirm() {
     resultName_.clear();
     const QList<QListWidgetItem*> selected = ui_.menuList->selectedItems();
     if (!selected.isEmpty())
-        resultName_ = selected.front()->text().toStdString();
+        resultName_ = selected.front()->data(Qt::UserRole).toString().toStdString();
     accept();
 }
 
@@ -48,9 +60,12 @@ void CDlgChooseMenu::CancelButton() {
 namespace xui {
 
 bool ChooseMenuName(zkv3d::WindowHandle owner, const CMenuDataListCtrl* library, int purpose,
-                    std::string* name) {
+                    std::string* name, const std::vector<std::string>& diskMenus,
+                    const std::string& startupMenu) {
     CDlgChooseMenu dialog(platform::WidgetOf(owner));
     dialog.SetLibrary(library);
+    dialog.SetDiskMenus(diskMenus);
+    dialog.SetStartupMenu(startupMenu);
     dialog.SetPurpose(purpose);
     if (platform::Desktop().RunModal(platform::HandleOf(&dialog)) != 1 ||
         dialog.ResultName().empty())

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <string>
+#include <vector>
 
 #include "ui_CDlgChooseMenu.h"
 #include "zkv3d/view.h"
@@ -22,6 +23,10 @@ public:
 
     // The library whose menus are listed (not owned; null lists nothing). Set before showing.
     void SetLibrary(const xui::CMenuDataListCtrl* library) { library_ = library; }
+    // Menus of the menu folder on disk that the library does not hold, listed after its own
+    // and marked "(磁盘)"; and the start-up menu's name, marked "(启动菜单)". Set before showing.
+    void SetDiskMenus(std::vector<std::string> names) { diskMenus_ = std::move(names); }
+    void SetStartupMenu(std::string name) { startupMenu_ = std::move(name); }
     // What the choice is for (1 by default). Set before showing.
     void SetPurpose(int purpose) { purpose_ = purpose; }
     int Purpose() const { return purpose_; }
@@ -42,6 +47,8 @@ private:
     const xui::CMenuDataListCtrl* library_ = nullptr;
     int purpose_ = 1;
     std::string resultName_;
+    std::vector<std::string> diskMenus_;
+    std::string startupMenu_;
     bool started_ = false;
 };
 
@@ -49,5 +56,6 @@ namespace xui {
 // Runs the dialog modally (through the desktop) over `library`; true, with `name` set, only when
 // it was confirmed with a menu selected, so a caller changes nothing otherwise.
 bool ChooseMenuName(zkv3d::WindowHandle owner, const CMenuDataListCtrl* library, int purpose,
-                    std::string* name);
+                    std::string* name, const std::vector<std::string>& diskMenus = {},
+                    const std::string& startupMenu = {});
 }  // namespace xui

@@ -1,15 +1,23 @@
 #include "editor/CDlgMenuEditor.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <QUndoStack>
+#include <QUndoView>
+#include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/FileFunctions.h"
@@ -41,9 +49,18 @@ constexpr double kInactiveOpacity = 150.0 / 255.0;
 constexpr const char* kDefaultMenuName = "默认菜单";
 constexpr const char* kDefaultItemName = "默认项目";
 
-// The question asked when an unsaved preview would be left behind.
+// The question asked when an unsaved preview would be left behind, and the one when the menu
+// has changes not yet written (the menu's name follows in double quotes).
 constexpr const char* kAskSave = "是否保存？";
+constexpr const char* kAskSaveChanges = "是否保存对菜单\"%1\"的修改？";
 constexpr const char* kAskSaveCaption = "Zorvik提示";
+// The title's mark of changes not yet written.
+constexpr const char* kUnsavedMark = " *";
+// How long after a keystroke in a field the focus timer leaves the focus alone.
+constexpr qint64 kTypingHoldMs = 2000;
+// The undo history's window.
+constexpr const char* kHistoryTitle = "撤销历史";
+constexpr const char* kHistoryEmpty = "<打开菜单>";
 
 bool Inside(const platform::ScreenRect& rect, const platform::ScreenPoint& point) {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
@@ -66,7 +83,13 @@ CDlgMenuEditor::CDlgMenuEditor() {
                 ui.actionMoveDown,        ui.actionMoveTop,        ui.actionMoveBottom,
                 ui.actionPreview,         ui.actionRestoreDefault, ui.actionInsertExternal,
                 ui.actionClearScreen,     ui.actionButtonFont};
-    // The window has no status bar: the prompt texts show as tooltips of the menu entries.
+    // The status line tells what the last command did; the prompt texts also show as tooltips
+    // of the menu entries.
+    statusBar()->setObjectName(QStringLiteral("editorStatusBar"));
+    statusBar()->setSizeGripEnabled(false);
+    resize(kInitialWidth,
+           kInitialHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    caption_ = windowTitle();
     for (QAction* command : commands)
         command->setToolTip(command->statusTip());
     for (QMenu* menu : {ui.menuFile, ui.menuEdit, ui.menuTools}) {
@@ -81,12 +104,14 @@ CDlgMenuEditor::CDlgMenuEditor() {
     actions_ = std::make_unique<ActionColumnPane>(*document_, ui, this);
     // The tree's selection moves once the panel's edits, if it holds any, have reached their
     // item; otherwise a selection change costs nothing in proportion to the menu.
-    tree_->SetLeaveCheck([this] {
-        if (!panel_->HoldsEdit() && !actions_->ReportHoldsOtherActions())
-            return true;
-        return ApplyPendingEdits();
-    });
+    tree_->SetLeaveCheck([this] { return ApplyEditsIfAny(); });
     SetUpLayout();
+    // The title marks changes not yet written.
+    connect(document_.get(), &MenuDocument::cleanChanged, this, &CDlgMenuEditor::UpdateTitle);
+    connect(document_.get(), &MenuDocument::menuOpened, this, &CDlgMenuEditor::UpdateTitle);
+    // A keystroke in any field of the editor holds the focus where it is for a while.
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        connect(field, &QLineEdit::textEdited, this, [this] { lastTyped_.start(); });
 
     focusTimer.setInterval(kFocusPeriodMs);
     connect(&focusTimer, &QTimer::timeout, this, &CDlgMenuEditor::FollowFocus);
@@ -108,6 +133,9 @@ CDlgMenuEditor::~CDlgMenuEditor() {
     focusTimer.stop();
     if (owner != nullptr)
         owner->removeEventFilter(this);
+    // The document's and its history's last signals reach no half destroyed window.
+    QObject::disconnect(&document_->Stack(), nullptr, this, nullptr);
+    QObject::disconnect(document_.get(), nullptr, this, nullptr);
     // The panes go before the document they follow, both before the form's widgets; the layout
     // mode first, which gives the clicks on the 3D view back to the actions.
     layout_.reset();
@@ -207,22 +235,72 @@ bool CDlgMenuEditor::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+bool CDlgMenuEditor::HasUnsavedChanges() const {
+    return CurrentMenu() != nullptr && (!document_->IsClean() || UnsavedPreview());
+}
+
 bool CDlgMenuEditor::AskToSave(bool mayStay) {
-    if (!UnsavedPreview())
+    // What the panel holds counts as a change of the menu; a check that refuses keeps the
+    // window open to put it right.
+    if (!ApplyEditsIfAny() && mayStay)
+        return false;
+    if (!HasUnsavedChanges()) {
+        SetUnsavedPreview(false);
         return true;
+    }
+    // Changes not written are asked about by the menu's name; an unsaved preview alone by the
+    // old question. Either way one question, 是 saving what "保存(&S)" saves.
+    const std::string text = document_->IsClean()
+                                 ? std::string(kAskSave)
+                                 : QString::fromUtf8(kAskSaveChanges)
+                                       .arg(QString::fromStdString(CurrentMenu()->Name()))
+                                       .toStdString();
     const platform::MessageAnswer answer = platform::Desktop().ShowMessage(
-        Handle(), kAskSave, kAskSaveCaption, platform::MessageButtons::kYesNo,
+        Handle(), text, kAskSaveCaption,
+        mayStay ? platform::MessageButtons::kYesNoCancel : platform::MessageButtons::kYesNo,
         platform::MessageIcon::kQuestion, platform::MessageAnswer::kNo);
+    if (answer == platform::MessageAnswer::kCancel && mayStay)
+        return false;
     if (answer != platform::MessageAnswer::kYes)
         return true;
-    // What the panel holds is saved too; a check that refuses keeps the window open to put it
-    // right, where it can stay open.
     if (!ApplyPendingEdits() && mayStay)
         return false;
-    // A failed save stays unsaved, so the question comes again.
-    if (SaveAsStartupMenuReporting())
-        SetUnsavedPreview(false);
-    return true;
+    // A failed save keeps the window open (nothing is lost), and the question comes again.
+    return SaveChanges() || !mayStay;
+}
+
+void CDlgMenuEditor::AskToSaveAtEnd() {
+    if (!ApplyEditsIfAny())
+        return;
+    // Asked once for the same changes: the host's window closing, the scene and the plug-in
+    // ending come one after the other.
+    if (!HasUnsavedChanges() ||
+        (endAnsweredMenu_ == CurrentMenu() && endAnsweredIndex_ == document_->Stack().index()))
+        return;
+    AskToSave(false);
+    endAnsweredMenu_ = CurrentMenu();
+    endAnsweredIndex_ = HasUnsavedChanges() ? document_->Stack().index() : -1;
+}
+
+void CDlgMenuEditor::UpdateTitle() {
+    const bool unsaved = CurrentMenu() != nullptr && !document_->IsClean();
+    setWindowTitle(unsaved ? caption_ + QString::fromUtf8(kUnsavedMark) : caption_);
+}
+
+bool CDlgMenuEditor::FocusHeld() const {
+    if (lastTyped_.isValid() && lastTyped_.elapsed() < kTypingHoldMs)
+        return true;
+    // A popup menu, a message box, a chooser or a dialog of the editor counts as the editor.
+    return QApplication::activePopupWidget() != nullptr ||
+           QApplication::activeModalWidget() != nullptr;
+}
+
+void CDlgMenuEditor::Report(const QString& text) {
+    statusBar()->showMessage(text);
+}
+
+QString CDlgMenuEditor::StatusText() const {
+    return const_cast<CDlgMenuEditor*>(this)->statusBar()->currentMessage();
 }
 
 void CDlgMenuEditor::closeEvent(QCloseEvent* event) {
@@ -238,10 +316,16 @@ void CDlgMenuEditor::closeEvent(QCloseEvent* event) {
 void CDlgMenuEditor::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Escape:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
             // Hidden as by the close box, but the timer runs on and nothing is asked.
             hide();
+            event->accept();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Return in a field applies it as leaving it does; the window stays.
+            if (QWidget* focus = QApplication::focusWidget();
+                focus != nullptr && isAncestorOf(focus))
+                panel_->ApplyField(focus);
             event->accept();
             return;
         default:
@@ -251,13 +335,13 @@ void CDlgMenuEditor::keyPressEvent(QKeyEvent* event) {
 
 bool CDlgMenuEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == owner && event->type() == QEvent::Close)
-        AskToSave(false);
+        AskToSaveAtEnd();
     return QMainWindow::eventFilter(watched, event);
 }
 
 void CDlgMenuEditor::FollowFocus() {
     const zkv3d::WindowHandle main = HostMainWindow();
-    if (main == nullptr)
+    if (main == nullptr || FocusHeld())
         return;
     platform::IDesktop& desktop = platform::Desktop();
     zkv3d::WindowHandle view = nullptr;
@@ -340,6 +424,11 @@ void CDlgMenuEditor::EnablePanel(bool on) {
     actions_->Enable(on);
 }
 
+void CDlgMenuEditor::ApplyEnablingRules() {
+    panel_->UpdateWidthMode();
+    actions_->UpdateActionButtons();
+}
+
 // --- undo and redo --------------------------------------------------------------------------
 
 void CDlgMenuEditor::SetUpUndo() {
@@ -357,17 +446,37 @@ void CDlgMenuEditor::SetUpUndo() {
     connect(&stack, &QUndoStack::canRedoChanged, ui.actionRedo, &QAction::setEnabled);
     connect(ui.actionUndo, &QAction::triggered, this, &CDlgMenuEditor::Undo);
     connect(ui.actionRedo, &QAction::triggered, this, &CDlgMenuEditor::Redo);
+    // The entries say what they take back and do again, named as the menu opens (not at every
+    // step: a step costs what its change costs).
+    UpdateUndoTexts();
+    // "撤销历史(&H)...": the history as a list, after "重做(&Y)".
+    auto* history = new QAction(QStringLiteral("撤销历史(&H)..."), this);
+    history->setObjectName(QStringLiteral("actionUndoHistory"));
+    history->setStatusTip(QStringLiteral("显示撤销历史,单击一步回到那一步"));
+    history->setToolTip(history->statusTip());
+    const QList<QAction*> entries = ui.menuEdit->actions();
+    const qsizetype redoAt = entries.indexOf(ui.actionRedo);
+    ui.menuEdit->insertAction(
+        redoAt >= 0 && redoAt + 1 < entries.size() ? entries[redoAt + 1] : nullptr, history);
+    connect(history, &QAction::triggered, this, &CDlgMenuEditor::ShowUndoHistory);
     // Opening the menu leaves the field typed in: its typing is a step to take back.
-    connect(ui.menuEdit, &QMenu::aboutToShow, this, [this] { document_->EndTyping(); });
+    connect(ui.menuEdit, &QMenu::aboutToShow, this, [this] {
+        document_->EndTyping();
+        UpdateUndoTexts();
+    });
 }
 
 void CDlgMenuEditor::Undo() {
     // An open typing step is what goes back.
     document_->EndTyping();
-    if (!document_->Stack().canUndo())
+    if (!document_->Stack().canUndo()) {
+        Report(QStringLiteral("没有可撤销的操作"));
         return;
+    }
+    const QString step = document_->Stack().undoText();
     document_->Undo();
     ShowRestored();
+    Report(QStringLiteral("已撤销 %1").arg(step));
 }
 
 void CDlgMenuEditor::ShowRestored() {
@@ -382,12 +491,61 @@ void CDlgMenuEditor::ShowRestored() {
     EnablePanel(ui.menuTree->topLevelItemCount() > 0);
 }
 
+void CDlgMenuEditor::UpdateUndoTexts() {
+    // "撤销 NAME(&Z)": the step's name before the mnemonic; the shortcuts stay.
+    const QUndoStack& stack = document_->Stack();
+    const auto named = [](const char* verb, const QString& step, const char* mnemonic) {
+        QString text = QString::fromUtf8(verb);
+        if (!step.isEmpty())
+            text += QLatin1Char(' ') + step;
+        return text + QString::fromUtf8(mnemonic);
+    };
+    ui.actionUndo->setText(named("撤销", stack.canUndo() ? stack.undoText() : QString(), "(&Z)"));
+    ui.actionRedo->setText(named("重做", stack.canRedo() ? stack.redoText() : QString(), "(&Y)"));
+}
+
+void CDlgMenuEditor::GoToStep(int index) {
+    document_->EndTyping();
+    const QUndoStack& stack = document_->Stack();
+    index = std::clamp(index, 0, stack.count());
+    // One entry at a time, each as "撤销"/"重做" takes it, so the panes follow every step.
+    while (stack.index() > index && stack.canUndo())
+        document_->Undo();
+    while (stack.index() < index && stack.canRedo())
+        document_->Redo();
+    ShowRestored();
+}
+
+void CDlgMenuEditor::ShowUndoHistory() {
+    document_->EndTyping();
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("undoHistory"));
+    dialog.setWindowTitle(QString::fromUtf8(kHistoryTitle));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* view = new QUndoView(&document_->Stack(), &dialog);
+    view->setObjectName(QStringLiteral("undoHistoryList"));
+    view->setEmptyLabel(QString::fromUtf8(kHistoryEmpty));
+    layout->addWidget(view);
+    dialog.resize(320, 360);
+    // A click goes back to that step through the document, as the undo entries do; the view's
+    // own selection never moves the history by itself.
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setFocusPolicy(Qt::NoFocus);
+    connect(view, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { GoToStep(index.row()); });
+    dialog.exec();
+}
+
 void CDlgMenuEditor::Redo() {
     document_->EndTyping();
-    if (!document_->Stack().canRedo())
+    if (!document_->Stack().canRedo()) {
+        Report(QStringLiteral("没有可重做的操作"));
         return;
+    }
+    const QString step = document_->Stack().redoText();
     document_->Redo();
     ShowRestored();
+    Report(QStringLiteral("已重做 %1").arg(step));
 }
 
 // --- commands -------------------------------------------------------------------------------
@@ -404,6 +562,11 @@ void CDlgMenuEditor::ApplyCommandStates() {
     const auto states = CommandStates(context);
     for (std::size_t i = 0; i < kEditorCommandCount; ++i)
         commands[i]->setEnabled(states[i]);
+    // The undo entries name their steps; the history has something to show once a step was
+    // taken.
+    UpdateUndoTexts();
+    if (auto* history = findChild<QAction*>(QStringLiteral("actionUndoHistory")))
+        history->setEnabled(document_->Stack().count() > 0);
     // The layout mode shows what a preview shows; once on, it can always be turned off.
     ui.actionLayoutMode->setEnabled(layout_->On() || states[std::size_t(EditorCommand::kPreview)]);
 }

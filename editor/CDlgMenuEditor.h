@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -105,6 +106,17 @@ public:
     bool SaveAsStartupMenu();
     // SaveAsStartupMenu for a save the user started: a failure shows "保存失败:" and the reason.
     bool SaveAsStartupMenuReporting();
+    // Writes the current menu into its folder in the menu folder (as SaveAsStartupMenu writes
+    // it), without making it the start-up menu; false with the reason in the menu's errorText.
+    bool WriteMenu();
+    // What "保存(&S)" and the closing questions save: the menu written, and made the start-up
+    // menu when a preview is unsaved; a failure shows "保存失败:" and the reason.
+    bool SaveChanges();
+    // Whether the open menu has changes not yet written, or a preview not yet saved.
+    bool HasUnsavedChanges() const;
+    // The question asked when the host ends the scene or the plug-in: 是 saves, 否 leaves; asked
+    // once for the same changes.
+    void AskToSaveAtEnd();
     // Shows the current menu itself on screen (a menu without items clears the screen); false
     // when a check of the panel refused.
     bool Preview();
@@ -131,6 +143,8 @@ public:
     void MoveItem(EditorCommand move);
     // The panel's checks, then its values into the current item; false when a check refused.
     bool ApplyPendingEdits();
+    // ApplyPendingEdits when the panel or the report holds something to apply; else nothing.
+    bool ApplyEditsIfAny();
 
     // --- the clipboard, dropping and renaming in the tree (TreeOperations.cpp) ---
 
@@ -159,6 +173,16 @@ public:
 
     // Enables every command of the menu bar by its rule.
     void ApplyCommandStates();
+    // The enabling rules of the panel and the action buttons, as after a selection; every
+    // command ends with them.
+    void ApplyEnablingRules();
+    // The status line: what the last command did, or why it did nothing.
+    void Report(const QString& text);
+    QString StatusText() const;
+    // "编辑 → 撤销历史...": the history as a list; a click goes back to that step.
+    void ShowUndoHistory();
+    // Puts the history back to the state after `index` entries (0: before the first).
+    void GoToStep(int index);
     // The menu entry of a command.
     QAction* CommandAction(EditorCommand command) const;
 
@@ -210,9 +234,17 @@ private:
     void SetUpTreeCommands();
     void WatchOwner();
     void CentreOverOwner();
-    // The closing question while a preview is unsaved; false when the window should stay open
-    // (only when `mayStay`) for a check of the panel that refused.
+    // The closing question while the menu has unsaved changes or a preview is unsaved; false
+    // when the window should stay open (only when `mayStay`: 取消, a check of the panel that
+    // refused, a save that failed).
     bool AskToSave(bool mayStay);
+    // The title: the window's caption, with " *" while the menu has changes not yet written.
+    void UpdateTitle();
+    // The undo and redo entries named after the steps they take back and do again.
+    void UpdateUndoTexts();
+    // Whether the focus timer leaves the focus alone: a field was typed into within the last
+    // two seconds, or a popup, dialog or chooser of the editor is open.
+    bool FocusHeld() const;
 
     std::string onScreenMenuFile;
     // The open menu first: the panes follow it and go before it.
@@ -224,6 +256,13 @@ private:
     std::unique_ptr<LayoutController> layout_;
 
     QTimer focusTimer;
+    // When a field of the editor was last typed into.
+    QElapsedTimer lastTyped_;
+    // The history entry the end-of-scene question was last answered 否 at (-1: none), so the
+    // same changes are asked about once.
+    const void* endAnsweredMenu_ = nullptr;
+    int endAnsweredIndex_ = -1;
+    QString caption_;
     std::array<QAction*, kEditorCommandCount> commands{};
     QPointer<QWidget> owner;
 };

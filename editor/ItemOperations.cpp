@@ -15,6 +15,21 @@ namespace {
 
 // An item would lie deeper than a menu file can hold and be read back.
 constexpr const char* kTooDeepToAdd = "菜单层次太深,不能再添加下一级菜单项!";
+constexpr const char* kRefusedStatus = "未执行:请先改正菜单项参数";
+
+// The items of a subtree, itself included.
+int CountItems(const CMenuItemData& item) {
+    int count = 1;
+    for (const auto& child : item.children) {
+        if (child != nullptr)
+            count += CountItems(*child);
+    }
+    return count;
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -22,14 +37,25 @@ void CDlgMenuEditor::TellTooDeep() {
     platform::Desktop().ShowMessage(Handle(), kTooDeepToAdd, kApplicationTitle,
                                     platform::MessageButtons::kOk, platform::MessageIcon::kWarning,
                                     platform::MessageAnswer::kOk);
+    Report(QString::fromUtf8(kTooDeepToAdd));
 }
 
 bool CDlgMenuEditor::ApplyPendingEdits() {
     StepScope step(*document_, "修改菜单项");
-    if (!panel_->ApplyPendingEdits())
+    if (!panel_->ApplyPendingEdits()) {
+        Report(QString::fromUtf8(kRefusedStatus));
         return false;
+    }
     actions_->ApplyReportRows();
     return true;
+}
+
+bool CDlgMenuEditor::ApplyEditsIfAny() {
+    // Without an edit in the panel or a row of the report to add, nothing is applied, so a
+    // selection change costs nothing in proportion to the menu.
+    if (!panel_->HoldsEdit() && !actions_->ReportHoldsOtherActions())
+        return true;
+    return ApplyPendingEdits();
 }
 
 void CDlgMenuEditor::SelectNew(QTreeWidgetItem* node) {
@@ -73,6 +99,7 @@ void CDlgMenuEditor::AddSubItem() {
         }
     }
     SelectNew(tree_->NodeOf(added));
+    Report(QStringLiteral("已添加子菜单项 %1").arg(Q(added->name)));
 }
 
 void CDlgMenuEditor::InsertItem() {
@@ -99,6 +126,7 @@ void CDlgMenuEditor::InsertItem() {
     CMenuItemData* inserted =
         document_->InsertItem(parent, row, std::move(item), QStringLiteral("插入菜单项"));
     SelectNew(tree_->NodeOf(inserted));
+    Report(QStringLiteral("已插入 %1").arg(Q(inserted->name)));
 }
 
 void CDlgMenuEditor::CopyItem() {
@@ -124,6 +152,7 @@ void CDlgMenuEditor::CopyItem() {
                               QStringLiteral("复制菜单项"), tree_->ExpansionBelow(*current));
     menu->RenumberAll();
     SelectNew(tree_->NodeOf(copied));
+    Report(QStringLiteral("已复制 %1 个菜单项").arg(CountItems(*copied)));
 }
 
 void CDlgMenuEditor::DeleteItem() {
@@ -139,7 +168,10 @@ void CDlgMenuEditor::RemoveCurrentItem(const char* text) {
         return;
     // The panel's edits belong to the item that goes: they go with it. The tree then selects a
     // neighbour, which the panel shows.
+    const QString name = Q(item->name);
+    const int count = CountItems(*item);
     document_->RemoveItem(item, QString::fromUtf8(text));
+    Report(QStringLiteral("已删除 %1 (%2 个菜单项)").arg(name).arg(count));
     if (ui.menuTree->topLevelItemCount() == 0) {
         EnablePanel(false);
         actions_->FillActionReport(nullptr);
@@ -172,10 +204,14 @@ void CDlgMenuEditor::MoveItem(EditorCommand move) {
         default:
             break;
     }
-    if (to < 0 || to > last || to == from)
+    if (to < 0 || to > last || to == from) {
+        Report(QStringLiteral("%1 已在那里,未移动").arg(Q(item->name)));
         return;
-    if (document_->MoveItem(item, item->parent, to, QStringLiteral("移动菜单项")))
+    }
+    if (document_->MoveItem(item, item->parent, to, QStringLiteral("移动菜单项"))) {
         ui.menuTree->scrollToItem(tree_->NodeOf(item));
+        Report(QStringLiteral("已移动 %1 到第 %2 位").arg(Q(item->name)).arg(to + 1));
+    }
 }
 
 }  // namespace xui::editor

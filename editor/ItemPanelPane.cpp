@@ -2,12 +2,18 @@
 #include "editor/ItemPanelPane.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTreeWidget>
 
+#include "composer/CAutoWidthImage.h"
+#include "core/FileFunctions.h"
 #include "core/HostServices.h"
+#include "editor/FieldRules.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuDataListCtrl.h"
 #include "menudata/MenuFile.h"
@@ -81,6 +87,24 @@ int CheckedOf(const QAbstractButton* first, const QAbstractButton* second,
     return -1;
 }
 
+// A read-only field looks it: the window's colour behind its text, as a disabled one has.
+void SetReadOnly(QLineEdit* field, bool on) {
+    // Unchanged, nothing is done: every selection change shows the width field again.
+    if (field->isReadOnly() == on && field->property("readOnlyLook").isValid() &&
+        field->property("readOnlyLook").toBool() == on)
+        return;
+    field->setProperty("readOnlyLook", on);
+    field->setReadOnly(on);
+    QPalette palette = field->palette();
+    const QPalette normal = QApplication::palette(field);
+    palette.setColor(QPalette::Base,
+                     on ? normal.color(QPalette::Window) : normal.color(QPalette::Base));
+    field->setPalette(palette);
+}
+
+// The note beside a fixed width too narrow for the caption; %1 the width it needs.
+constexpr const char* kWidthNote = "文字放不下,需 %1 像素";
+
 }  // namespace
 
 // --- the controls ---------------------------------------------------------------------------
@@ -92,6 +116,9 @@ void ItemPanelPane::ShowText(QLineEdit* field, const std::string& text) {
     const bool saved = loadingPanel;
     loadingPanel = true;
     field->setText(shown);
+    // A long text (a picture's path) shows from its start.
+    if (!field->hasFocus())
+        field->setCursorPosition(0);
     loadingPanel = saved;
 }
 
@@ -116,9 +143,21 @@ ItemPanelPane::ItemPanelPane(MenuDocument& document, Ui::CDlgMenuEditor& form, Q
         ui.tipPos->addItems({"左", "右", "上", "下"});
         loadingPanel = saved;
     }
-    // Fields whose values reach the item when they are left.
-    for (QLineEdit* field : {ui.itemName, ui.offsetX, ui.offsetY, ui.picWidth})
+    // Fields whose values reach the item (the menu's name, the menu) when they are left.
+    for (QLineEdit* field : {ui.menuName, ui.itemName, ui.offsetX, ui.offsetY, ui.picWidth})
         field->installEventFilter(this);
+    // The number fields take only what a menu file can hold: the offsets any 32-bit number, the
+    // width no negative one.
+    ui.offsetX->setValidator(new IntFieldValidator(ui.offsetX));
+    ui.offsetY->setValidator(new IntFieldValidator(ui.offsetY));
+    ui.picWidth->setValidator(new IntFieldValidator(ui.picWidth, 0, kFileIntMax));
+    SetReadOnly(ui.picHeight, true);
+    // Beside the width: a fixed width too narrow for the caption says so.
+    widthNote_ = new QLabel(ui.picWidth->parentWidget());
+    widthNote_->setObjectName(QStringLiteral("picWidthNote"));
+    widthNote_->setWordWrap(true);
+    widthNote_->hide();
+    ui.picWidthRow->insertWidget(ui.picWidthRow->indexOf(ui.picWidthSuffix) + 1, widthNote_);
     const std::pair<QLineEdit*, CommitGroup> pictures[] = {
         {ui.normalPic, CommitGroup::kNormalPicture},
         {ui.hoverPic, CommitGroup::kHoverPicture},
@@ -182,8 +221,12 @@ void ItemPanelPane::Edited() {
 }
 
 void ItemPanelPane::ItemChanged(CMenuItemData* item) {
-    if (!applying_ && item == document_.Current())
+    if (item != document_.Current() || item == nullptr)
+        return;
+    if (!applying_)
         ShowItem();
+    else
+        ShowWidthNote(*item);
 }
 
 void ItemPanelPane::ShowError(const std::string& text) {
@@ -196,8 +239,13 @@ bool ItemPanelPane::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // A popup (a drop-down list, a context menu) takes no focus from the field for good.
-        if (reason != Qt::PopupFocusReason)
+        if (reason != Qt::PopupFocusReason) {
             FieldLeft(watched);
+            // A field left shows the start of its text (a picture's path its folder first).
+            if (auto* field = qobject_cast<QLineEdit*>(watched);
+                field != nullptr && !field->hasFocus())
+                field->setCursorPosition(0);
+        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -210,6 +258,9 @@ void ItemPanelPane::Enable(bool on) {
              ui.defaultPics, ui.widthAuto, ui.widthFixed,      ui.picWidth,       ui.tipText,
              ui.tipPos})
         control->setEnabled(on);
+    // The width radios stay off while a picture governs the width.
+    if (on)
+        UpdateWidthMode();
 }
 
 void ItemPanelPane::ShowNoItem() {
@@ -227,10 +278,10 @@ void ItemPanelPane::ShowMenu() {
     ShowText(ui.menuName, std::string());
     ShowNoItem();
     if (const CMenuData* menu = document_.Menu(); menu != nullptr && menu->root != nullptr) {
-        ui.menuName->setReadOnly(false);
+        SetReadOnly(ui.menuName, false);
         ShowText(ui.menuName, menu->Name());
     } else {
-        ui.menuName->setReadOnly(true);
+        SetReadOnly(ui.menuName, true);
     }
     edited_ = false;
 }
@@ -243,7 +294,11 @@ void ItemPanelPane::FieldLeft(QObject* field) {
     // What was typed into a field is one step once the field is left.
     document_.EndTyping();
     StepScope step(document_, "修改菜单项");
-    if (field == ui.itemName) {
+    if (field == ui.menuName) {
+        // Checked as the item's name is: a click on the tree checks it as the selection moves.
+        if (QApplication::focusWidget() != ui.menuTree)
+            ValidateMenuName();
+    } else if (field == ui.itemName) {
         // A click on the tree checks the name once, as the selection is about to change.
         if (QApplication::focusWidget() != ui.menuTree)
             ValidateItemName(false);
@@ -270,6 +325,24 @@ void ItemPanelPane::ShowItemSize(const CMenuItemData& item) {
     widthValue = width;
     ShowText(ui.picWidth, SizeShown(width));
     ShowText(ui.picHeight, SizeShown(height));
+    ShowWidthNote(item);
+}
+
+void ItemPanelPane::ShowWidthNote(const CMenuItemData& item) {
+    // Only a composed button of a fixed width can be too narrow: a picture has its own size.
+    int32_t needed = 0;
+    int32_t height = 0;
+    const bool tooNarrow = item.picWidth > 0 && item.normalPic.empty() && item.hoverPic.empty() &&
+                           item.downPic.empty() &&
+                           GetButtonComposer()->ComposedSize(item.name, &needed, &height) &&
+                           needed > item.picWidth;
+    if (!tooNarrow) {
+        if (!widthNote_->isHidden())
+            widthNote_->hide();
+        return;
+    }
+    widthNote_->setText(QString::fromUtf8(kWidthNote).arg(needed));
+    widthNote_->show();
 }
 
 void ItemPanelPane::ShowItem() {
@@ -298,7 +371,7 @@ void ItemPanelPane::ShowItem() {
             item->tipPos >= 0 && item->tipPos < ui.tipPos->count() ? item->tipPos : -1);
         const bool fixed = item->picWidth != 0;
         (fixed ? ui.widthFixed : ui.widthAuto)->setChecked(true);
-        ui.picWidth->setReadOnly(!fixed);
+        SetReadOnly(ui.picWidth, !fixed);
         ShowItemSize(*item);
         loadingPanel = saved;
     }
@@ -514,11 +587,11 @@ void ItemPanelPane::UpdateWidthMode() {
         ui.widthAuto->setEnabled(false);
         ui.widthFixed->setEnabled(false);
         ui.widthFixed->setChecked(true);
-        ui.picWidth->setReadOnly(true);
+        SetReadOnly(ui.picWidth, true);
     } else {
         ui.widthAuto->setEnabled(true);
         ui.widthFixed->setEnabled(true);
-        ui.picWidth->setReadOnly(!ui.widthFixed->isChecked());
+        SetReadOnly(ui.picWidth, !ui.widthFixed->isChecked());
     }
     loadingPanel = saved;
 }
@@ -534,7 +607,7 @@ void ItemPanelPane::PictureEdited(CommitGroup group) {
 void ItemPanelPane::ChoosePicture(CommitGroup group) {
     QLineEdit* field = PictureField(group);
     const std::string chosen = platform::Desktop().ChooseOpenFile(
-        platform::HandleOf(window_), kChooserCaption, kPictureFilter, TextOf(field));
+        platform::HandleOf(window_), kChooserCaption, kPictureFilter, PictureStart(TextOf(field)));
     if (chosen.empty())
         return;
     StepScope step(document_, "修改图片");
@@ -542,6 +615,24 @@ void ItemPanelPane::ChoosePicture(CommitGroup group) {
     CommitItem(group);
     UpdateWidthMode();
     ShowItem();
+}
+
+std::string ItemPanelPane::PictureStart(const std::string& shown) const {
+    // The picture already set, where it still is: its folder opens with it selected.
+    if (shown != kDefaultPicture && !shown.empty() &&
+        QFileInfo(QString::fromStdString(shown)).absoluteDir().exists())
+        return shown;
+    // Otherwise the open menu's own folder, where its pictures belong; the menu folder while
+    // the menu has none yet.
+    std::string folder;
+    if (!MenuFolder(&folder))
+        return shown == kDefaultPicture ? std::string() : shown;
+    if (const CMenuData* menu = document_.Menu(); menu != nullptr && IsMenuName(menu->Name())) {
+        const std::string own = folder + "/" + menu->Name();
+        if (QFileInfo(QString::fromStdString(own)).isDir())
+            return own;
+    }
+    return folder;
 }
 
 void ItemPanelPane::UseDefaultPictures() {
@@ -558,7 +649,7 @@ void ItemPanelPane::UseDefaultPictures() {
 
 void ItemPanelPane::WidthAutoClicked() {
     StepScope step(document_, "修改图片宽度");
-    ui.picWidth->setReadOnly(true);
+    SetReadOnly(ui.picWidth, true);
     ValidateItemName(true);
     CommitItem(CommitGroup::kWidth);
     ShowItem();
@@ -566,7 +657,7 @@ void ItemPanelPane::WidthAutoClicked() {
 
 void ItemPanelPane::WidthFixedClicked() {
     StepScope step(document_, "修改图片宽度");
-    ui.picWidth->setReadOnly(false);
+    SetReadOnly(ui.picWidth, false);
     // A fixed width starts at the width shown so far.
     CommitItem(CommitGroup::kWidth);
 }

@@ -7,6 +7,7 @@
 #include "editor/ItemPanel.h"
 #include "editor/MenuDocument.h"
 
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -53,8 +54,10 @@ public:
     void UpdateWidthMode();
     // The blank panel after the current menu went away.
     void ResetPanelDefaults();
-    // Enables or disables the panel's controls.
+    // Enables or disables the panel's controls; enabled, the width mode's rule applies.
     void Enable(bool on);
+    // Applies a field of the panel as leaving it does (Return in it).
+    void ApplyField(QObject* field) { FieldLeft(field); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +68,8 @@ private:
     void Edited();
     void PictureEdited(CommitGroup group);
     void ChoosePicture(CommitGroup group);
+    // Where a picture chooser starts for a field showing `shown`.
+    std::string PictureStart(const std::string& shown) const;
     void UseDefaultPictures();
     void WidthAutoClicked();
     void WidthFixedClicked();
@@ -77,6 +82,8 @@ private:
     // Writes a text into a field without its change applying anything.
     void ShowText(QLineEdit* field, const std::string& text);
     void ShowItemSize(const CMenuItemData& item);
+    // The note beside the width field: shown while a fixed width is too narrow for the caption.
+    void ShowWidthNote(const CMenuItemData& item);
     void ShowError(const std::string& text);
     // A change of the document to the item shown, made elsewhere.
     void ItemChanged(CMenuItemData* item);
@@ -101,6 +108,7 @@ private:
     bool applying_ = false;
     // A field was typed into or changed since the item was shown.
     bool edited_ = false;
+    QLabel* widthNote_ = nullptr;
 };
 
 }  // namespace xui::editor

@@ -19,6 +19,7 @@ void RegisterMenuEditor() {
     hooks.saveEditorMenu = &SaveEditorMenu;
     hooks.editorSceneStarted = &EditorSceneStarted;
     hooks.editorMenusLoaded = &EditorMenusLoaded;
+    hooks.editorSceneEnding = &EditorSceneEnding;
     hooks.destroyEditor = &DestroyEditor;
     RegisterEditorHooks(hooks);
     ActionHooks actionHooks;
@@ -58,12 +59,19 @@ void EditorMenusLoaded() {
         editor->OpenMenu(GetMenuLibrary()->MenuAt(0));
 }
 
+void EditorSceneEnding() {
+    if (CDlgMenuEditor* editor = GetMenuEditor(false, true))
+        editor->AskToSaveAtEnd();
+}
+
 void DestroyEditor() {
     CDlgMenuEditor* editor = GetMenuEditor(false, true);
     if (editor == nullptr)
         return;
-    // Shutdown asks nothing: the flag goes first.
+    // Shutdown asks nothing about a preview alone: the flag goes first. Changes not yet written
+    // are asked about (是 writes them), unless the host's window or the scene asked already.
     editor->SetUnsavedPreview(false);
+    editor->AskToSaveAtEnd();
     GetMenuEditor(true);
 }
 

@@ -21,7 +21,9 @@ void SaveEditorMenu();
 void EditorSceneStarted();
 // The library was filled from the project: an existing editor opens its first menu.
 void EditorMenusLoaded();
-// Destroys the editor without asking anything (plug-in shutdown).
+// The host ends the scene: the editor asks whether to save changes not yet written (是, 否).
+void EditorSceneEnding();
+// Destroys the editor (plug-in shutdown), asking only about changes not yet written.
 void DestroyEditor();
 // The window that owns parameter dialogs: the editor's (made when absent), null without one.
 zkv3d::WindowHandle EditorOwnerWindow();

@@ -1,5 +1,9 @@
 // The editor's operations on whole menus: new, choose, delete, save, export, import, inserting a
 // menu file as a submenu, and the menu on the 3D view (preview, restore, clear).
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include <QAction>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -16,6 +20,7 @@
 #include "menudata/MenuXml.h"
 #include "onscreen/CVexaMenu.h"
 #include "platform/Desktop.h"
+#include "platform/FileErrors.h"
 #include "platform/Files.h"
 #include "platform/ResourceSwitch.h"
 
@@ -48,6 +53,23 @@ constexpr const char* kSaveFailed = "保存失败:";
 // A start-up menu written whose settings could not be: the file's name follows.
 constexpr const char* kStartupNotStored = "启动菜单无法保存到配置文件:";
 
+// The status line.
+constexpr const char* kSavedStatus = "已保存 %1";
+constexpr const char* kSavedStartupStatus = "已保存 %1,已设为启动菜单";
+constexpr const char* kNowStartupStatus = "%1 已设为启动菜单";
+constexpr const char* kNewMenuStatus = "已新建菜单 %1";
+constexpr const char* kDeletedMenuStatus = "已删除菜单 %1";
+constexpr const char* kExportedStatus = "已导出 %1 到 %2";
+constexpr const char* kPreviewStatus = "已将 %1 应用到屏幕";
+constexpr const char* kPreviewEmptyStatus = "菜单没有菜单项,已清除屏幕菜单";
+constexpr const char* kRestoredStatus = "已恢复默认菜单";
+constexpr const char* kClearedStatus = "已清除屏幕菜单";
+constexpr const char* kInsertedExternalStatus = "已插入外部菜单 %1";
+constexpr const char* kCancelledStatus = "已取消";
+constexpr const char* kNoMenuStatus = "没有打开的菜单,未保存";
+constexpr const char* kRefusedStatus = "未执行:请先改正菜单项参数";
+constexpr const char* kSaveFailedStatus = "保存失败";
+
 MessageAnswer Tell(CDlgMenuEditor& editor, const std::string& text, MessageIcon icon,
                    MessageButtons buttons = MessageButtons::kOk,
                    MessageAnswer defaultAnswer = MessageAnswer::kOk) {
@@ -72,10 +94,17 @@ bool HasItems(const CMenuData& menu) {
     return false;
 }
 
-// The file the user picks for import or insert; empty when cancelled.
+// The file the user picks for import or insert, starting in the menu folder, where the
+// menus are; empty when cancelled.
 std::string ChooseMenuFile(CDlgMenuEditor& editor) {
-    return platform::Desktop().ChooseOpenFile(editor.Handle(), kOpenCaption, kMenuFilter,
-                                              std::string());
+    std::string start;
+    if (!MenuFolder(&start) || !platform::IsFolder(start))
+        start.clear();
+    return platform::Desktop().ChooseOpenFile(editor.Handle(), kOpenCaption, kMenuFilter, start);
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
 }
 
 // Deletes the menu's folder in the menu folder: only the entry named exactly after the menu
@@ -90,6 +119,26 @@ void DeleteMenuFolder(const std::string& name) {
         platform::RemoveFile(folder);
     else if (platform::IsFolder(folder))
         DeleteFolder(folder);
+}
+
+// The menus saved in the menu folder (a folder NAME holding NAME.mnu) that the library does not
+// hold, by name.
+std::vector<std::string> MenusOnDiskOnly(const CMenuDataListCtrl& library) {
+    std::vector<std::string> names;
+    std::string folder;
+    if (!MenuFolder(&folder) || !platform::ListFolder(folder, &names))
+        return {};
+    std::erase_if(names, [&](const std::string& name) {
+        return !IsMenuName(name) || library.HasMenu(name) ||
+               !platform::IsReadableFile(folder + "/" + name + "/" + name + "." + kMenuExtension);
+    });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string StartupMenuName() {
+    SetSettingsFile(kHostSettingsFile);
+    return ReadSetting(kUiSection, kStartupMenuKey, "", false);
 }
 
 }  // namespace
@@ -129,16 +178,20 @@ bool CDlgMenuEditor::Preview() {
     CMenuData* menu = CurrentMenu();
     if (menu == nullptr || !HasItems(*menu)) {
         ClearScreenMenu();
+        Report(QString::fromUtf8(kPreviewEmptyStatus));
         return true;
     }
-    if (!ApplyPendingEdits())
+    if (!ApplyPendingEdits()) {
+        Report(QString::fromUtf8(kRefusedStatus));
         return false;
+    }
     // The screen shows the menu itself; later edits reach it with the next preview, or at once
     // in the layout mode, which keeps showing the current item's level.
     GetOnScreenMenu()->ShowOnScreen(menu);
     SetPreviewed(true);
     SetUnsavedPreview(true);
     layout_->ShowCurrentLevel();
+    Report(QString::fromUtf8(kPreviewStatus).arg(Q(menu->Name())));
     return true;
 }
 
@@ -150,6 +203,7 @@ void CDlgMenuEditor::ApplyToScreen() {
 void CDlgMenuEditor::ClearScreenMenu() {
     layout_->SetOn(false);
     GetOnScreenMenu()->ClearScreen();
+    Report(QString::fromUtf8(kClearedStatus));
 }
 
 void CDlgMenuEditor::RestoreDefaultMenu() {
@@ -161,11 +215,12 @@ void CDlgMenuEditor::RestoreDefaultMenu() {
     if (onScreenMenuFile.empty() || !GetOnScreenMenu()->LoadStartupMenu(onScreenMenuFile))
         ClearScreenMenu();
     SetPreviewed(false);
+    Report(QString::fromUtf8(kRestoredStatus));
 }
 
 // --- writing ---------------------------------------------------------------------------------
 
-bool CDlgMenuEditor::SaveAsStartupMenu() {
+bool CDlgMenuEditor::WriteMenu() {
     CMenuData* currentMenu = CurrentMenu();
     if (currentMenu == nullptr)
         return false;
@@ -175,17 +230,25 @@ bool CDlgMenuEditor::SaveAsStartupMenu() {
         return false;
     }
     EnsureFolder(folder);
-    // The start-up menu's folder is replaced without asking.
+    // The menu's folder is replaced without asking, whole or not at all.
     if (!SaveToFolder(*currentMenu, folder, true))
         return false;
-    SetSettingsFile(kHostSettingsFile);
-    if (!WriteSetting(kUiSection, kShowMenuKey, "1") ||
-        !WriteSetting(kUiSection, kStartupMenuKey, currentMenu->Name())) {
-        currentMenu->errorText = std::string(kStartupNotStored) + FileName(kHostSettingsFile);
-        return false;
-    }
     // What is on disk now is where the history starts.
     document_->Fresh();
+    return true;
+}
+
+bool CDlgMenuEditor::SaveAsStartupMenu() {
+    CMenuData* currentMenu = CurrentMenu();
+    if (currentMenu == nullptr || !WriteMenu())
+        return false;
+    SetSettingsFile(kHostSettingsFile);
+    // Both keys in one replacement of the file, under its lock.
+    if (!WriteSettings(kUiSection, {{kShowMenuKey, "1"}, {kStartupMenuKey, currentMenu->Name()}})) {
+        currentMenu->errorText = std::string(kStartupNotStored) + FileName(kHostSettingsFile) +
+                                 " (" + platform::FileErrorText(SettingsWriteError()) + ")";
+        return false;
+    }
     return true;
 }
 
@@ -193,18 +256,45 @@ bool CDlgMenuEditor::SaveAsStartupMenuReporting() {
     // Without a menu there is nothing to write, and nothing left unsaved.
     if (CurrentMenu() == nullptr)
         return true;
-    if (SaveAsStartupMenu())
+    if (SaveAsStartupMenu()) {
+        Report(QString::fromUtf8(kNowStartupStatus).arg(Q(CurrentMenu()->Name())));
         return true;
+    }
     Tell(*this, kSaveFailed + CurrentMenu()->errorText, MessageIcon::kError);
+    Report(QString::fromUtf8(kSaveFailedStatus) + QStringLiteral(": ") +
+           Q(CurrentMenu()->errorText));
     return false;
 }
 
-void CDlgMenuEditor::SaveMenu() {
-    if (!UnsavedPreview() || !ApplyPendingEdits())
-        return;
+bool CDlgMenuEditor::SaveChanges() {
+    CMenuData* menu = CurrentMenu();
+    if (menu == nullptr)
+        return true;
+    // Only a preview makes the menu the start-up menu; otherwise it is written where it lives.
+    const bool startup = UnsavedPreview();
+    const bool saved = startup ? SaveAsStartupMenu() : WriteMenu();
+    if (!saved) {
+        Tell(*this, kSaveFailed + menu->errorText, MessageIcon::kError);
+        Report(QString::fromUtf8(kSaveFailedStatus) + QStringLiteral(": ") + Q(menu->errorText));
+        return false;
+    }
     // A failed save leaves the preview unsaved, so closing asks again.
-    if (SaveAsStartupMenuReporting())
+    if (startup)
         SetUnsavedPreview(false);
+    Report(QString::fromUtf8(startup ? kSavedStartupStatus : kSavedStatus).arg(Q(menu->Name())));
+    return true;
+}
+
+void CDlgMenuEditor::SaveMenu() {
+    if (CurrentMenu() == nullptr) {
+        Report(QString::fromUtf8(kNoMenuStatus));
+        return;
+    }
+    if (!ApplyPendingEdits()) {
+        Report(QString::fromUtf8(kRefusedStatus));
+        return;
+    }
+    SaveChanges();
 }
 
 void CDlgMenuEditor::ExportMenu() {
@@ -212,14 +302,20 @@ void CDlgMenuEditor::ExportMenu() {
     if (!ApplyPendingEdits() || currentMenu == nullptr)
         return;
     const std::string folder = ChooseFolder(Handle());
-    if (folder.empty())
+    if (folder.empty()) {
+        Report(QString::fromUtf8(kCancelledStatus));
         return;
+    }
     // An existing folder of the menu's name there is replaced only when the user agrees.
     if (!SaveToFolder(*currentMenu, folder, false)) {
         Tell(*this, kExportFailed + currentMenu->errorText, MessageIcon::kError);
+        Report(QString::fromUtf8(kExportFailed) + Q(currentMenu->errorText));
         return;
     }
-    SaveAsStartupMenuReporting();
+    if (SaveAsStartupMenuReporting())
+        Report(QString::fromUtf8(kExportedStatus).arg(Q(currentMenu->Name()), Q(folder)) +
+               QStringLiteral(",") +
+               QString::fromUtf8(kNowStartupStatus).arg(Q(currentMenu->Name())));
 }
 
 // --- changing the open menu ------------------------------------------------------------------
@@ -238,21 +334,39 @@ void CDlgMenuEditor::NewMenu() {
     // No item yet: the panel waits for the first one.
     EnablePanel(false);
     ClearScreenMenu();
+    Report(QString::fromUtf8(kNewMenuStatus).arg(Q(name)));
 }
 
 void CDlgMenuEditor::ChooseMenu() {
     if (!ApplyPendingEdits())
         return;
+    CMenuDataListCtrl* library = GetMenuLibrary();
     std::string name;
     {
         CResourceSwitch resources;
         // Confirmed without a name, the dialog changes nothing.
-        if (!ChooseMenuName(Handle(), GetMenuLibrary(), CDlgChooseMenu::kPurposeLoad, &name))
+        if (!ChooseMenuName(Handle(), library, CDlgChooseMenu::kPurposeLoad, &name,
+                            MenusOnDiskOnly(*library), StartupMenuName())) {
+            Report(QString::fromUtf8(kCancelledStatus));
+            return;
+        }
+    }
+    CMenuData* menu = library->FindMenu(name);
+    if (menu == nullptr) {
+        // A menu of the menu folder the library did not hold: read now, then held.
+        std::string folder;
+        auto read = std::make_unique<CMenuData>();
+        if (!IsMenuName(name) || !MenuFolder(&folder) ||
+            !LoadFile(*read, folder + "/" + name + "/" + name + "." + kMenuExtension, true)) {
+            Tell(*this, kImportFailed + read->errorText, MessageIcon::kError);
+            Report(QString::fromUtf8(kImportFailed) + Q(read->errorText));
+            return;
+        }
+        read->root->name = name;
+        menu = read.get();
+        if (!library->AddMenu(read))
             return;
     }
-    CMenuData* menu = GetMenuLibrary()->FindMenu(name);
-    if (menu == nullptr)
-        return;
     OpenMenu(menu);
     EnablePanel(ui.menuTree->topLevelItemCount() > 0);
     Preview();
@@ -278,6 +392,7 @@ void CDlgMenuEditor::DeleteCurrentMenu() {
     DeleteMenuFolder(folderName);
     ClearScreenMenu();
     EnablePanel(false);
+    Report(QString::fromUtf8(kDeletedMenuStatus).arg(Q(folderName)));
 }
 
 void CDlgMenuEditor::ImportMenu() {
@@ -372,7 +487,10 @@ void CDlgMenuEditor::InsertExternalMenu() {
         EnablePanel(true);
     }
     Preview();
-    SaveAsStartupMenuReporting();
+    if (SaveAsStartupMenuReporting())
+        Report(QString::fromUtf8(kInsertedExternalStatus).arg(Q(FileName(file))) +
+               QStringLiteral(",") +
+               QString::fromUtf8(kNowStartupStatus).arg(Q(currentMenu->Name())));
 }
 
 }  // namespace xui::editor

@@ -16,6 +16,7 @@
 #include "actions/BuiltInTypes.h"
 #include "actions/CCustomCmdCtrl.h"
 #include "core/HostServices.h"
+#include "core/Settings.h"
 #include "fuzz/FuzzRoot.h"
 #include "platform/Text.h"
 #include "tests/support/FakeHost.h"
@@ -57,10 +58,12 @@ private:
     zkv3d::ListenerRegistration registration_;
 };
 
-// Everything lives for the whole fuzzing run; each input runs in the root's bin/ folder (the
-// settings files go there).
+// Everything lives for the whole fuzzing run; each input runs in the root's bin/ folder. The
+// settings files (label switches, flash definitions) are held in memory: on disk each write
+// would replace a file and flush it.
 struct World {
     World() {
+        xui::testing::KeepSettingsInMemory(true);
         xui::platform::SetDesktop(&desktop);
         host.Messages().SetPipeClassTable(
             {{"电力", {"电力.高压", "电力.低压"}}, {"雨水", {"雨水.干管"}}});

@@ -1,6 +1,7 @@
 // The named flash definitions on arbitrary host settings: the bytes are ".\Config.ini" at a
-// scene start-up. No crash; every definition read is named in "ItemList" and holds the first
-// piece of its own setting.
+// scene start-up, held in memory (a missing "ItemList" is written, which on disk would replace
+// the file and flush it for most inputs). No crash; every definition read is named in "ItemList"
+// and holds the first piece of its own setting.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,12 +12,15 @@
 #include "actions/BuiltInTypes.h"
 #include "core/FileFunctions.h"
 #include "core/Settings.h"
-#include "fuzz/FuzzRoot.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    xui::testing::KeepSettingsInMemory(true);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FuzzRoot* root = new FuzzRoot;  // never destroyed: the fuzzer ends the process
-    const FuzzRoot::InBin inBin(*root);
-    WriteFuzzFile(root->Bin() / "Config.ini", data, size);
+    xui::testing::PutSettingsText(xui::kHostSettingsFile,
+                                  std::string(reinterpret_cast<const char*>(data), size));
     xui::ReadFlashDefinitions();
 
     xui::SetSettingsFile(xui::kHostSettingsFile);

@@ -1,7 +1,8 @@
 // The caption font settings on arbitrary settings files: the bytes are "..\Data\ZKV3DAppXUI.ini"
-// when the composer reads its six keys. No crash; what is read keeps the read rules (a size of
-// 1 to 72, one of the four styles); written back and read again it is the same font; a caption
-// composes in it at an even width of at least 32.
+// when the composer reads its six keys. The settings are held in memory: the twelve writes of an
+// input's two composers would otherwise each replace a file and flush it. No crash; what is read
+// keeps the read rules (a size of 1 to 72, one of the four styles); written back and read again it
+// is the same font; a caption composes in it at an even width of at least 32.
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "composer/CAutoWidthImage.h"
 #include "core/Settings.h"
@@ -20,6 +22,7 @@ struct World {
     World() {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         app = new QGuiApplication(argc, argv);  // never destroyed: the fuzzer ends the process
+        xui::testing::KeepSettingsInMemory(true);
         // A blank picture, so that captions compose.
         const FuzzRoot::InBin inBin(root);
         QImage blank(64, 32, QImage::Format_ARGB32);
@@ -50,8 +53,8 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     World& w = TheWorld();
     const FuzzRoot::InBin inBin(w.root);
-    const auto settings = w.root.Root() / "Data" / "ZKV3DAppXUI.ini";
-    WriteFuzzFile(settings, data, size);
+    xui::testing::PutSettingsText(xui::kPluginSettingsFile,
+                                  std::string(reinterpret_cast<const char*>(data), size));
 
     xui::CAutoWidthImage* composer = xui::GetButtonComposer();
     const xui::ButtonFontSettings read = composer->FontSettings();

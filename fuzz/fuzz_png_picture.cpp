@@ -1,6 +1,9 @@
 // Picture files on arbitrary bytes (PNG seeds): no crash, no leak, no hang; a picture that
 // decodes is within the size bound and in the one pixel format the composer copies, and its
-// pixel list fills its size exactly.
+// pixel list fills its size exactly. Decoding is held to a budget of kBudget bytes of pixels
+// (as the composer holds its pictures to one): a few kilobytes of PNG can declare millions of
+// pixels, and decoding those for every such input slowed the run to a thousand inputs a second;
+// the header checks and the refusals before decoding are the same.
 #include <QImage>
 
 #include <cstddef>
@@ -11,9 +14,13 @@
 #include "composer/CAutoWidthImage.h"
 #include "composer/PictureCache.h"
 
+namespace {
+constexpr int64_t kBudget = int64_t(512) * 512 * 4;
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const xui::PictureFile picture = xui::DecodePicture(bytes);
+    const xui::PictureFile picture = xui::DecodePicture(bytes, kBudget);
     if (picture.result != xui::PictureLoad::kLoaded) {
         if (picture.image)
             std::abort();

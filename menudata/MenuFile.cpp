@@ -152,6 +152,11 @@ bool Fail(CMenuData& menu, std::string text) {
     return false;
 }
 
+// A failure text followed by its cause in words, as " (permission denied)".
+std::string WithCause(const char* text, int error) {
+    return std::string(text) + " (" + platform::FileErrorText(error) + ")";
+}
+
 void ShowError(bool quiet, const char* text) {
     if (quiet)
         return;
@@ -255,14 +260,17 @@ bool SaveToFolder(CMenuData& menu, std::string_view parentFolder, bool quiet) {
             return Fail(menu, kErrFolderExists + name);
     } else if (!parent.empty()) {
         EnsureFolder(parent);
-        if (!platform::IsFolder(parent))
-            return Fail(menu, kErrCannotCreate);
+        // Made once more where it is still missing, to learn why it cannot be.
+        int cause = 0;
+        if (!platform::IsFolder(parent) && !platform::MakeFolder(parent, &cause))
+            return Fail(menu, WithCause(kErrCannotCreate, cause));
     }
 
     // The new folder is built beside the target and takes its place in one step when complete.
     CStagedFolder staging;
-    if (!staging.Begin(target))
-        return Fail(menu, kErrCannotCreate);
+    int cause = 0;
+    if (!staging.Begin(target, &cause))
+        return Fail(menu, WithCause(kErrCannotCreate, cause));
     for (const PicturePlan::Copy& picture : plan.Copies()) {
         int error = 0;
         if (!platform::CopyFileNoOverwrite(picture.source,
@@ -271,9 +279,12 @@ bool SaveToFolder(CMenuData& menu, std::string_view parentFolder, bool quiet) {
                                   platform::FileErrorText(error) + ")");
     }
     platform::WriteFailure failure = platform::WriteFailure::kNone;
-    if (!platform::WriteNewFileDurably(JoinPath(staging.Path(), menuFileName), buffer, &failure)) {
-        return Fail(menu, failure == platform::WriteFailure::kCannotCreate ? kErrCannotCreate
-                                                                           : kErrWriteFailed);
+    if (!platform::WriteNewFileDurably(JoinPath(staging.Path(), menuFileName), buffer, &failure,
+                                       &cause)) {
+        return Fail(menu,
+                    WithCause(failure == platform::WriteFailure::kCannotCreate ? kErrCannotCreate
+                                                                               : kErrWriteFailed,
+                              cause));
     }
     if (staging.Commit())
         return true;

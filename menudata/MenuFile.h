@@ -8,7 +8,8 @@
 // Menu files and menu folders on disk.
 namespace xui {
 
-// Failure texts of saving, left in the menu's errorText.
+// Failure texts of saving, left in the menu's errorText; where the disk said why, its cause
+// follows in brackets (" (permission denied)", see platform/FileErrors.h).
 inline constexpr const char* kErrEmptyMenu = "数据为空";
 inline constexpr const char* kErrFolderExists = "此路径下已经存在和菜单同名的文件夹:";
 inline constexpr const char* kErrUnknown = "未知错误";

@@ -492,6 +492,8 @@ void CVexaMenu::Recompose() {
 void CVexaMenu::PlaceLevel(bool again) {
     if (!showing || currentLevel == nullptr || Overlay() == nullptr)
         return;
+    // The pictures refused while the level's buttons are made are told in one message.
+    const CollectedPictureRefusals refusals;
     CVexaButton& level = *currentLevel;
     zkv3d::IViewService* view = HostRecord().view;
     int width = 0;

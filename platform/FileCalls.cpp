@@ -60,7 +60,7 @@ int Open(const char* path, int flags, mode_t mode) {
     struct stat st;
     if ((flags & O_CREAT) && State().faults.noNewFiles &&
         ((flags & O_EXCL) || ::lstat(path, &st) != 0)) {
-        errno = EACCES;
+        errno = State().faults.newFileError;
         return -1;
     }
     const int fd = ::open(path, flags, mode);
@@ -150,7 +150,7 @@ int Mkdir(const char* path, mode_t mode) {
     if (Faulted())
         return -1;
     if (State().faults.noNewFiles) {
-        errno = EACCES;
+        errno = State().faults.newFileError;
         return -1;
     }
     return ::mkdir(path, mode);

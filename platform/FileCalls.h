@@ -47,6 +47,7 @@ struct FileCallFaults {
     // No file or folder can be made, as in folders without write permission also for root: an
     // open that would create a file and every mkdir fail with EACCES.
     bool noNewFiles = false;
+    int newFileError = EACCES;  // the error those fail with (EROFS: a read-only file system)
     int writeError = 0;  // every write and reservation fails with this error (ENOSPC: a full disk)
     bool log = false;    // FileCallLog records the calls
 };

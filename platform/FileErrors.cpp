@@ -46,6 +46,8 @@ std::string FileErrorText(int error) {
             return "the file is busy";
         case EINVAL:
             return "invalid argument";
+        case EWOULDBLOCK:
+            return "another program holds the file locked";
         default:
             break;
     }

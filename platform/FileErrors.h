@@ -10,7 +10,8 @@ inline constexpr int kNotRegularFile = -1;
 
 // The cause named in words for an errno value (or kNotRegularFile): "no space left on the
 // device" for ENOSPC, "permission denied" for EACCES and EPERM, "the file system is read-only"
-// for EROFS, and so on; a value without a text of ours gets the system's own.
+// for EROFS, "another program holds the file locked" for EWOULDBLOCK (a lock not had in
+// time), and so on; a value without a text of ours gets the system's own.
 std::string FileErrorText(int error);
 
 }  // namespace xui::platform

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <link.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,13 +109,20 @@ bool ReadToEnd(int fd, std::string* content) {
     }
 }
 
+// Ten letters and digits from one draw of 64 random bits (36^10 < 2^64): one system call per
+// name, where a random device made for each name costs an open and a read of its own.
 std::string RandomText() {
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::random_device device;
-    std::uniform_int_distribution<int> pick(0, 35);
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, 0) != ssize_t(sizeof bits)) {
+        std::random_device device;
+        bits = (uint64_t(device()) << 32) | device();
+    }
     std::string text(10, '0');
-    for (char& c : text)
-        c = kDigits[pick(device)];
+    for (char& c : text) {
+        c = kDigits[bits % 36];
+        bits /= 36;
+    }
     return text;
 }
 
@@ -221,9 +229,17 @@ bool IsLink(std::string_view path) {
     return !native.empty() && ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-bool MakeFolder(std::string_view path) {
+std::string ResolvedPath(std::string_view path) {
+    return ResolveLinks(NativePath(path));
+}
+
+bool MakeFolder(std::string_view path, int* error) {
     const std::string native = NativePath(path);
-    return !native.empty() && calls::Mkdir(native.c_str(), 0777) == 0;
+    if (native.empty())
+        return Fail(error, ENOENT);
+    if (calls::Mkdir(native.c_str(), 0777) != 0)
+        return Fail(error, errno);
+    return Succeed(error);
 }
 
 bool RemoveEmptyFolder(std::string_view path) {
@@ -487,25 +503,30 @@ bool SyncFolder(std::string_view path) {
     return folder.Close() && synced;
 }
 
-bool WriteNewFileDurably(std::string_view path, std::string_view content, WriteFailure* failure) {
+bool WriteNewFileDurably(std::string_view path, std::string_view content, WriteFailure* failure,
+                         int* error) {
     WriteFailure ignored;
     WriteFailure& why = failure != nullptr ? *failure : ignored;
     why = WriteFailure::kCannotCreate;
     const std::string native = NativePath(path);
     if (native.empty())
-        return false;
+        return Fail(error, ENOENT);
     Descriptor fd(calls::Open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd.get() < 0)
-        return false;
+        return Fail(error, errno);
     bool ok = WriteAllBytes(fd.get(), content) && calls::Fsync(fd.get()) == 0;
-    ok = fd.Close() && ok;
+    int cause = ok ? 0 : errno;
+    if (!fd.Close() && ok) {
+        ok = false;
+        cause = errno;
+    }
     if (!ok) {
         why = WriteFailure::kCannotWrite;
         calls::Unlink(native.c_str());
-        return false;
+        return Fail(error, cause);
     }
     why = WriteFailure::kNone;
-    return true;
+    return Succeed(error);
 }
 
 FolderLock::~FolderLock() {

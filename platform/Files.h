@@ -18,8 +18,12 @@ bool IsFolder(std::string_view path);
 bool PathExists(std::string_view path);
 // True for a symbolic link (whatever it points to).
 bool IsLink(std::string_view path);
-// Creates one folder (its parent must exist); true when it was created.
-bool MakeFolder(std::string_view path);
+// The file a path finally names, as the operating system takes it: a symbolic link in the last
+// part is followed (to the absolute path it resolves to); any other path comes back unchanged.
+std::string ResolvedPath(std::string_view path);
+// Creates one folder (its parent must exist); true when it was created, else the cause (an errno
+// value, see FileErrors.h) in `error` when given.
+bool MakeFolder(std::string_view path, int* error = nullptr);
 // Removes an empty folder.
 bool RemoveEmptyFolder(std::string_view path);
 // Deletes a file (not a folder).
@@ -77,9 +81,9 @@ bool SyncFolder(std::string_view path);
 enum class WriteFailure { kNone, kCannotCreate, kCannotWrite };
 // Creates a file that must not exist yet, writes it and flushes it to disk (its folder's entry
 // is the caller's to flush); a failure removes what was made and, when `failure` is given,
-// says why there.
+// says why there, with the cause (an errno value) in `error` when given.
 bool WriteNewFileDurably(std::string_view path, std::string_view content,
-                         WriteFailure* failure = nullptr);
+                         WriteFailure* failure = nullptr, int* error = nullptr);
 
 // An exclusive lock on a folder, held while the object lives or until the process ends
 // (advisory: it stops only those who ask for it too).

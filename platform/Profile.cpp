@@ -1,11 +1,17 @@
 #include "platform/Profile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/FileCalls.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -188,6 +194,56 @@ std::string StoredValue(std::string_view value) {
     return text;
 }
 
+// The advisory lock of a profile file's folder, held while the object lives.
+class ProfileLock {
+public:
+    ProfileLock() = default;
+    ProfileLock(const ProfileLock&) = delete;
+    ProfileLock& operator=(const ProfileLock&) = delete;
+    ~ProfileLock() {
+        // Closing the descriptor ends the lock.
+        if (fd_ >= 0)
+            calls::Close(fd_);
+    }
+    // Waits up to kProfileLockWaitMs for the lock of the folder holding `path`; false with the
+    // cause in `error` (EWOULDBLOCK: another holder kept it) when it was not had.
+    bool Take(std::string_view path, bool exclusive, int* error) {
+        const std::string target = ResolvedPath(path);
+        const size_t slash = target.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string(".")
+                                   : slash == 0               ? std::string("/")
+                                                              : target.substr(0, slash);
+        fd_ = calls::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0)
+            return Failed(error, errno);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kProfileLockWaitMs);
+        auto pause = std::chrono::milliseconds(1);
+        for (;;) {
+            if (calls::Flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
+                return true;
+            const int cause = errno;
+            if (cause == EINTR)
+                continue;
+            if (cause != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
+                return Failed(error, cause);
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(20));
+        }
+    }
+
+private:
+    bool Failed(int* error, int cause) {
+        if (error != nullptr)
+            *error = cause;
+        if (fd_ >= 0)
+            calls::Close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    int fd_ = -1;
+};
+
 bool ValidName(std::string_view name) {
     const std::string trimmed = Trim(name);
     if (trimmed.empty())
@@ -344,8 +400,38 @@ std::string EditProfileText(std::string_view content, std::string_view section,
     return out;
 }
 
+bool TryEditProfileEntries(std::string_view content, std::string_view section,
+                           const std::vector<ProfileEntry>& entries, bool onlyMissing,
+                           std::string* out) {
+    // The section is read once; each edit changes only its own key, so the entries read stay
+    // true of the text as it is edited.
+    std::vector<ProfileEntry> stored;
+    ReadProfileSectionText(content, section, &stored);
+    std::string text(content);
+    std::string edited;
+    for (const ProfileEntry& entry : entries) {
+        const std::string key = Trim(entry.key);
+        auto found = std::find_if(stored.begin(), stored.end(),
+                                  [&](const ProfileEntry& e) { return EqualsNoCase(e.key, key); });
+        if (found != stored.end() && (onlyMissing || found->value == entry.value))
+            continue;
+        if (!TryEditProfileText(text, section, entry.key, entry.value, &edited))
+            return false;
+        text.swap(edited);
+        if (found != stored.end()) {
+            found->value = entry.value;
+        } else {
+            stored.push_back({key, entry.value});
+        }
+    }
+    *out = std::move(text);
+    return true;
+}
+
 bool ReadProfileString(std::string_view path, std::string_view section, std::string_view key,
                        std::string* value) {
+    ProfileLock lock;
+    lock.Take(path, false, nullptr);
     std::string content;
     if (!ReadWholeFile(path, &content))
         return false;
@@ -355,24 +441,59 @@ bool ReadProfileString(std::string_view path, std::string_view section, std::str
 bool ReadProfileSection(std::string_view path, std::string_view section,
                         std::vector<ProfileEntry>* entries) {
     entries->clear();
+    ProfileLock lock;
+    lock.Take(path, false, nullptr);
     std::string content;
     if (!ReadWholeFile(path, &content))
         return false;
     return ReadProfileSectionText(content, section, entries);
 }
 
-bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key,
-                        std::string_view value, int* error) {
+namespace {
+
+// Reads the file, edits its content and replaces it, all under the exclusive lock of its
+// folder. `edit` gives the new content, or false for an edit that cannot be made (EINVAL); a
+// file that `skipSame` finds unchanged is not replaced.
+template <typename Edit>
+bool EditFile(std::string_view path, bool skipSame, int* error, const Edit& edit) {
+    ProfileLock lock;
+    if (!lock.Take(path, true, error))
+        return false;
     std::string content;
-    if (PathExists(path) && !ReadWholeFile(path, &content, error))
+    const bool exists = PathExists(path);
+    if (exists && !ReadWholeFile(path, &content, error))
         return false;
     std::string edited;
-    if (!TryEditProfileText(content, section, key, value, &edited)) {
+    if (!edit(content, &edited)) {
         if (error != nullptr)
             *error = EINVAL;
         return false;
     }
+    if (skipSame && exists && edited == content) {
+        if (error != nullptr)
+            *error = 0;
+        return true;
+    }
     return RewriteFile(path, edited, error);
+}
+
+}  // namespace
+
+bool WriteProfileString(std::string_view path, std::string_view section, std::string_view key,
+                        std::string_view value, int* error) {
+    return EditFile(path, false, error, [&](std::string_view content, std::string* out) {
+        return TryEditProfileText(content, section, key, value, out);
+    });
+}
+
+bool WriteProfileStrings(std::string_view path, std::string_view section,
+                         const std::vector<ProfileEntry>& entries, bool onlyMissing, int* error) {
+    // Nothing to write makes no file.
+    if (entries.empty() && !PathExists(path))
+        return true;
+    return EditFile(path, true, error, [&](std::string_view content, std::string* out) {
+        return TryEditProfileEntries(content, section, entries, onlyMissing, out);
+    });
 }
 
 }  // namespace xui::platform

@@ -12,8 +12,16 @@
 // - the file is GBK, or UTF-8 when it starts with the byte-order mark; a value GBK cannot hold
 //   turns the file into UTF-8 with the byte-order mark;
 // - every write replaces the file atomically (temporary file in the same folder, flush, rename);
-//   a writable file in a folder that takes no temporary file is written in place instead.
+//   a writable file in a folder that takes no temporary file is written in place instead;
+// - programs share a file through an advisory lock (flock) on the folder that holds it (links
+//   resolved): a read holds it shared, a write (the read, the change and the replacement) holds
+//   it exclusive, so that two programs changing one file keep each other's changes. The folder
+//   is locked rather than the file, since a replacement puts a new file in the old one's place.
+//   A write that has not had the lock within kProfileLockWaitMs fails with EWOULDBLOCK (another
+//   program holds it); a read goes on without it then.
 namespace xui::platform {
+
+inline constexpr int kProfileLockWaitMs = 3000;
 
 // Reads `key` of `section` from the file at `path` (UTF-8 path, "\" or "/" separators).
 // False when the file, the section or the key is missing; `value` is then untouched.
@@ -34,6 +42,20 @@ struct ProfileEntry {
     std::string key;
     std::string value;
 };
+
+// Writes several keys of one section with one read and at most one replacement of the file,
+// under one lock: each entry in order as WriteProfileString writes it; with `onlyMissing` only
+// the keys the section lacks when the lock is had (a key another program wrote in the meantime
+// keeps its value). A key that holds its value already is left alone, and a file that would not
+// change is not replaced. False (old file untouched) as for WriteProfileString.
+bool WriteProfileStrings(std::string_view path, std::string_view section,
+                         const std::vector<ProfileEntry>& entries, bool onlyMissing,
+                         int* error = nullptr);
+// The same edits on file content in memory: false (and `out` unspecified) when an entry cannot
+// be a profile line (see TryEditProfileText).
+bool TryEditProfileEntries(std::string_view content, std::string_view section,
+                           const std::vector<ProfileEntry>& entries, bool onlyMissing,
+                           std::string* out);
 
 // Every key line of `section` in file order (duplicates included, so the first of a name is the
 // one ReadProfileString gives), read with one pass over the file. False when the file or the

@@ -161,6 +161,8 @@ bool CListener::Dispatch(zkv3d::MessageRecord& message) {
             break;
         case code::kSceneClosing:
         case code::kUiClosing:
+            // Changes of the editor not yet written are asked about while the scene is there.
+            xui::EditorSceneEnding();
             xui::GetOnScreenMenu(true);
             break;
         case code::kLeftButtonDown:

@@ -189,6 +189,16 @@ int main(int argc, char** argv) {
     viewer::ViewerSession session(&log);
     auto window = std::make_unique<viewer::MainWindow>(&session, &log);
     window->SetScripted(scripted || cli.isSet(versionOpt));
+    // A script's runner exists before the plug-in loads and starts: a question the plug-in asks
+    // on its way up (a start-up menu's picture it refuses) is logged and answered as every other,
+    // where it would otherwise wait for a person no script run has. The script itself starts once
+    // the project is open; the script, not the last window closing, ends the run.
+    std::unique_ptr<viewer::ScriptRunner> runner;
+    if (scripted) {
+        QApplication::setQuitOnLastWindowClosed(false);
+        runner = std::make_unique<viewer::ScriptRunner>(window.get(), &session, &log, QDir(output),
+                                                        QFileInfo(scriptPath).fileName());
+    }
 
     if (!cli.isSet(noPluginOpt)) {
         std::string error;
@@ -237,16 +247,12 @@ int main(int argc, char** argv) {
         return code;
     }
 
-    // The script, not the last window closing, ends a scripted run.
-    QApplication::setQuitOnLastWindowClosed(false);
-    viewer::ScriptRunner runner(window.get(), &session, &log, QDir(output),
-                                QFileInfo(scriptPath).fileName());
-    runner.Start(std::move(commands));
+    runner->Start(std::move(commands));
     const int code = app.exec();
     session.Close();
-    if (cli.isSet(demoOpt) && !runner.Screenshots().isEmpty()) {
+    if (cli.isSet(demoOpt) && !runner->Screenshots().isEmpty()) {
         std::printf("Screenshots written to %s:\n", qPrintable(output));
-        for (const QString& s : runner.Screenshots())
+        for (const QString& s : runner->Screenshots())
             std::printf("  %s\n", qPrintable(s));
     }
     return code;

@@ -10,6 +10,7 @@
 #include "composer/CAutoWidthImage.h"
 #include "composer/PixelMemory.h"
 #include "core/Settings.h"
+#include "platform/FileCalls.h"
 #include "tests/support/ScriptedDesktop.h"
 #include "tests/support/TempUiRoot.h"
 
@@ -302,6 +303,42 @@ TEST_F(ComposerTest, FontColourGivesTheInversePressedColourAndIsSavedBack) {
     EXPECT_EQ(Stored("FontSize"), "16");
     EXPECT_EQ(Stored("FontStyle"), "常规");
     EXPECT_EQ(Stored("StrikeOut"), "1");
+}
+
+// A composer reads its font keys with one read of the settings file and writes them back with
+// at most one replacement: the missing keys at its start, nothing at its end when they hold
+// what it would write.
+TEST_F(ComposerTest, AComposersLifeReadsTheSettingsOnceAndWritesThemAtMostOnce) {
+    struct Case {
+        const char* what;
+        bool fileThere;
+        long replacements;
+    } cases[] = {
+        {"no settings file", false, 1},
+        {"every key there", true, 0},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(root_.SettingsPath());
+        if (c.fileThere) {
+            GetButtonComposer();
+            GetButtonComposer(true);
+        }
+        platform::testing::FileCallFaults faults;
+        faults.log = true;
+        platform::testing::SetFileCallFaults(faults);
+        GetButtonComposer();
+        GetButtonComposer(true);
+        long reads = 0;
+        long replacements = 0;
+        for (const std::string& line : platform::testing::FileCallLog()) {
+            const bool ofSettings = line.ends_with("ZKV3DAppXUI.ini");
+            reads += ofSettings && line.starts_with("open ");
+            replacements += ofSettings && line.starts_with("rename ");
+        }
+        platform::testing::ClearFileCallFaults();
+        EXPECT_EQ(reads, 2) << c.what;  // one at its start (a missing file tried), one at its end
+        EXPECT_EQ(replacements, c.replacements) << c.what;
+    }
 }
 
 TEST_F(ComposerTest, CopyPixelsGivesRedGreenBlueAlphaBytes) {

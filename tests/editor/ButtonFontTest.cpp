@@ -222,5 +222,25 @@ TEST_F(ButtonFontTest, AChosenFontIsStoredAndTheMenuOnTheViewIsComposedInIt) {
     EXPECT_GT(std::stoi(Form().picWidth->text().toStdString()), std::stoi(shownWidth));
 }
 
+TEST_F(ButtonFontTest, AFontThatCannotBeStoredIsReportedAsAFailedSave) {
+    Editor().show();
+    // The settings file cannot be replaced: a folder stands where it goes.
+    const std::filesystem::path file = root_ / "Data/ZKV3DAppXUI.ini";
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "占位");
+    desktop_.ClearQuestions();
+    desktop_.QueueFont(FontChoice{.face = "WenQuanYi Micro Hei", .pixelSize = 30});
+    Form().actionButtonFont->trigger();
+    ASSERT_FALSE(desktop_.Messages().empty());
+    const auto told = desktop_.Messages().back();
+    EXPECT_EQ(told.text.rfind("保存失败:", 0), 0u) << told.text;
+    EXPECT_GT(told.text.size(), std::string("保存失败:").size());
+    EXPECT_EQ(told.caption, "ZKV3DAppXUI");
+    EXPECT_EQ(told.icon, platform::MessageIcon::kError);
+    EXPECT_TRUE(Editor().StatusText().startsWith("按钮字体未保存"))
+        << Editor().StatusText().toStdString();
+    std::filesystem::remove_all(file);
+}
+
 }  // namespace
 }  // namespace xui::testing

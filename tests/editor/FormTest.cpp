@@ -1,8 +1,13 @@
 // The editor's form: every control and menu entry has a readable name, and editor/README.md lists
 // each of them, since scripts find controls by those names.
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QTreeWidget>
 
 #include <cstdlib>
 #include <fstream>
@@ -59,6 +64,47 @@ TEST_F(EditorTest, EveryControlAndMenuEntryHasANameTheReadmeLists) {
             EXPECT_NE(label->buddy(), nullptr) << label->objectName().toStdString();
         }
     }
+}
+
+TEST_F(EditorTest, AtTheFirstSizeEverythingShowsAsItIs) {
+    Editor().show();
+    QApplication::processEvents();
+    // All the action types without scrolling.
+    QListWidget* types = Form().actionTypeList;
+    ASSERT_GE(types->count(), 11);
+    EXPECT_GE(types->viewport()->height(), types->sizeHintForRow(0) * types->count());
+    EXPECT_FALSE(types->verticalScrollBar()->isVisible());
+    // The empty report does not scroll sideways.
+    Editor().ActionColumn().FillActionReport(nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(Form().actionReport->horizontalScrollBar()->isVisible());
+    // A long picture path shows from its start.
+    CMenuItemData* item = Editor().FindCurrentItem();
+    ASSERT_NE(item, nullptr);
+    item->normalPic = "/a/long/folder/of/pictures/that/does/not/fit/the/field/normal.png";
+    Editor().ShowItem();
+    EXPECT_EQ(Form().normalPic->cursorPosition(), 0);
+    // A read-only field looks unlike one that can be typed into.
+    EXPECT_NE(Form().picHeight->palette().color(QPalette::Base),
+              Form().itemName->palette().color(QPalette::Base));
+}
+
+TEST_F(EditorTest, AFixedWidthTooNarrowForTheCaptionShowsANote) {
+    Editor().show();
+    auto* note = Editor().findChild<QLabel*>("picWidthNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isHidden());
+    Form().widthFixed->click();
+    Form().picWidth->setText("10");
+    Editor().Panel().RefreshWidth();
+    Editor().Panel().CommitItem(editor::CommitGroup::kWidth);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("文字放不下,需 ")))
+        << note->text().toStdString();
+    Form().picWidth->setText("400");
+    Editor().Panel().RefreshWidth();
+    Editor().Panel().CommitItem(editor::CommitGroup::kWidth);
+    EXPECT_TRUE(note->isHidden());
 }
 
 }  // namespace

@@ -368,5 +368,54 @@ TEST_F(ItemOperationsTest, EachOperationIsOneStepThatUndoAndRedoPutBackExactly) 
     }
 }
 
+TEST_F(ItemOperationsTest, AfterEveryCommandTheEnablingRulesApplyAsAfterASelection) {
+    // The state a selection of each item leaves, to compare with what the commands leave.
+    const auto states = [&] {
+        std::vector<std::pair<std::string, bool>> out;
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 Form().modifyAction, Form().deleteAction, Form().moveActionUp,
+                 Form().moveActionDown, Form().addAction, Form().widthAuto, Form().widthFixed})
+            out.emplace_back(w->objectName().toStdString(), w->isEnabled());
+        return out;
+    };
+    const auto reselected = [&] {
+        CMenuItemData* item = Editor().FindCurrentItem();
+        Editor().SelectNode(nullptr);
+        Editor().SelectItem(item);
+        return states();
+    };
+    ASSERT_TRUE(Editor().SelectNode(Tree().topLevelItem(0)));
+    // Insert: a blank action row, whose buttons stay off.
+    Form().actionInsertItem->trigger();
+    const auto afterInsert = states();
+    EXPECT_FALSE(Form().modifyAction->isEnabled());
+    EXPECT_FALSE(Form().deleteAction->isEnabled());
+    EXPECT_FALSE(Form().moveActionUp->isEnabled());
+    EXPECT_FALSE(Form().moveActionDown->isEnabled());
+    EXPECT_EQ(afterInsert, reselected());
+    // Copy of an item with a picture: the picture governs the width, the radios stay off.
+    Form().normalPic->setText(QString::fromStdString(WritePicture("button.png", 40, 20)));
+    Form().actionCopyItem->trigger();
+    EXPECT_FALSE(Form().widthAuto->isEnabled());
+    EXPECT_FALSE(Form().widthFixed->isEnabled());
+    EXPECT_EQ(states(), reselected());
+    // Add a sub-item: the same.
+    Form().actionAddSubItem->trigger();
+    EXPECT_EQ(states(), reselected());
+}
+
+TEST_F(ItemOperationsTest, TheStatusLineSaysWhatTheLastCommandDid) {
+    // 甲 with 甲一, 甲二 and 甲二/深.
+    ASSERT_TRUE(Editor().SelectNode(Tree().topLevelItem(0)));
+    Form().actionCopyItem->trigger();
+    EXPECT_EQ(Editor().StatusText(), "已复制 4 个菜单项");
+    Form().actionMoveTop->trigger();
+    EXPECT_EQ(Editor().StatusText(), "已移动 甲(副本1) 到第 1 位");
+    // Refused by a check: why nothing happened.
+    Form().itemName->setText("");
+    Form().actionInsertItem->trigger();
+    EXPECT_EQ(Editor().StatusText(), "未执行:请先改正菜单项参数");
+}
+
 }  // namespace
 }  // namespace xui::testing

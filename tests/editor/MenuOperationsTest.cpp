@@ -9,6 +9,7 @@
 #include "editor/CDlgChooseMenu.h"
 #include "editor/MenuTree.h"
 #include "menudata/MenuFile.h"
+#include "platform/FileCalls.h"
 #include "platform/WidgetHandle.h"
 #include "tests/editor/DescribeEditor.h"
 #include "tests/editor/EditorFixture.h"
@@ -222,9 +223,17 @@ TEST_F(MenuOperationsTest, ClearScreenRemovesTheButtonsAndKeepsTheFlags) {
 // --- writing ---------------------------------------------------------------------------------
 
 TEST_F(MenuOperationsTest, SaveWritesTheStartupMenuOnlyAfterAPreview) {
+    // Without a preview the menu is written where it lives, and the start-up menu stays.
+    Form().itemName->setText("JiaRenamed");
+    EXPECT_EQ(Editor().windowTitle(), "屏幕菜单编辑器");
     Form().actionSave->trigger();
-    EXPECT_FALSE(Saved("演示"));
+    EXPECT_TRUE(Saved("演示"));
+    EXPECT_NE(ReadText(fs::path("Data/PublishData/UI/演示/演示.mnu")).find("JiaRenamed"),
+              std::string::npos);
     EXPECT_EQ(StartupSetting(), "<none>");
+    EXPECT_EQ(Editor().StatusText(), "已保存 演示");
+    EXPECT_TRUE(Editor().Document().IsClean());
+    EXPECT_TRUE(desktop_.Questions().empty());
 
     Form().actionPreview->trigger();
     // Edited after the preview: the menu is saved as it is now.
@@ -232,6 +241,7 @@ TEST_F(MenuOperationsTest, SaveWritesTheStartupMenuOnlyAfterAPreview) {
     Form().actionSave->trigger();
     EXPECT_TRUE(Saved("演示"));
     EXPECT_EQ(StartupSetting(), "演示");
+    EXPECT_EQ(Editor().StatusText(), "已保存 演示,已设为启动菜单");
     SetSettingsFile(kHostSettingsFile);
     EXPECT_EQ(ReadSetting("UI", "ShowSysUI", "", false), "1");
     EXPECT_FALSE(Editor().UnsavedPreview());
@@ -277,21 +287,48 @@ TEST_F(MenuOperationsTest, AFailedSaveTheUserStartedIsToldAndStaysUnsaved) {
     EXPECT_TRUE(Editor().UnsavedPreview());
 }
 
+// A menu folder that takes no new entry (a read-only Data folder): the save names the cause, as
+// a full disk does, and the preview stays unsaved.
+TEST_F(MenuOperationsTest, ASaveIntoAReadOnlyFolderNamesTheCause) {
+    struct Case {
+        int error;
+        const char* text;
+    } cases[] = {
+        {EACCES, "ZKV3DAppXUI: 保存失败:无法创建文件. (permission denied)"},
+        {EROFS, "ZKV3DAppXUI: 保存失败:无法创建文件. (the file system is read-only)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Form().actionPreview->trigger();
+        desktop_.ClearQuestions();
+        platform::testing::FileCallFaults faults;
+        faults.noNewFiles = true;
+        faults.newFileError = c.error;
+        platform::testing::SetFileCallFaults(faults);
+        Form().actionSave->trigger();
+        platform::testing::ClearFileCallFaults();
+        ASSERT_FALSE(MessageTexts().empty());
+        EXPECT_EQ(MessageTexts().back(), c.text);
+        EXPECT_TRUE(Editor().UnsavedPreview());
+        EXPECT_EQ(StartupSetting(), "<none>");
+    }
+}
+
 TEST_F(MenuOperationsTest, ClosingWithYesWhileACheckRefusesKeepsTheWindowOpen) {
     Form().actionPreview->trigger();
     Form().itemName->setText("乙");
-    desktop_.QueueMessageAnswer(MessageAnswer::kYes);
+    // The panel's edit is checked before anything is asked: refused, the window stays.
     EXPECT_FALSE(Editor().close());
     EXPECT_TRUE(Editor().isVisible());
     EXPECT_EQ(MessageTexts(),
-              (std::vector<std::string>{"Zorvik提示: 是否保存？",
-                                        "ZKV3DAppXUI: 名称\"乙\"已经存在,请更改名称!"}));
+              (std::vector<std::string>{"ZKV3DAppXUI: 名称\"乙\"已经存在,请更改名称!"}));
     EXPECT_TRUE(Editor().UnsavedPreview());
     EXPECT_FALSE(Saved("演示"));
-    // Put right, the close saves what the panel holds.
+    // Put right, the close asks about the changed menu by name and saves what the panel holds.
     Form().itemName->setText("甲甲");
     desktop_.QueueMessageAnswer(MessageAnswer::kYes);
     EXPECT_TRUE(Editor().close());
+    EXPECT_EQ(MessageTexts().back(), "Zorvik提示: 是否保存对菜单\"演示\"的修改？");
     EXPECT_TRUE(Saved("演示"));
     EXPECT_NE(ItemAt(menu_, "甲甲"), nullptr);
     EXPECT_FALSE(Editor().UnsavedPreview());
@@ -632,6 +669,39 @@ TEST_F(MenuOperationsTest, AMenuNameThatCannotNameItsFolderIsRefusedWithItsOldNa
     Form().menuName->setText(QString::fromStdString(longName));
     EXPECT_TRUE(Editor().Panel().ValidateMenuName());
     EXPECT_EQ(menu_->Name(), longName);
+}
+
+TEST_F(MenuOperationsTest, ChooseMenuListsTheMenusOnDiskTooAndMarksTheStartupMenu) {
+    // "磁盘菜单" is saved in the menu folder but not held; "演示" is the start-up menu.
+    CMenuData* apart = MakeMenu("磁盘菜单", {"盘一", "盘二"});
+    ASSERT_TRUE(SaveToFolder(*apart, UiFolder().string(), true));
+    GetMenuLibrary()->RemoveMenu("磁盘菜单");
+    ASSERT_FALSE(GetMenuLibrary()->HasMenu("磁盘菜单"));
+    SetSettingsFile(kHostSettingsFile);
+    ASSERT_TRUE(WriteSetting("UI", "DefaultUIMenuFolder", "演示"));
+    std::vector<std::string> texts;
+    desktop_.QueueModal([&](zkv3d::WindowHandle handle) {
+        auto* dialog = qobject_cast<CDlgChooseMenu*>(platform::WidgetOf(handle));
+        if (dialog == nullptr)
+            return 0;
+        dialog->show();
+        auto* list = dialog->findChild<QListWidget*>("menuList");
+        for (int r = 0; r < list->count(); ++r)
+            texts.push_back(list->item(r)->text().toStdString());
+        list->setCurrentRow(list->count() - 1);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("confirmButton"), Qt::LeftButton);
+        dialog->hide();
+        return dialog->result();
+    });
+    Form().actionChooseMenu->trigger();
+    EXPECT_EQ(texts, (std::vector<std::string>{"演示 (启动菜单)", "默认菜单", "磁盘菜单 (磁盘)"}));
+    // Chosen, it is read from disk and held, opened, shown and made the start-up menu.
+    CMenuData* loaded = GetMenuLibrary()->FindMenu("磁盘菜单");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Editor().CurrentMenu(), loaded);
+    EXPECT_EQ(TreePaths(), (std::vector<std::string>{"盘一", "盘二"}));
+    EXPECT_EQ(StartupSetting(), "磁盘菜单");
+    EXPECT_EQ(Editor().StatusText(), "磁盘菜单 已设为启动菜单");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The item panel: how an item is shown, when each field reaches it, the checks and their
 // messages, the width mode, the pictures and the blank panel.
 #include <QFocusEvent>
+#include <QTest>
 
 #include "composer/CAutoWidthImage.h"
 #include "tests/editor/EditorFixture.h"
@@ -258,7 +259,8 @@ TEST_F(PanelTest, PictureChoosersStartAtTheFieldsTextAndApplyTheChosenFile) {
         EXPECT_EQ(asked.owner, Editor().Handle());
         EXPECT_EQ(asked.caption, "打开");
         EXPECT_EQ(asked.filter, "PNG图片(*.png)");
-        EXPECT_EQ(asked.startPath, "默认");
+        // No picture yet: the open menu's folder, or the menu folder while it has none.
+        EXPECT_EQ(asked.startPath, UiFolder().string());
         EXPECT_EQ(c.field->text(), "默认");
         EXPECT_EQ(Jia()->*c.path, "");
         // Chosen: shown as a full path, applied, the width fixed by the picture.
@@ -272,6 +274,11 @@ TEST_F(PanelTest, PictureChoosersStartAtTheFieldsTextAndApplyTheChosenFile) {
         c.button->click();
         EXPECT_EQ(desktop_.Questions().back().startPath, picture);
     }
+    // Once the menu has a folder of its own, a chooser without a picture starts there.
+    Form().defaultPics->click();
+    ASSERT_TRUE(Editor().WriteMenu());
+    Form().chooseNormalPic->click();
+    EXPECT_EQ(desktop_.Questions().back().startPath, (UiFolder() / "演示").string());
 }
 
 TEST_F(PanelTest, TheDefaultButtonAppliesTheThreePicturesOnly) {
@@ -374,11 +381,17 @@ TEST_F(PanelTest, EnablePanelSwitchesTheItemAndActionControlsTogether) {
         Form().deleteAction,    Form().moveActionUp,   Form().moveActionDown, Form().actionReport};
     const std::vector<QWidget*> others = {Form().menuName, Form().menuTree, Form().applyToScreen,
                                           Form().picHeight};
+    // The buttons of an action row follow their rules, not the panel: no row is focused.
+    const std::vector<QWidget*> rowButtons = {Form().modifyAction, Form().deleteAction,
+                                              Form().moveActionUp, Form().moveActionDown};
     for (bool on : {false, true}) {
         SCOPED_TRACE(on);
         Editor().EnablePanel(on);
-        for (QWidget* w : panel)
-            EXPECT_EQ(w->isEnabled(), on) << w->objectName().toStdString();
+        for (QWidget* w : panel) {
+            const bool rowButton =
+                std::find(rowButtons.begin(), rowButtons.end(), w) != rowButtons.end();
+            EXPECT_EQ(w->isEnabled(), on && !rowButton) << w->objectName().toStdString();
+        }
         for (QWidget* w : others)
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     }
@@ -418,6 +431,63 @@ TEST_F(PanelTest, TheReportShowsTheItemsActionsAndASelectionChangeAddsItsRows) {
     for (QToolButton* b :
          {Form().modifyAction, Form().deleteAction, Form().moveActionUp, Form().moveActionDown})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+TEST_F(PanelTest, NumberFieldsTakeOnlyWhatAMenuFileCanHold) {
+    Editor().show();
+    QApplication::setActiveWindow(&Editor());
+    struct Case {
+        QLineEdit* field;
+        const char* typed;
+        const char* holds;
+    };
+    const Case cases[] = {
+        {Form().offsetX, "12ab3", "123"},
+        {Form().offsetX, "-40", "-40"},
+        {Form().offsetY, "x9", "9"},
+        {Form().offsetY, "99999999999", "999999999"},
+        {Form().offsetY, "-2147483648", "-2147483648"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed));
+        c.field->setFocus();
+        c.field->selectAll();
+        QTest::keyClick(c.field, Qt::Key_Delete);
+        QTest::keyClicks(c.field, c.typed);
+        EXPECT_EQ(c.field->text().toStdString(), c.holds);
+    }
+    // The width takes no minus; the offsets' letters never became 0 on the item.
+    Form().widthFixed->click();
+    Form().picWidth->setFocus();
+    Form().picWidth->selectAll();
+    QTest::keyClick(Form().picWidth, Qt::Key_Delete);
+    QTest::keyClicks(Form().picWidth, "-5a0");
+    EXPECT_EQ(Form().picWidth->text(), "50");
+    Form().offsetX->setFocus();
+    Form().offsetX->selectAll();
+    QTest::keyClick(Form().offsetX, Qt::Key_Delete);
+    QTest::keyClicks(Form().offsetX, "abc");
+    EXPECT_EQ(Form().offsetX->text(), "");
+}
+
+TEST_F(PanelTest, AMenuNameThatCannotNameAFolderIsRefusedWhenTheFieldIsLeft) {
+    Editor().show();
+    QApplication::setActiveWindow(&Editor());
+    Form().menuName->setFocus();
+    Form().menuName->setText("甲/乙");
+    desktop_.ClearQuestions();
+    // Leaving the field for another field of the panel checks it at once.
+    Form().tipText->setFocus();
+    ASSERT_EQ(desktop_.Messages().size(), 1u);
+    EXPECT_EQ(desktop_.Messages()[0].icon, platform::MessageIcon::kError);
+    EXPECT_NE(desktop_.Messages()[0].text.find("甲/乙"), std::string::npos);
+    EXPECT_EQ(Form().menuName->text(), "演示");
+    EXPECT_EQ(menu_->Name(), "演示");
+    // A good name applies when the field is left.
+    Form().menuName->setFocus();
+    Form().menuName->setText("演示二");
+    Form().tipText->setFocus();
+    EXPECT_EQ(menu_->Name(), "演示二");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The editor's start-up: which menu it opens, what it selects, its lists, icons, timer and place.
 #include <QHeaderView>
 #include <QListWidget>
+#include <QStatusBar>
 
 #include "menudata/MenuFile.h"
 #include "platform/QtDesktop.h"
@@ -192,7 +193,10 @@ TEST_F(EditorTest, TheWindowIsAToolWindowOfAboutTheFormsSize) {
     EXPECT_TRUE(Editor().property(platform::kPluginWindowProperty).toBool());
     EXPECT_EQ(Editor().parent(), nullptr);
     EXPECT_EQ(Editor().width(), 704);
-    EXPECT_EQ(Editor().height() - Editor().menuBar()->sizeHint().height(), 447);
+    // The form between the menu bar and the status line.
+    EXPECT_EQ(Editor().height() - Editor().menuBar()->sizeHint().height() -
+                  Editor().statusBar()->sizeHint().height(),
+              447);
 }
 
 }  // namespace

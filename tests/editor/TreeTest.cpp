@@ -208,13 +208,13 @@ TEST_F(TreeTest, RightClickOnEmptySpaceClearsTheSelectionAndOffersOnlyAddAndInse
     EXPECT_EQ(Tree().currentItem(), nullptr);
     const Popup popup = desktop_.LastPopup();
     // Each entry shows its key after a tab, as the menu bar's menu does.
-    EXPECT_EQ(
-        popup.texts,
-        (std::vector<std::string>{
-            "撤销(&Z)\tCtrl+Z", "重做(&Y)\tCtrl+Y", "-", "添加子菜单项(&A)", "插入菜单项(&I)\tIns",
-            "复制菜单项(&C)", "删除菜单项(&D)\tDel", "重命名(&M)\tF2", "-", "剪切(&X)\tCtrl+X",
-            "复制到剪贴板(&O)\tCtrl+C", "粘贴(&V)\tCtrl+V", "-", "上移(&U)\tCtrl+Up",
-            "下移(&L)\tCtrl+Down", "置顶(&T)\tCtrl+Home", "置底(&B)\tCtrl+End"}));
+    EXPECT_EQ(popup.texts,
+              (std::vector<std::string>{
+                  "撤销(&Z)\tCtrl+Z", "重做(&Y)\tCtrl+Y", "撤销历史(&H)...", "-",
+                  "添加子菜单项(&A)", "插入菜单项(&I)\tIns", "复制菜单项(&C)",
+                  "删除菜单项(&D)\tDel", "重命名(&M)\tF2", "-", "剪切(&X)\tCtrl+X",
+                  "复制到剪贴板(&O)\tCtrl+C", "粘贴(&V)\tCtrl+V", "-", "上移(&U)\tCtrl+Up",
+                  "下移(&L)\tCtrl+Down", "置顶(&T)\tCtrl+Home", "置底(&B)\tCtrl+End"}));
     EXPECT_EQ(popup.enabled, (std::vector<std::string>{"添加子菜单项(&A)", "插入菜单项(&I)\tIns",
                                                        "粘贴(&V)\tCtrl+V"}));
     const ScriptedDesktop::Question& asked = desktop_.Questions().back();
@@ -228,8 +228,8 @@ TEST_F(TreeTest, RightClickOnANodeSelectsItAndRunsTheChosenEntry) {
     int copied = 0;
     QObject::connect(Form().actionAddSubItem, &QAction::triggered, [&] { ++added; });
     QObject::connect(Form().actionCopyItem, &QAction::triggered, [&] { ++copied; });
-    // The entries after "撤销(&Z)", "重做(&Y)" and their separator.
-    desktop_.QueuePopupChoice(3);
+    // The entries after "撤销(&Z)", "重做(&Y)", "撤销历史(&H)..." and their separator.
+    desktop_.QueuePopupChoice(4);
     RightClick("丙");
     // The entry ran on the node clicked: its new sub-item is selected.
     EXPECT_EQ(Editor().FindCurrentItem(), ItemAt(menu_, "丙/新建子项目1"));
@@ -238,7 +238,7 @@ TEST_F(TreeTest, RightClickOnANodeSelectsItAndRunsTheChosenEntry) {
     RightClick("乙");
     EXPECT_EQ(added, 1);
     Form().itemName->setText("");
-    desktop_.QueuePopupChoice(5);
+    desktop_.QueuePopupChoice(6);
     RightClick("甲");
     EXPECT_EQ(Editor().FindCurrentItem(), ItemAt(menu_, "乙"));
     EXPECT_EQ(copied, 1);
@@ -330,6 +330,7 @@ TEST_F(TreeTest, TheMenuBarHoldsEveryCommandWithItsPromptText) {
     const std::vector<Entry> edit = {
         {"actionUndo", "撤销(&Z)", "撤销上一步修改"},
         {"actionRedo", "重做(&Y)", "重做上一步撤销的修改"},
+        {"actionUndoHistory", "撤销历史(&H)...", "显示撤销历史,单击一步回到那一步"},
         {"", "-", ""},
         {"actionAddSubItem", "添加子菜单项(&A)", "添加子菜单"},
         {"actionInsertItem", "插入菜单项(&I)", "在当前位置后面插入一个同级菜单项目"},

@@ -2,8 +2,11 @@
 // the expansion of the nodes it touched and the selection exactly; typing is one step when the
 // field is left; steps nest; a fresh history where the editor starts over; the two commands,
 // their keys and when they are enabled.
+#include <QDialog>
 #include <QFocusEvent>
 #include <QTest>
+#include <QTimer>
+#include <QUndoView>
 
 #include "editor/MenuTree.h"
 #include "tests/editor/DescribeEditor.h"
@@ -240,7 +243,8 @@ TEST_F(UndoTest, TheCommandsSitInTheEditMenuWithTheirKeysAndFollowTheStack) {
     ASSERT_GE(entries.size(), 3);
     EXPECT_EQ(entries[0], Form().actionUndo);
     EXPECT_EQ(entries[1], Form().actionRedo);
-    EXPECT_TRUE(entries[2]->isSeparator());
+    EXPECT_EQ(entries[2]->objectName(), "actionUndoHistory");
+    EXPECT_TRUE(entries[3]->isSeparator());
     EXPECT_EQ(Form().actionUndo->objectName(), "actionUndo");
     EXPECT_EQ(Form().actionUndo->text(), "撤销(&Z)");
     EXPECT_EQ(Form().actionRedo->objectName(), "actionRedo");
@@ -256,6 +260,18 @@ TEST_F(UndoTest, TheCommandsSitInTheEditMenuWithTheirKeysAndFollowTheStack) {
     EXPECT_FALSE(CanUndo());
     emit Form().menuEdit->aboutToShow();
     EXPECT_TRUE(CanUndo());
+    // The entries name the step they take back and do again, keeping mnemonic and keys.
+    EXPECT_EQ(Form().actionUndo->text(), "撤销 修改提示内容(&Z)");
+    EXPECT_EQ(Form().actionRedo->text(), "重做(&Y)");
+    Editor().Undo();
+    emit Form().menuEdit->aboutToShow();
+    EXPECT_EQ(Form().actionUndo->text(), "撤销(&Z)");
+    EXPECT_EQ(Form().actionRedo->text(), "重做 修改提示内容(&Y)");
+    EXPECT_EQ(Editor().StatusText(), "已撤销 修改提示内容");
+    Editor().Redo();
+    EXPECT_EQ(Editor().StatusText(), "已重做 修改提示内容");
+    EXPECT_EQ(Form().actionUndo->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
+    EXPECT_EQ(Form().actionUndo->shortcut(), QKeySequence("Ctrl+Z"));
 
     // The keys on the tree.
     Editor().activateWindow();
@@ -276,6 +292,45 @@ TEST_F(UndoTest, TheCommandsSitInTheEditMenuWithTheirKeysAndFollowTheStack) {
         QTest::keyClick(&Tree(), c.key.key(), c.key.keyboardModifiers());
         EXPECT_EQ(ItemAt(menu_, "乙")->tipText, c.tipAfter);
     }
+}
+
+TEST_F(UndoTest, TheHistoryListGoesBackToAnyStepWithAClick) {
+    ASSERT_TRUE(Editor().SelectNode(Tree().topLevelItem(0)));
+    Form().offsetX->setText("5");
+    Form().actionInsertItem->trigger();
+    Form().actionCopyItem->trigger();
+    ASSERT_EQ(Steps(), 3);
+    const std::vector<std::string> before = TreePaths();
+    // The history opens as a list of the steps after "<打开菜单>"; a click on row 1 goes back to
+    // the state after the first step, through the document as undo does.
+    std::vector<std::string> rows;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = Editor().findChild<QDialog*>("undoHistory");
+        ASSERT_NE(dialog, nullptr);
+        auto* view = dialog->findChild<QUndoView*>("undoHistoryList");
+        ASSERT_NE(view, nullptr);
+        shown = true;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            rows.push_back(view->model()->index(r, 0).data().toString().toStdString());
+        dialog->show();
+        const QRect cell = view->visualRect(view->model()->index(1, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        dialog->accept();
+    });
+    emit Form().menuEdit->aboutToShow();
+    Editor().ApplyCommandStates();
+    Editor().findChild<QAction*>("actionUndoHistory")->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"<打开菜单>", "修改菜单项", "插入菜单项", "复制菜单项"}));
+    EXPECT_EQ(Editor().Document().Stack().index(), 1);
+    EXPECT_EQ(ItemAt(menu_, "甲")->x, 5);
+    EXPECT_EQ(TreePaths().size(), before.size() - 2);
+    // And forward again with redo.
+    Editor().Redo();
+    Editor().Redo();
+    EXPECT_EQ(TreePaths(), before);
 }
 
 TEST_F(UndoTest, ABigMenuKeepsAHundredStepsTooTheOldestGoingFirst) {

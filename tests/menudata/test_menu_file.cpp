@@ -262,14 +262,14 @@ TEST_F(MenuFileTest, AFailedSaveLeavesTheOldFolderAsItWas) {
     Add(menu.root.get(), "B")->normalPic = Picture("src/p.png", "picture");
 
     EXPECT_FALSE(SaveToFolder(menu, Path("menus").string(), true));
-    EXPECT_EQ(menu.errorText, "无法创建文件.");
+    EXPECT_EQ(menu.errorText, "无法创建文件. (the name is too long)");
     EXPECT_EQ(Entries(Path("menus")), (std::vector<std::string>{name}));
     EXPECT_EQ(Entries(Path("menus/" + name)), (std::vector<std::string>{"old.txt"}));
     EXPECT_EQ(Slurp(Path("menus/" + name + "/old.txt")), "old");
 }
 
-// On a full disk a picture that cannot be copied is named with the cause; the menu file's own
-// write keeps its fixed text. Either way the old folder stays as it was.
+// On a full disk a picture that cannot be copied is named with the cause, and so is the menu
+// file's own write. Either way the old folder stays as it was.
 TEST_F(MenuFileTest, AFullDiskSaysSoWherePicturesAreCopied) {
     const std::string picture = Picture("src/p.png", "picture");
     struct Case {
@@ -278,7 +278,7 @@ TEST_F(MenuFileTest, AFullDiskSaysSoWherePicturesAreCopied) {
         std::string error;
     } cases[] = {
         {"a picture", picture, kErrPictureCopy + picture + " (no space left on the device)"},
-        {"no picture", "", kErrWriteFailed},
+        {"no picture", "", std::string(kErrWriteFailed) + " (no space left on the device)"},
     };
     root_.WriteFile("menus/M/old.txt", "old");
     for (const Case& c : cases) {
@@ -293,6 +293,36 @@ TEST_F(MenuFileTest, AFullDiskSaysSoWherePicturesAreCopied) {
         EXPECT_EQ(menu.errorText, c.error) << c.what;
         EXPECT_EQ(Entries(Path("menus")), (std::vector<std::string>{"M"})) << c.what;
         EXPECT_EQ(Entries(Path("menus/M")), (std::vector<std::string>{"old.txt"})) << c.what;
+    }
+}
+
+// A folder that takes no new entry (no write permission, a read-only file system) names its
+// cause, as a full disk does; the old folder stays as it was.
+TEST_F(MenuFileTest, AFolderThatTakesNoNewEntryNamesItsCause) {
+    struct Case {
+        const char* what;
+        int error;
+        const char* text;
+    } cases[] = {
+        {"no write permission", EACCES, "无法创建文件. (permission denied)"},
+        {"a read-only file system", EROFS, "无法创建文件. (the file system is read-only)"},
+    };
+    root_.WriteFile("menus/M/old.txt", "old");
+    for (const Case& c : cases) {
+        for (const char* parent : {"menus", "menus/new"}) {
+            CMenuData menu;
+            menu.root->name = "M";
+            Add(menu.root.get(), "B");
+            platform::testing::FileCallFaults faults;
+            faults.noNewFiles = true;
+            faults.newFileError = c.error;
+            platform::testing::SetFileCallFaults(faults);
+            EXPECT_FALSE(SaveToFolder(menu, Path(parent).string(), true)) << c.what;
+            platform::testing::ClearFileCallFaults();
+            EXPECT_EQ(menu.errorText, c.text) << c.what << ", in " << parent;
+            EXPECT_EQ(Entries(Path("menus")), (std::vector<std::string>{"M"})) << c.what;
+            EXPECT_EQ(Entries(Path("menus/M")), (std::vector<std::string>{"old.txt"})) << c.what;
+        }
     }
 }
 

@@ -547,6 +547,52 @@ TEST_F(OnScreenTest, APictureTooLargeMakesItsItemADefaultButtonAndIsReportedOnce
     EXPECT_NE(messages[0].text.find("large.png"), std::string::npos);
 }
 
+// A level whose buttons refuse twenty pictures tells the user once, naming each of them, and so
+// does a sub-level when it opens; a level that refuses one picture tells it with the message of
+// a single refusal.
+TEST_F(OnScreenTest, ThePicturesALevelRefusesAreToldInOneMessage) {
+    CMenuData* many = GetMenuLibrary()->CreateMenu("多图过大");
+    std::vector<std::string> refused;
+    for (int i = 0; i < 20; ++i) {
+        refused.push_back(
+            WritePicture("large-" + std::to_string(i) + ".png", kMaxPictureSide + 1, 2));
+        Add(many->root.get(),
+            MakeItem("项" + std::to_string(i), 100 * (i % 4), 40 * (i / 4), 1, 1, refused.back()));
+    }
+    CMenuItemData* group = Add(many->root.get(), MakeItem("组", 400, 0));
+    std::vector<std::string> inGroup;
+    for (int i = 0; i < 3; ++i) {
+        inGroup.push_back(
+            WritePicture("group-" + std::to_string(i) + ".png", 2, kMaxPictureSide + 1));
+        Add(group, MakeItem("子" + std::to_string(i), 0, 40 * i, 1, 1, inGroup.back()));
+    }
+    CVexaMenu* shown = GetOnScreenMenu();
+    shown->ShowOnScreen(many);
+    auto messages = desktop_.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.rfind("20 张图片过大，未予显示：", 0), 0u) << messages[0].text;
+    for (const std::string& path : refused)
+        EXPECT_NE(messages[0].text.find(path + "（4097 x 2 像素）"), std::string::npos) << path;
+    for (const std::string& path : inGroup)
+        EXPECT_EQ(messages[0].text.find(path), std::string::npos) << path;
+
+    ClickAt(*shown, 410, 10);
+    ASSERT_EQ(shown->CurrentLevel(), shown->Root()->children.back().get());
+    messages = desktop_.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text.rfind("3 张图片过大，未予显示：", 0), 0u) << messages[1].text;
+
+    CMenuData* one = GetMenuLibrary()->CreateMenu("一图过大");
+    const std::string large = WritePicture("one-large.png", 2, kMaxPictureSide + 1);
+    Add(one->root.get(), MakeItem("过大", 0, 0, 1, 1, large));
+    Add(one->root.get(), MakeItem("默认", 0, 40));
+    shown->ShowOnScreen(one);
+    messages = desktop_.Messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[2].text,
+              "图片过大，未予显示：" + large + "（2 x 4097 像素）。图片的宽和高最大为 4096 像素。");
+}
+
 // Four pictures of the largest size fill the budget of the pictures shown: a fifth picture is
 // left out (its item a default button) and named in one message, told once; a picture shown
 // already costs nothing more on another button.
@@ -593,7 +639,8 @@ TEST_F(OnScreenTest, PixelMemoryThatCannotBeHadLeavesOnlyThoseElementsEmpty) {
     Add(menu->root.get(), MakeItem("图", 0, 0, 1, 1, picture))->hoverPic = hover;
     Add(menu->root.get(), MakeItem("默认", 0, 100));
     CVexaMenu* shown = GetOnScreenMenu();
-    // Each request for pixel memory of the build fails in turn, from it to the end of the build.
+    // Each request for pixel memory of the build fails in turn, from it to the end of the
+    // build.
     for (long failing = 1;; ++failing) {
         SCOPED_TRACE(failing);
         FailPixelMemoryFrom(failing);

@@ -1,11 +1,17 @@
 #include "platform/Profile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include "platform/CodePage.h"
 #include "platform/FileCalls.h"
+#include "platform/FileErrors.h"
 #include "tests/platform/TempFolder.h"
 
 namespace xui::platform {
@@ -369,6 +375,98 @@ TEST_F(ProfileFile, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
     std::vector<std::string> names;
     ASSERT_TRUE(ListFolder(temp.path(), &names));
     EXPECT_EQ(names, std::vector<std::string>{"Config.ini"});
+}
+
+// Several keys in one write: in order, a key holding its value already left alone, a file that
+// would not change not replaced; with `onlyMissing` a key the file holds keeps its value.
+TEST_F(ProfileFile, WritesSeveralKeysOfASectionAtOnce) {
+    const std::string file = temp / "a.ini";
+    PutFile(file, "[s]\r\nk=1\r\n");
+    ASSERT_TRUE(WriteProfileStrings(file, "s", {{"k", "2"}, {"n", "3"}, {"K", "4"}}, false));
+    EXPECT_EQ(GetFile(file), "[s]\r\nk=4\r\nn=3\r\n");
+    ASSERT_TRUE(WriteProfileStrings(file, "s", {{"k", "9"}, {"m", "5"}}, true));
+    EXPECT_EQ(GetFile(file), "[s]\r\nk=4\r\nn=3\r\nm=5\r\n");
+    struct stat before;
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    ASSERT_TRUE(WriteProfileStrings(file, "s", {{"k", "4"}, {"m", "5"}}, false));
+    struct stat after;
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    int error = 0;
+    EXPECT_FALSE(WriteProfileStrings(file, "s", {{"x", "1"}, {"bad\nkey", "1"}}, false, &error));
+    EXPECT_EQ(error, EINVAL);
+    EXPECT_EQ(GetFile(file), "[s]\r\nk=4\r\nn=3\r\nm=5\r\n");
+    ASSERT_TRUE(WriteProfileStrings(temp / "new.ini", "t", {{"a", "1"}, {"b", "2"}}, true));
+    EXPECT_EQ(GetFile(temp / "new.ini"), "[t]\r\na=1\r\nb=2\r\n");
+}
+
+// Two programs change one file at the same time, each its own key a hundred times, as two hosts
+// on one host root switch their labels: both last values are in the file, in each of five runs.
+TEST_F(ProfileFile, TwoProcessesChangingOneFileKeepEachOthersChanges) {
+    const std::string file = temp / "Config.ini";
+    const char* keys[2] = {"ShowSweepLabel", "ShowOtherLabel"};
+    for (int run = 1; run <= 5; ++run) {
+        PutFile(file,
+                "[UI]\r\nShowSysUI=1\r\n[Options]\r\nShowSweepLabel=0\r\n"
+                "ShowOtherLabel=0\r\n");
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        pid_t children[2];
+        for (int c = 0; c < 2; ++c) {
+            children[c] = ::fork();
+            ASSERT_GE(children[c], 0);
+            if (children[c] == 0) {
+                // Both begin when the pipe closes.
+                ::close(start[1]);
+                char byte;
+                (void)::read(start[0], &byte, 1);
+                for (int i = 1; i <= 100; ++i) {
+                    if (!WriteProfileString(file, "Options", keys[c], std::to_string(i)))
+                        ::_exit(2);
+                }
+                ::_exit(0);
+            }
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << run;
+        }
+        for (const char* key : keys) {
+            std::string value;
+            EXPECT_TRUE(ReadProfileString(file, "Options", key, &value));
+            EXPECT_EQ(value, "100") << key << ", run " << run;
+        }
+        std::string value;
+        EXPECT_TRUE(ReadProfileString(file, "UI", "ShowSysUI", &value));
+        EXPECT_EQ(value, "1") << "run " << run;
+    }
+}
+
+// A lock another program keeps: the write gives up after a few seconds with the cause named and
+// the file as it was; a read goes on without the lock.
+TEST_F(ProfileFile, AWriteGivesUpOnALockHeldElsewhere) {
+    const std::string file = temp / "Config.ini";
+    PutFile(file, "[s]\nk=1\n");
+    const int folder = ::open(temp.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    const auto started = std::chrono::steady_clock::now();
+    int error = 0;
+    EXPECT_FALSE(WriteProfileString(file, "s", "k", "2", &error));
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(error, EWOULDBLOCK);
+    EXPECT_EQ(FileErrorText(error), "another program holds the file locked");
+    EXPECT_GE(waited, std::chrono::milliseconds(kProfileLockWaitMs));
+    EXPECT_EQ(GetFile(file), "[s]\nk=1\n");
+    std::string value;
+    EXPECT_TRUE(ReadProfileString(file, "s", "k", &value));
+    EXPECT_EQ(value, "1");
+    ::close(folder);
+    EXPECT_TRUE(WriteProfileString(file, "s", "k", "2", &error));
+    EXPECT_EQ(GetFile(file), "[s]\nk=2\n");
 }
 
 }  // namespace

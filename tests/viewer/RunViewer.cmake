@@ -21,6 +21,9 @@ cmake_policy(SET CMP0007 NEW)
 #                            xcb platform), for what Qt's offscreen platform cannot do: drag
 #                            and drop
 #   -DFRESH=dir              a folder removed before the run (what an earlier run left there)
+#   -DMENU=dir               a menu folder copied into the root's menu folder and named as the
+#                            start-up menu in its bin/Config.ini (with ROOT)
+#   -DTIMEOUT=seconds        the run is ended after so long and fails as a hang
 string(REPLACE "|" ";" args "${ARGS}")
 if(DEFINED FRESH)
   file(REMOVE_RECURSE "${FRESH}")
@@ -44,6 +47,13 @@ if(DEFINED ROOT)
       file(COPY "${bin}/Config.ini" DESTINATION "${ROOT}/bin")
     endif()
   endif()
+  if(DEFINED MENU)
+    get_filename_component(menu_name "${MENU}" NAME)
+    file(COPY "${MENU}" DESTINATION "${ROOT}/Data/PublishData/UI")
+    file(WRITE "${ROOT}/bin/Config.ini"
+         "[UI]\r\nShowSysUI=1\r\nDefaultUIMenuFolder=${menu_name}\r\n[Options]\r\n"
+         "ShowSweepLabel=1\r\nShowOtherLabel=1\r\n")
+  endif()
   set(VIEWER "${ROOT}/bin/${program}")
   string(REPLACE "${tree}/Data/" "${ROOT}/Data/" args "${args}")
 endif()
@@ -63,8 +73,15 @@ if(DISPLAYED)
   set(launcher ${CMAKE_COMMAND} -E env "ASAN_OPTIONS=${asan}strict_string_checks=0"
       ${CMAKE_CURRENT_LIST_DIR}/OnXvfb.sh)
 endif()
+set(limit)
+if(DEFINED TIMEOUT)
+  set(limit TIMEOUT ${TIMEOUT})
+endif()
 execute_process(COMMAND ${launcher} ${VIEWER} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out
-                ERROR_VARIABLE err)
+                ERROR_VARIABLE err ${limit})
+if(rc MATCHES "timeout")
+  message(FATAL_ERROR "the run hung: ended after ${TIMEOUT} s\n--- stdout\n${out}\n--- stderr\n${err}")
+endif()
 if(NOT DEFINED EXIT)
   set(EXIT 0)
 endif()

@@ -1,10 +1,15 @@
 // The host's services as a plug-in meets them: the message system, visibility, pipe classes,
 // project data and the requests the built-in actions make.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "viewer/scene/GuidText.h"
 #include "viewer/scene/SceneJson.h"
@@ -454,4 +459,30 @@ TEST(IniFlags, ReadAsTheProfileFunctionsReadTheHostsConfigIni) {
         EXPECT_EQ(ReadIniFlag(path, "Options", "ShowSweepLabel", true), c.sweep) << c.what;
     }
     EXPECT_FALSE(ReadIniFlag(dir.filePath("none.ini").toStdString(), "Options", "X", false));
+}
+
+// The plug-in holds its settings folder's lock exclusively while it writes a file (in place,
+// where the folder takes no new file): a read waits for it and finds the whole new text, never
+// the half-written one.
+TEST(IniFlags, AReadWaitsForTheWriterHoldingTheFoldersLock) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("Config.ini").toStdString();
+    auto write = [&](const QByteArray& bytes) {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    write("[Options]\nShowSweepLabel=1\n");
+    const int folder = ::open(dir.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    write("[Options]\n");  // half written: the key's line not there yet
+    bool sweep = true;
+    std::thread reader([&] { sweep = ReadIniFlag(path, "Options", "ShowSweepLabel", true); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    write("[Options]\nShowSweepLabel=0\n");
+    ::flock(folder, LOCK_UN);
+    reader.join();
+    ::close(folder);
+    EXPECT_FALSE(sweep);
 }

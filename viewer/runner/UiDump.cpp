@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTreeView>
@@ -173,6 +174,8 @@ std::vector<std::string> WidgetLines(QWidget* w) {
         out.push_back(line + Text(g->title()));
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         out.push_back("label" + enabled + Text(l->text()));
+    } else if (auto* status = qobject_cast<QStatusBar*>(w)) {
+        out.push_back("statusbar" + enabled + Text(status->currentMessage()));
     } else {
         out.push_back("widget" + enabled);
     }

@@ -1,10 +1,19 @@
 #include "viewer/services/IniFlags.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace viewer {
 namespace {
@@ -44,10 +53,56 @@ std::string Text(std::string bytes) {
         bytes.erase(0, 3);
     return bytes;
 }
+// How long a read waits for a writer to finish before it reads without the lock.
+constexpr int kLockWaitMs = 3000;
+
+// The shared advisory lock (flock) of the folder that holds a settings file (links resolved),
+// held while the object lives: the plug-in holds it exclusively while it reads, changes and
+// replaces the file, so a read never meets a file half written in place. The folder is locked,
+// not the file, since a replacement puts a new file in the old one's place.
+class SharedFolderLock {
+public:
+    explicit SharedFolderLock(const std::string& path) {
+        std::string target = path;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+                target = resolved;
+                std::free(resolved);
+            }
+        }
+        const size_t slash = target.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string(".")
+                                   : slash == 0               ? std::string("/")
+                                                              : target.substr(0, slash);
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0)
+            return;
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
+        auto pause = std::chrono::milliseconds(1);
+        while (::flock(fd_, LOCK_SH | LOCK_NB) != 0 &&
+               (errno == EINTR ||
+                (errno == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline))) {
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(20));
+        }
+    }
+    ~SharedFolderLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    SharedFolderLock(const SharedFolderLock&) = delete;
+    SharedFolderLock& operator=(const SharedFolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 }  // namespace
 
 bool ReadIniFlag(const std::string& path, const std::string& section, const std::string& key,
                  bool fallback) {
+    const SharedFolderLock lock(path);
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return fallback;
