@@ -16,6 +16,7 @@
 #include "bench/CountingHost.h"
 #include "bench/Figures.h"
 #include "bench/Offscreen.h"
+#include "bench/OnScreenBenchHost.h"
 #include "bench/RatioReporter.h"
 #include "composer/CAutoWidthImage.h"
 #include "core/HostServices.h"
@@ -34,13 +35,6 @@ using namespace xui;
 constexpr int kLevel = 100;
 constexpr int kViewSize = 2000;
 zkv3d::WindowHandle const kWindow = reinterpret_cast<zkv3d::WindowHandle>(0x78);
-
-void WriteBlankPictures(const testing::TempUiRoot& root) {
-    QImage blank(64, 32, QImage::Format_ARGB32);
-    blank.fill(QColor(40, 90, 150, 255));
-    for (int state : {kButtonNormal, kButtonHover, kButtonPressed})
-        root.WriteBlank(state, blank);
-}
 
 // A name not composed before, of the same length each time.
 std::string FreshName(int* counter) {
@@ -97,17 +91,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     bool complete = false;
     {
-        testing::TempUiRoot root;
-        WriteBlankPictures(root);
-        xui::bench::CountingOverlay overlay;
-        xui::bench::FixedView view(kViewSize, kWindow);
-        testing::ScriptedDesktop desktop;
-        desktop.SetClientRect(kWindow, {0, 0, kViewSize, kViewSize});
-        testing::ScopedDesktop scoped(&desktop);
-        zkv3d::HostServiceRecord record;
-        record.overlay = &overlay;
-        record.view = &view;
-        KeepHostRecord(record);
+        xui::bench::OnScreenBenchHost host(kViewSize, kWindow);
 
         xui::bench::RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -116,9 +100,6 @@ int main(int argc, char** argv) {
                        reporter.Ratio("BM_FieldChangeShownIn100", "BM_ComposeOneButton"), 2.0);
         figures.Print();
         complete = reporter.Complete();
-        GetOnScreenMenu(true);
-        GetButtonComposer(true);
-        KeepHostRecord({});
     }
     benchmark::Shutdown();
     return complete ? 0 : 1;

@@ -24,6 +24,7 @@
 #include "bench/CountingHost.h"
 #include "bench/Figures.h"
 #include "bench/Offscreen.h"
+#include "bench/OnScreenBenchHost.h"
 #include "bench/RatioReporter.h"
 #include "composer/CAutoWidthImage.h"
 #include "core/HostServices.h"
@@ -44,14 +45,6 @@ constexpr int kColumns = 25;
 constexpr int kSpacing = 40;
 constexpr int kViewSize = 2000;
 zkv3d::WindowHandle const kWindow = reinterpret_cast<zkv3d::WindowHandle>(0x77);
-
-// A flat blank picture for the three states.
-void WriteBlankPictures(const testing::TempUiRoot& root) {
-    QImage blank(64, 32, QImage::Format_ARGB32);
-    blank.fill(QColor(40, 90, 150, 255));
-    for (int state : {kButtonNormal, kButtonHover, kButtonPressed})
-        root.WriteBlank(state, blank);
-}
 
 // 1,000 top-level default buttons 32 wide, in a grid of 25 columns with 40 pixels between them.
 std::unique_ptr<CMenuData> GridMenu() {
@@ -212,20 +205,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     bool complete = false;
     {
-        testing::TempUiRoot root;
-        WriteBlankPictures(root);
-        xui::bench::CountingOverlay overlay;
-        xui::bench::FixedView view(kViewSize, kWindow);
-        testing::ScriptedDesktop desktop;
-        desktop.SetClientRect(kWindow, {0, 0, kViewSize, kViewSize});
-        testing::ScopedDesktop scoped(&desktop);
-        zkv3d::HostServiceRecord record;
-        record.overlay = &overlay;
-        record.view = &view;
-        KeepHostRecord(record);
-        benchmark::RegisterBenchmark("BM_CursorMove1000", BM_CursorMove1000, &desktop)
+        xui::bench::OnScreenBenchHost host(kViewSize, kWindow);
+        benchmark::RegisterBenchmark("BM_CursorMove1000", BM_CursorMove1000, &host.desktop())
             ->Unit(benchmark::kNanosecond);
-        benchmark::RegisterBenchmark("BM_CursorMove10000", BM_CursorMove10000, &desktop)
+        benchmark::RegisterBenchmark("BM_CursorMove10000", BM_CursorMove10000, &host.desktop())
             ->Unit(benchmark::kNanosecond);
 
         xui::bench::RatioReporter reporter;
@@ -243,9 +226,6 @@ int main(int argc, char** argv) {
                        reporter.Seconds("BM_CursorMove10000") * 1e6, 10.0);
         figures.Print();
         complete = reporter.Complete();
-        GetOnScreenMenu(true);
-        GetButtonComposer(true);
-        KeepHostRecord({});
     }
     benchmark::Shutdown();
     return complete ? 0 : 1;
