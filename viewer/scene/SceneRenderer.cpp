@@ -8,9 +8,11 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 #include "viewer/scene/LabelLayout.h"
@@ -50,12 +52,33 @@ std::vector<Vec3> Circle(Vec3 centre, double radius, double z) {
     return ring;
 }
 
-// One polygon to draw, ordered far to near.
-struct Face {
-    double depth = 0.0;
-    QPolygonF polygon;
-    QColor fill;
-    QColor edge;
+// The faces of a part of the buildings, in the order they were worked out, with their
+// distances from the eye; their points one after the other.
+struct FaceList {
+    struct Entry {
+        double depth;
+        SceneDrawing::Face face;  // its points in FaceList::points
+    };
+    std::vector<Entry> faces;
+    std::vector<QPointF> points;
+
+    void Add(double depth, const std::vector<Projected>& polygon, QRgb fill, QRgb edge) {
+        SceneDrawing::Face face;
+        face.fill = fill;
+        face.edge = edge;
+        face.first = uint32_t(points.size());
+        face.count = uint32_t(polygon.size());
+        double left = polygon[0].x, right = left, top = polygon[0].y, bottom = top;
+        for (const Projected& p : polygon) {
+            points.emplace_back(p.x, p.y);
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        }
+        // With room for the outline's half pixel and its antialiased rim.
+        const double m = qAlpha(edge) != 0 ? 2.5 : 1.0;
+        face.bounds = QRectF(QPointF(left - m, top - m), QPointF(right + m, bottom + m));
+        faces.push_back({depth, face});
+    }
 };
 
 // The part of the line inside `box`, or false when none of it is (Liang and Barsky).
@@ -164,31 +187,46 @@ public:
           covered_(covered),
           helpers_(helpers) {}
 
-    void Run() {
-        DrawSky();
-        DrawGround();
-        ForEachShown(ObjectKind::kArea, [&](const SceneObject& o) { DrawArea(o); });
-        ForEachShown(ObjectKind::kRoad, [&](const SceneObject& o) { DrawRoad(o); });
-        if (state_.hasHole) {
+    // Works out the drawing. The labels only read the scene: a helper, when one is free, lays
+    // them out while the rest is worked out here and while the bands are painted; `self` (this
+    // builder) lives on with that helper.
+    static void Run(std::shared_ptr<SceneDrawingBuilder> self) {
+        SceneDrawingBuilder& b = *self;
+        auto labelled = std::make_shared<std::promise<void>>();
+        b.d_.labelled_ = labelled->get_future().share();
+        std::function<void()> labels = [self, labelled] {
+            try {
+                self->DrawLabels();
+                labelled->set_value();
+            } catch (...) {
+                labelled->set_exception(std::current_exception());
+            }
+        };
+        const bool helped = b.helpers_ != nullptr && b.helpers_->tryStart(labels);
+        // A drawing that fails to be made is not waited for by its destructor: its labels are.
+        struct WaitOnFailure {
+            std::shared_future<void> labelled;
+            ~WaitOnFailure() {
+                if (labelled.valid() && std::uncaught_exceptions() > 0)
+                    labelled.wait();
+            }
+        } waitOnFailure{helped ? b.d_.labelled_ : std::shared_future<void>()};
+        b.DrawSky();
+        b.DrawGround();
+        b.ForEachShown(ObjectKind::kArea, [&](const SceneObject& o) { b.DrawArea(o); });
+        b.ForEachShown(ObjectKind::kRoad, [&](const SceneObject& o) { b.DrawRoad(o); });
+        if (b.state_.hasHole) {
             // The pit is drawn over the ground, inside the hole's edge: what lies on the ground
             // is then drawn whole and not cut around the hole (a clip to everything but a
             // polygon costs far more than painting under the pit).
-            Clip(HoleRim());
-            DrawHoleWalls();
-            DrawPipes();
-            NoClip();
+            b.Clip(b.HoleRim());
+            b.DrawHoleWalls();
+            b.DrawPipes();
+            b.NoClip();
         }
-        // The labels only read the scene: a helper lays them out while the buildings are
-        // worked out here, when one is free.
-        std::promise<void> labelled;
-        std::function<void()> labels = [&] {
-            DrawLabels();
-            labelled.set_value();
-        };
-        if (helpers_ == nullptr || !helpers_->tryStart(labels))
+        b.DrawBuildings();
+        if (!helped)
             labels();
-        DrawBuildings();
-        labelled.get_future().wait();
     }
 
 private:
@@ -404,33 +442,17 @@ private:
         std::vector<const SceneObject*> boxes;
         ForEachShown(ObjectKind::kBox, [&](const SceneObject& o) { boxes.push_back(&o); });
         // The faces of many buildings are worked out in parts, on helpers where they are free,
-        // each part making its shapes, and put in order far to near again (faces at the same
-        // distance in the buildings' order).
-        struct Placed {
-            double depth;
-            Shape shape;
-        };
+        // and put in order far to near again (faces at the same distance in the buildings'
+        // order).
         constexpr size_t kPart = 256;
         const size_t parts = (boxes.size() + kPart - 1) / kPart;
-        std::vector<std::vector<Placed>> partShapes(parts);
+        std::vector<FaceList> partFaces(parts);
         std::vector<std::promise<void>> partsDone(parts);
         for (size_t part = 0; part < parts; ++part) {
             std::function<void()> work = [&, part] {
                 const size_t end = std::min(boxes.size(), (part + 1) * kPart);
-                std::vector<Face> faces;
                 for (size_t i = part * kPart; i < end; ++i)
-                    AddFaces(*boxes[i], &faces);
-                std::vector<Placed>& shapes = partShapes[part];
-                shapes.reserve(faces.size());
-                // A building's faces share one outline pen.
-                const QPen none(Qt::NoPen);
-                QPen edge = none;
-                for (Face& f : faces) {
-                    if (f.edge.alpha() && (edge.style() == Qt::NoPen || edge.color() != f.edge))
-                        edge = QPen(f.edge, 1);
-                    shapes.push_back({f.depth, PolygonShape(std::move(f.polygon),
-                                                            f.edge.alpha() ? edge : none, f.fill)});
-                }
+                    AddFaces(*boxes[i], &partFaces[part]);
                 partsDone[part].set_value();
             };
             if (part == 0 || helpers_ == nullptr || !helpers_->tryStart(work))
@@ -441,21 +463,30 @@ private:
             uint32_t part, index;
         };
         std::vector<Key> keys;
+        size_t points = 0;
         for (size_t part = 0; part < parts; ++part) {
             partsDone[part].get_future().wait();
-            for (size_t i = 0; i < partShapes[part].size(); ++i)
-                keys.push_back({partShapes[part][i].depth, uint32_t(part), uint32_t(i)});
+            const FaceList& list = partFaces[part];
+            for (size_t i = 0; i < list.faces.size(); ++i)
+                keys.push_back({list.faces[i].depth, uint32_t(part), uint32_t(i)});
+            points += list.points.size();
         }
         std::stable_sort(keys.begin(), keys.end(),
                          [](const Key& a, const Key& b) { return a.depth > b.depth; });
-        d_.shapes_.reserve(d_.shapes_.size() + keys.size());
-        for (const Key& k : keys)
-            d_.shapes_.push_back(std::move(partShapes[k.part][k.index].shape));
+        d_.faces_.reserve(keys.size());
+        d_.facePoints_.reserve(points);
+        for (const Key& k : keys) {
+            const FaceList& list = partFaces[k.part];
+            SceneDrawing::Face face = list.faces[k.index].face;
+            const auto from = list.points.begin() + face.first;
+            face.first = uint32_t(d_.facePoints_.size());
+            d_.facePoints_.insert(d_.facePoints_.end(), from, from + face.count);
+            d_.faces_.push_back(face);
+        }
     }
 
     // The faces of a building the eye sees, with their window bands.
-    void AddFaces(const SceneObject& o, std::vector<Face>* out) const {
-        std::vector<Face>& faces = *out;
+    void AddFaces(const SceneObject& o, FaceList* faces) const {
         const Vec3 light = Normalized({0.4, -0.6, 0.8});
         const Vec3 eye = cam_.Eye();
         {
@@ -491,16 +522,15 @@ private:
                     wall && cam_.Scale(cam_.ToCamera(centre).z, h_) * kWindowBand < 1.0;
                 if (fine)
                     fill = Mix(fill, WindowColor(lit), WindowShare(c.z, top));
-                faces.push_back(
-                    {Length(centre - eye), ToPolygon(poly), fill, Shade(o.color, 0.45)});
+                faces->Add(Length(centre - eye), poly, fill.rgba(), Shade(o.color, 0.45).rgba());
                 if (wall && !fine)
                     AddWindowBands(faces, v[s.a], v[s.b], c.z, top, centre, eye, o.color, lit);
             }
         }
     }
 
-    void AddWindowBands(std::vector<Face>& faces, Vec3 a, Vec3 b, double bottom, double top,
-                        Vec3 centre, Vec3 eye, uint32_t color, double lit) const {
+    void AddWindowBands(FaceList* faces, Vec3 a, Vec3 b, double bottom, double top, Vec3 centre,
+                        Vec3 eye, uint32_t color, double lit) const {
         Vec3 out = Normalized(Cross(b - a, {0, 0, 1})) * 0.05;
         for (double z = bottom + 2.0; z + kWindowBand < top; z += kStorey) {
             Vec3 p0{a.x, a.y, z}, p1{b.x, b.y, z};
@@ -515,8 +545,7 @@ private:
             if (band.size() < 3)
                 continue;
             // Slightly nearer than the wall so it sorts in front of it.
-            faces.push_back({Length(centre - eye) - 0.01, ToPolygon(band), WindowColor(lit),
-                             QColor(0, 0, 0, 0)});
+            faces->Add(Length(centre - eye) - 0.01, band, WindowColor(lit).rgba(), 0);
         }
     }
 
@@ -553,43 +582,49 @@ private:
     };
 
     void DrawLabels() {
-        QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-        font.setPixelSize(13);
-        QFontMetricsF fm(font);
-        std::vector<Label> labels;
-        std::vector<LabelCandidate> candidates;
-        const Vec3 eye = cam_.Eye();
-        const QRectF view(0, 0, w_, h_);
+        // The labelled objects shown, their places worked out in parts on helpers where they
+        // are free, while this thread indexes the buildings that may stand in front of them.
+        std::vector<const SceneObject*> objects;
         for (const SceneLayer& l : scene_.layers) {
             for (const SceneObject& o : l.objects) {
                 if (o.label.empty() || o.kind == ObjectKind::kPipe || !state_.IsShown(o))
                     continue;
-                Label label;
-                label.object = &o;
-                label.text = QString::fromStdString(o.label);
-                label.sweep = o.kind == ObjectKind::kRoad;
-                if (label.sweep ? !state_.showSweepLabels : !state_.showOtherLabels)
-                    continue;
-                if (label.sweep)
-                    SweepPlaces(o, label.text, fm, &label.places);
-                else
-                    PinPlace(o, label.text, fm, &label.places);
-                // Places wholly in view come first; places wholly outside it are none.
-                std::erase_if(label.places, [&](const LabelPlace& p) {
-                    return !p.outline.boundingRect().intersects(view);
-                });
-                std::stable_partition(
-                    label.places.begin(), label.places.end(),
-                    [&](const LabelPlace& p) { return view.contains(p.outline.boundingRect()); });
-                LabelCandidate candidate;
-                for (const LabelPlace& p : label.places)
-                    candidate.places.push_back(p.outline);
-                if (label.places.empty())
-                    continue;
-                candidate.depth = Length(label.places.front().anchor - eye);
-                candidates.push_back(std::move(candidate));
-                labels.push_back(std::move(label));
+                const bool sweep = o.kind == ObjectKind::kRoad;
+                if (sweep ? state_.showSweepLabels : state_.showOtherLabels)
+                    objects.push_back(&o);
             }
+        }
+        std::vector<Label> labels(objects.size());
+        constexpr size_t kPart = 512;
+        const size_t parts = (objects.size() + kPart - 1) / kPart;
+        std::vector<std::promise<void>> partsDone(parts);
+        std::vector<std::function<void()>> left;
+        for (size_t part = 0; part < parts; ++part) {
+            std::function<void()> work = [&, part] {
+                QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+                font.setPixelSize(13);
+                const QFontMetricsF fm(font);
+                const size_t end = std::min(objects.size(), (part + 1) * kPart);
+                for (size_t i = part * kPart; i < end; ++i)
+                    MakeLabel(*objects[i], fm, &labels[i]);
+                partsDone[part].set_value();
+            };
+            if (helpers_ == nullptr || !helpers_->tryStart(work))
+                left.push_back(std::move(work));
+        }
+        IndexBuildings();
+        for (const std::function<void()>& work : left)
+            work();
+        for (std::promise<void>& done : partsDone)
+            done.get_future().wait();
+        // The labels with a place in view.
+        std::erase_if(labels, [](const Label& label) { return label.places.empty(); });
+        std::vector<LabelCandidate> candidates(labels.size());
+        const Vec3 eye = cam_.Eye();
+        for (size_t i = 0; i < labels.size(); ++i) {
+            for (const LabelPlace& p : labels[i].places)
+                candidates[i].places.push_back(p.outline);
+            candidates[i].depth = Length(labels[i].places.front().anchor - eye);
         }
         // The nearest label wins where labels would overlap; a label whose point a building
         // stands in front of is not drawn there.
@@ -623,24 +658,44 @@ private:
         return *widths.insert(text, fm.horizontalAdvance(text));
     }
 
-    bool BehindABuilding(Vec3 point, const SceneObject* own) {
-        if (!buildings_) {
-            std::vector<BoxIndex::Box> boxes;
-            ForEachShown(ObjectKind::kBox, [&](const SceneObject& o) {
-                const Vec3 c = o.points[0];
-                boxes.push_back({{c.x - o.size.x / 2, c.y - o.size.y / 2, c.z},
-                                 {c.x + o.size.x / 2, c.y + o.size.y / 2, c.z + o.size.z},
-                                 &o});
-            });
-            buildings_.emplace(std::move(boxes));
-        }
+    // The label of `o` and its places in view, those wholly in view first.
+    void MakeLabel(const SceneObject& o, const QFontMetricsF& fm, Label* label) const {
+        label->object = &o;
+        label->text = QString::fromStdString(o.label);
+        label->sweep = o.kind == ObjectKind::kRoad;
+        if (label->sweep)
+            SweepPlaces(o, label->text, fm, &label->places);
+        else
+            PinPlace(o, label->text, fm, &label->places);
+        const QRectF view(0, 0, w_, h_);
+        std::erase_if(label->places, [&](const LabelPlace& p) {
+            return !p.outline.boundingRect().intersects(view);
+        });
+        std::stable_partition(label->places.begin(), label->places.end(), [&](const LabelPlace& p) {
+            return view.contains(p.outline.boundingRect());
+        });
+    }
+
+    // The buildings shown, for BehindABuilding.
+    void IndexBuildings() {
+        std::vector<BoxIndex::Box> boxes;
+        ForEachShown(ObjectKind::kBox, [&](const SceneObject& o) {
+            const Vec3 c = o.points[0];
+            boxes.push_back({{c.x - o.size.x / 2, c.y - o.size.y / 2, c.z},
+                             {c.x + o.size.x / 2, c.y + o.size.y / 2, c.z + o.size.z},
+                             &o});
+        });
+        buildings_.emplace(std::move(boxes));
+    }
+
+    bool BehindABuilding(Vec3 point, const SceneObject* own) const {
         return buildings_->Hits(cam_.Eye(), point, own);
     }
 
     // A road's name along the road, turned to its direction on screen: in the middle of the
     // part of the road's middle segment in view, or else slid along it.
     void SweepPlaces(const SceneObject& o, const QString& text, const QFontMetricsF& fm,
-                     std::vector<LabelPlace>* places) {
+                     std::vector<LabelPlace>* places) const {
         size_t i = (o.points.size() - 1) / 2;
         Projected a, b;
         const Vec3 from = o.points[i] + Vec3{0, 0, 0.1}, to = o.points[i + 1] + Vec3{0, 0, 0.1};
@@ -673,7 +728,7 @@ private:
 
     // A label on a pin above a building or area.
     void PinPlace(const SceneObject& o, const QString& text, const QFontMetricsF& fm,
-                  std::vector<LabelPlace>* places) {
+                  std::vector<LabelPlace>* places) const {
         Vec3 at;
         if (o.kind == ObjectKind::kBox) {
             at = o.points[0] + Vec3{0, 0, o.size.z};
@@ -697,10 +752,10 @@ private:
     SceneDrawing& d_;
     const Scene& scene_;
     const SceneState& state_;
-    const Camera& cam_;
+    const Camera cam_;
     int w_, h_;
-    const std::vector<QRectF>& covered_;
-    std::optional<BoxIndex> buildings_;  // the buildings shown, made when a label asks
+    const std::vector<QRectF> covered_;
+    std::optional<BoxIndex> buildings_;  // the buildings shown, made for the labels
     QThreadPool* helpers_;
 };
 
@@ -708,7 +763,13 @@ SceneDrawing::SceneDrawing(const Scene& scene, const SceneState& state, const Ca
                            int width, int height, const std::vector<QRectF>& covered,
                            bool antialias, QThreadPool* helpers)
     : antialias_(antialias) {
-    SceneDrawingBuilder(this, scene, state, camera, width, height, covered, helpers).Run();
+    SceneDrawingBuilder::Run(std::make_shared<SceneDrawingBuilder>(
+        this, scene, state, camera, width, height, covered, helpers));
+}
+
+SceneDrawing::~SceneDrawing() {
+    if (labelled_.valid())
+        labelled_.wait();
 }
 
 void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
@@ -801,8 +862,10 @@ void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
                 break;
         }
     }
-    // The labels, far to near, over everything.
     p.setClipRect(band);
+    PaintFaces(p, band);
+    // The labels, far to near, over everything, once they are laid out.
+    labelled_.wait();
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPixelSize(13);
     p.setFont(font);
@@ -830,6 +893,33 @@ void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
         }
     }
     p.restore();
+}
+
+void SceneDrawing::PaintFaces(QPainter& p, const QRectF& band) const {
+    // A face reaching beyond the band is cut to it (with a margin the clip takes away).
+    const QRectF rows = band.adjusted(-4, -2, 4, 2);
+    QRgb edge = 0;
+    p.setPen(Qt::NoPen);
+    for (const Face& face : faces_) {
+        if (!face.bounds.intersects(band))
+            continue;
+        if (face.edge != edge) {
+            edge = face.edge;
+            if (qAlpha(edge) != 0)
+                p.setPen(QPen(QColor::fromRgba(edge), 1));
+            else
+                p.setPen(Qt::NoPen);
+        }
+        p.setBrush(QColor::fromRgba(face.fill));
+        const QPointF* points = &facePoints_[face.first];
+        if (rows.contains(face.bounds)) {
+            p.drawPolygon(points, int(face.count));
+        } else {
+            QPolygonF whole(qsizetype(face.count));
+            std::copy(points, points + face.count, whole.begin());
+            p.drawPolygon(ClipToRows(whole, rows.top(), rows.bottom()));
+        }
+    }
 }
 
 void RenderScene(QPainter& painter, const Scene& scene, const SceneState& state,

@@ -15,8 +15,10 @@ namespace viewer {
 namespace {
 
 // Device rows of a band: enough bands for every core of a large view, and few enough that
-// each band's own work (its clip, the shapes crossing its edges) stays small.
+// each band's own work (its clip, the shapes crossing its edges) stays small. A smaller view
+// has a band for each of the most threads while its bands keep kFewestBandRows.
 constexpr int kBandRows = 100;
+constexpr int kFewestBandRows = 40;
 constexpr int kMostThreads = 16;
 
 }  // namespace
@@ -35,7 +37,8 @@ void ViewFrame::SetThreads(int threads) {
 }
 
 int ViewFrame::BandCount(int deviceHeight) {
-    return std::max(1, (deviceHeight + kBandRows - 1) / kBandRows);
+    return std::max({1, (deviceHeight + kBandRows - 1) / kBandRows,
+                     std::min(kMostThreads, deviceHeight / kFewestBandRows)});
 }
 
 ViewFrame::Key ViewFrame::KeyOf(SceneHost& host, int width, int height, double ratio) const {
