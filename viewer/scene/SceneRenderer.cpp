@@ -52,34 +52,26 @@ std::vector<Vec3> Circle(Vec3 centre, double radius, double z) {
     return ring;
 }
 
-// The faces of a part of the buildings, in the order they were worked out, with their
-// distances from the eye; their points one after the other.
-struct FaceList {
-    struct Entry {
-        double depth;
-        SceneDrawing::Face face;  // its points in FaceList::points
-    };
-    std::vector<Entry> faces;
-    std::vector<QPointF> points;
-
-    void Add(double depth, const std::vector<Projected>& polygon, QRgb fill, QRgb edge) {
-        SceneDrawing::Face face;
-        face.fill = fill;
-        face.edge = edge;
-        face.first = uint32_t(points.size());
-        face.count = uint32_t(polygon.size());
-        double left = polygon[0].x, right = left, top = polygon[0].y, bottom = top;
-        for (const Projected& p : polygon) {
-            points.emplace_back(p.x, p.y);
-            left = std::min(left, p.x), right = std::max(right, p.x);
-            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-        }
-        // With room for the outline's half pixel and its antialiased rim.
-        const double m = qAlpha(edge) != 0 ? 2.5 : 1.0;
-        face.bounds = QRectF(QPointF(left - m, top - m), QPointF(right + m, bottom + m));
-        faces.push_back({depth, face});
+// Adds a face at `depth` from the eye to the part.
+void AddFace(SceneDrawing::FacePart* part, double depth, const std::vector<Projected>& polygon,
+             QRgb fill, QRgb edge) {
+    SceneDrawing::Face face;
+    face.fill = fill;
+    face.edge = edge;
+    face.first = uint32_t(part->points.size());
+    face.count = uint32_t(polygon.size());
+    double left = polygon[0].x, right = left, top = polygon[0].y, bottom = top;
+    for (const Projected& p : polygon) {
+        part->points.emplace_back(p.x, p.y);
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
     }
-};
+    // With room for the outline's half pixel and its antialiased rim.
+    const double m = qAlpha(edge) != 0 ? 2.5 : 1.0;
+    face.bounds = QRectF(QPointF(left - m, top - m), QPointF(right + m, bottom + m));
+    part->faces.push_back(face);
+    part->depths.push_back(depth);
+}
 
 // The part of the line inside `box`, or false when none of it is (Liang and Barsky).
 bool ClipLine(QLineF* line, const QRectF& box) {
@@ -162,6 +154,13 @@ QPen Unshared(const QPen& pen) {
     copy.setCosmetic(pen.isCosmetic());
     copy.setMiterLimit(pen.miterLimit());
     return copy;
+}
+
+// True when two rectangles of positive width and height overlap: as QRectF::intersects,
+// which is asked for every shape and band, inline.
+inline bool Overlap(const QRectF& a, const QRectF& b) {
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() &&
+           b.top() < a.bottom();
 }
 
 QRectF LineBounds(const QLineF& line, double penWidth) {
@@ -446,47 +445,36 @@ private:
         // order).
         constexpr size_t kPart = 256;
         const size_t parts = (boxes.size() + kPart - 1) / kPart;
-        std::vector<FaceList> partFaces(parts);
+        std::vector<SceneDrawing::FacePart>& partFaces = d_.faceParts_;
+        partFaces.resize(parts);
         std::vector<std::promise<void>> partsDone(parts);
         for (size_t part = 0; part < parts; ++part) {
             std::function<void()> work = [&, part] {
                 const size_t end = std::min(boxes.size(), (part + 1) * kPart);
+                std::vector<Projected> scratch;
                 for (size_t i = part * kPart; i < end; ++i)
-                    AddFaces(*boxes[i], &partFaces[part]);
+                    AddFaces(*boxes[i], &partFaces[part], &scratch);
                 partsDone[part].set_value();
             };
             if (part == 0 || helpers_ == nullptr || !helpers_->tryStart(work))
                 work();
         }
-        struct Key {
-            double depth;
-            uint32_t part, index;
-        };
-        std::vector<Key> keys;
-        size_t points = 0;
+        std::vector<SceneDrawing::FaceAt>& order = d_.faceOrder_;
         for (size_t part = 0; part < parts; ++part) {
             partsDone[part].get_future().wait();
-            const FaceList& list = partFaces[part];
-            for (size_t i = 0; i < list.faces.size(); ++i)
-                keys.push_back({list.faces[i].depth, uint32_t(part), uint32_t(i)});
-            points += list.points.size();
+            const std::vector<double>& depths = partFaces[part].depths;
+            for (size_t i = 0; i < depths.size(); ++i)
+                order.push_back({depths[i], uint32_t(part), uint32_t(i)});
         }
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const Key& a, const Key& b) { return a.depth > b.depth; });
-        d_.faces_.reserve(keys.size());
-        d_.facePoints_.reserve(points);
-        for (const Key& k : keys) {
-            const FaceList& list = partFaces[k.part];
-            SceneDrawing::Face face = list.faces[k.index].face;
-            const auto from = list.points.begin() + face.first;
-            face.first = uint32_t(d_.facePoints_.size());
-            d_.facePoints_.insert(d_.facePoints_.end(), from, from + face.count);
-            d_.faces_.push_back(face);
-        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const SceneDrawing::FaceAt& a, const SceneDrawing::FaceAt& b) {
+                             return a.depth > b.depth;
+                         });
     }
 
     // The faces of a building the eye sees, with their window bands.
-    void AddFaces(const SceneObject& o, FaceList* faces) const {
+    void AddFaces(const SceneObject& o, SceneDrawing::FacePart* faces,
+                  std::vector<Projected>* poly) const {
         const Vec3 light = Normalized({0.4, -0.6, 0.8});
         const Vec3 eye = cam_.Eye();
         {
@@ -508,9 +496,9 @@ private:
                 Vec3 centre = (v[s.a] + v[s.b] + v[s.c] + v[s.d]) * 0.25;
                 if (Dot(s.normal, eye - centre) <= 0)
                     continue;
-                std::vector<Projected> poly =
-                    ProjectPolygon(cam_, {v[s.a], v[s.b], v[s.c], v[s.d]}, w_, h_);
-                if (poly.size() < 3)
+                const Vec3 corners[4] = {v[s.a], v[s.b], v[s.c], v[s.d]};
+                ProjectPolygon(cam_, corners, 4, w_, h_, poly);
+                if (poly->size() < 3)
                     continue;
                 double lit = 0.55 + 0.5 * std::max(0.0, Dot(s.normal, light));
                 QColor fill = Shade(o.color, lit);
@@ -522,30 +510,29 @@ private:
                     wall && cam_.Scale(cam_.ToCamera(centre).z, h_) * kWindowBand < 1.0;
                 if (fine)
                     fill = Mix(fill, WindowColor(lit), WindowShare(c.z, top));
-                faces->Add(Length(centre - eye), poly, fill.rgba(), Shade(o.color, 0.45).rgba());
+                AddFace(faces, Length(centre - eye), *poly, fill.rgba(),
+                        Shade(o.color, 0.45).rgba());
                 if (wall && !fine)
-                    AddWindowBands(faces, v[s.a], v[s.b], c.z, top, centre, eye, o.color, lit);
+                    AddWindowBands(faces, poly, v[s.a], v[s.b], c.z, top, centre, eye, lit);
             }
         }
     }
 
-    void AddWindowBands(FaceList* faces, Vec3 a, Vec3 b, double bottom, double top, Vec3 centre,
-                        Vec3 eye, uint32_t color, double lit) const {
+    void AddWindowBands(SceneDrawing::FacePart* faces, std::vector<Projected>* band, Vec3 a, Vec3 b,
+                        double bottom, double top, Vec3 centre, Vec3 eye, double lit) const {
         Vec3 out = Normalized(Cross(b - a, {0, 0, 1})) * 0.05;
         for (double z = bottom + 2.0; z + kWindowBand < top; z += kStorey) {
             Vec3 p0{a.x, a.y, z}, p1{b.x, b.y, z};
             Vec3 inset = (b - a) * kWindowInset;
             inset.z = 0;
-            std::vector<Projected> band =
-                ProjectPolygon(cam_,
-                               {p0 + inset + out, p1 - inset + out,
-                                Vec3{p1.x, p1.y, z + kWindowBand} - inset + out,
-                                Vec3{p0.x, p0.y, z + kWindowBand} + inset + out},
-                               w_, h_);
-            if (band.size() < 3)
+            const Vec3 corners[4] = {p0 + inset + out, p1 - inset + out,
+                                     Vec3{p1.x, p1.y, z + kWindowBand} - inset + out,
+                                     Vec3{p0.x, p0.y, z + kWindowBand} + inset + out};
+            ProjectPolygon(cam_, corners, 4, w_, h_, band);
+            if (band->size() < 3)
                 continue;
             // Slightly nearer than the wall so it sorts in front of it.
-            faces->Add(Length(centre - eye) - 0.01, band, WindowColor(lit).rgba(), 0);
+            AddFace(faces, Length(centre - eye) - 0.01, *band, WindowColor(lit).rgba(), 0);
         }
     }
 
@@ -798,7 +785,7 @@ void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
             default:
                 break;
         }
-        if (!shape.bounds.isNull() && !shape.bounds.intersects(band))
+        if (!shape.bounds.isNull() && !Overlap(shape.bounds, band))
             continue;
         if (shape.pen.style() == Qt::SolidLine || shape.pen.style() == Qt::NoPen)
             p.setPen(shape.pen);
@@ -870,7 +857,7 @@ void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
     font.setPixelSize(13);
     p.setFont(font);
     for (const DrawnLabel& label : labels_) {
-        if (!label.bounds.intersects(band))
+        if (!Overlap(label.bounds, band))
             continue;
         if (label.sweep) {
             p.save();
@@ -900,8 +887,10 @@ void SceneDrawing::PaintFaces(QPainter& p, const QRectF& band) const {
     const QRectF rows = band.adjusted(-4, -2, 4, 2);
     QRgb edge = 0;
     p.setPen(Qt::NoPen);
-    for (const Face& face : faces_) {
-        if (!face.bounds.intersects(band))
+    for (const FaceAt& at : faceOrder_) {
+        const FacePart& part = faceParts_[at.part];
+        const Face& face = part.faces[at.index];
+        if (!Overlap(face.bounds, band))
             continue;
         if (face.edge != edge) {
             edge = face.edge;
@@ -911,7 +900,7 @@ void SceneDrawing::PaintFaces(QPainter& p, const QRectF& band) const {
                 p.setPen(Qt::NoPen);
         }
         p.setBrush(QColor::fromRgba(face.fill));
-        const QPointF* points = &facePoints_[face.first];
+        const QPointF* points = &part.points[face.first];
         if (rows.contains(face.bounds)) {
             p.drawPolygon(points, int(face.count));
         } else {

@@ -41,7 +41,7 @@ public:
     void PaintBand(QPainter& painter, const QRectF& band) const;
 
     // The number of shapes painted over the whole view, labels left out.
-    size_t ShapeCount() const { return shapes_.size() + faces_.size(); }
+    size_t ShapeCount() const { return shapes_.size() + faceOrder_.size(); }
 
     // One thing to paint: a polygon, a path, lines or a gradient rectangle with its pen and
     // brush, or a change of the clip (to a polygon). `bounds` (view
@@ -67,23 +67,35 @@ public:
         QRectF bounds;  // on the view, its pin included
     };
 
-    // A flat polygon of a building, painted over the shapes: its points (view pixels) are
-    // `count` of the drawing's face points from `first`; an `edge` of alpha 0 is none.
+    // A flat polygon of a building: its points (view pixels) are `count` of its part's points
+    // from `first`; an `edge` of alpha 0 is none.
     struct Face {
         QRectF bounds;
         QRgb fill = 0;
         QRgb edge = 0;
         uint32_t first = 0, count = 0;
     };
+    // The faces of a part of the buildings as they were worked out, with their distances from
+    // the eye, and their points one after the other.
+    struct FacePart {
+        std::vector<Face> faces;
+        std::vector<double> depths;
+        std::vector<QPointF> points;
+    };
 
 private:
     // Paints the faces in `band`.
     void PaintFaces(QPainter& painter, const QRectF& band) const;
 
+    struct FaceAt {
+        double depth;
+        uint32_t part, index;
+    };
+
     std::vector<Shape> shapes_;
     std::shared_future<void> labelled_;  // when labels_ is laid out
-    std::vector<Face> faces_;            // far to near, after the shapes
-    std::vector<QPointF> facePoints_;
+    std::vector<FacePart> faceParts_;
+    std::vector<FaceAt> faceOrder_;   // far to near, painted over the shapes
     std::vector<DrawnLabel> labels_;  // far to near
     bool antialias_ = true;
 
