@@ -131,11 +131,15 @@ std::vector<PlacedLabel> PlaceLabels(const std::vector<LabelCandidate>& labels,
     // The labels kept, on a grid over every place: a place is compared only with the labels
     // kept in the cells its box touches.
     constexpr double kCell = 64.0;
+    // The places' bounds, label after label.
+    std::vector<size_t> firstBounds;
+    std::vector<QRectF> placeBounds;
     double left = 0, top = 0, right = 0, bottom = 0;
     bool any = false;
     for (const LabelCandidate& label : labels) {
+        firstBounds.push_back(placeBounds.size());
         for (const QPolygonF& place : label.places) {
-            const QRectF r = place.boundingRect();
+            const QRectF r = placeBounds.emplace_back(place.boundingRect());
             left = any ? std::min(left, r.left()) : r.left();
             top = any ? std::min(top, r.top()) : r.top();
             right = any ? std::max(right, r.right()) : r.right();
@@ -160,7 +164,7 @@ std::vector<PlacedLabel> PlaceLabels(const std::vector<LabelCandidate>& labels,
     for (size_t i : order) {
         for (size_t p = 0; p < labels[i].places.size(); ++p) {
             const QPolygonF& outline = labels[i].places[p];
-            const QRectF bounds = outline.boundingRect();
+            const QRectF bounds = placeBounds[firstBounds[i] + p];
             const bool upright = IsUprightBox(outline);
             bool free = true;
             forCells(bounds, [&](const std::vector<size_t>& cellLabels) {

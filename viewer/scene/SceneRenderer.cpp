@@ -14,6 +14,8 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "viewer/scene/LabelLayout.h"
 
@@ -462,9 +464,13 @@ private:
         std::vector<SceneDrawing::FaceAt>& order = d_.faceOrder_;
         for (size_t part = 0; part < parts; ++part) {
             partsDone[part].get_future().wait();
-            const std::vector<double>& depths = partFaces[part].depths;
-            for (size_t i = 0; i < depths.size(); ++i)
-                order.push_back({depths[i], uint32_t(part), uint32_t(i)});
+            const SceneDrawing::FacePart& faces = partFaces[part];
+            for (size_t i = 0; i < faces.depths.size(); ++i) {
+                const QRectF& bounds = faces.faces[i].bounds;
+                // Rounded outwards by far more than a float's step.
+                order.push_back({faces.depths[i], float(bounds.top()) - 0.01f,
+                                 float(bounds.bottom()) + 0.01f, uint32_t(part), uint32_t(i)});
+            }
         }
         std::stable_sort(order.begin(), order.end(),
                          [](const SceneDrawing::FaceAt& a, const SceneDrawing::FaceAt& b) {
@@ -501,17 +507,15 @@ private:
                 if (poly->size() < 3)
                     continue;
                 double lit = 0.55 + 0.5 * std::max(0.0, Dot(s.normal, light));
-                QColor fill = Shade(o.color, lit);
                 // Window bands on the walls make the height readable. Bands less than a pixel
                 // high are not drawn one by one: the wall takes their share of colour, as their
                 // antialiased edges would give it.
                 const bool wall = s.normal.z == 0;
                 const bool fine =
                     wall && cam_.Scale(cam_.ToCamera(centre).z, h_) * kWindowBand < 1.0;
-                if (fine)
-                    fill = Mix(fill, WindowColor(lit), WindowShare(c.z, top));
-                AddFace(faces, Length(centre - eye), *poly, fill.rgba(),
-                        Shade(o.color, 0.45).rgba());
+                AddFace(faces, Length(centre - eye), *poly,
+                        FaceColor(o.color, lit, fine ? WindowShare(c.z, top) : -1.0),
+                        FaceColor(o.color, 0.45, -1.0));
                 if (wall && !fine)
                     AddWindowBands(faces, poly, v[s.a], v[s.b], c.z, top, centre, eye, lit);
             }
@@ -532,11 +536,42 @@ private:
             if (band->size() < 3)
                 continue;
             // Slightly nearer than the wall so it sorts in front of it.
-            AddFace(faces, Length(centre - eye) - 0.01, *band, WindowColor(lit).rgba(), 0);
+            AddFace(faces, Length(centre - eye) - 0.01, *band, FaceColor(kWindow, lit * 1.2, -1.0),
+                    0);
         }
     }
 
-    static QColor WindowColor(double lit) { return Shade(0xFF3A4D63, lit * 1.2); }
+    static constexpr uint32_t kWindow = 0xFF3A4D63;
+    static QColor WindowColor(double lit) { return Shade(kWindow, lit * 1.2); }
+
+    // The colour `argb` in `lit`, mixed with the window colour in that light by the share
+    // `windows` (none when negative). A city has few of these: each is worked out once on a
+    // thread and then looked up.
+    static QRgb FaceColor(uint32_t argb, double lit, double windows) {
+        struct Key {
+            uint32_t argb;
+            double lit, windows;
+            bool operator==(const Key&) const = default;
+        };
+        struct Hash {
+            size_t operator()(const Key& k) const {
+                return std::hash<double>()(k.lit) ^ (std::hash<double>()(k.windows) << 1) ^
+                       (size_t(k.argb) << 7);
+            }
+        };
+        thread_local std::unordered_map<Key, QRgb, Hash> colors;
+        const Key key{argb, lit, windows};
+        auto found = colors.find(key);
+        if (found != colors.end())
+            return found->second;
+        if (colors.size() > 100000)
+            colors.clear();
+        QColor color = Shade(argb, lit);
+        if (windows >= 0)
+            color = Mix(color, WindowColor(lit), windows);
+        colors.emplace(key, color.rgba());
+        return color.rgba();
+    }
 
     // The share of a wall from `bottom` to `top` its window bands cover.
     static double WindowShare(double bottom, double top) {
@@ -560,10 +595,10 @@ private:
         double angle = 0;   // sweep: degrees, along the road on screen
         QRectF box;         // sweep: around the centre before turning; pin: on the view
         QPolygonF outline;  // on the view
+        QRectF bounds;      // the outline's
     };
     struct Label {
-        const SceneObject* object = nullptr;
-        QString text;
+        const SceneObject* object = nullptr;  // its text is the object's label
         bool sweep = false;
         std::vector<LabelPlace> places;  // the preferred first
     };
@@ -605,62 +640,68 @@ private:
         for (std::promise<void>& done : partsDone)
             done.get_future().wait();
         // The labels with a place in view.
-        std::erase_if(labels, [](const Label& label) { return label.places.empty(); });
-        std::vector<LabelCandidate> candidates(labels.size());
+        std::vector<const Label*> shown;
+        std::vector<LabelCandidate> candidates;
         const Vec3 eye = cam_.Eye();
-        for (size_t i = 0; i < labels.size(); ++i) {
-            for (const LabelPlace& p : labels[i].places)
-                candidates[i].places.push_back(p.outline);
-            candidates[i].depth = Length(labels[i].places.front().anchor - eye);
+        for (const Label& label : labels) {
+            if (label.places.empty())
+                continue;
+            shown.push_back(&label);
+            LabelCandidate& candidate = candidates.emplace_back();
+            candidate.places.reserve(label.places.size());
+            for (const LabelPlace& p : label.places)
+                candidate.places.push_back(p.outline);
+            candidate.depth = Length(label.places.front().anchor - eye);
         }
         // The nearest label wins where labels would overlap; a label whose point a building
         // stands in front of is not drawn there.
         std::vector<PlacedLabel> kept = PlaceLabels(candidates, [&](size_t i, size_t p) {
-            const QRectF bounds = labels[i].places[p].outline.boundingRect();
+            const LabelPlace& place = shown[i]->places[p];
             for (const QRectF& c : covered_)
-                if (c.intersects(bounds))
+                if (c.intersects(place.bounds))
                     return true;
-            return BehindABuilding(labels[i].places[p].anchor, labels[i].object);
+            return BehindABuilding(place.anchor, shown[i]->object);
         });
         // Far to near, so a pin line never crosses a nearer label.
         for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
-            const Label& label = labels[it->label];
+            const Label& label = *shown[it->label];
             const LabelPlace& place = label.places[it->place];
-            QRectF bounds = place.outline.boundingRect();
+            QRectF bounds = place.bounds;
             if (!label.sweep)
                 bounds |= QRectF(place.centre.x() - 1, place.centre.y() - 19, 2, 20);
-            d_.labels_.push_back({label.text, label.sweep, place.centre, place.angle, place.box,
+            d_.labels_.push_back({QString::fromStdString(label.object->label), label.sweep,
+                                  place.centre, place.angle, place.box,
                                   bounds.adjusted(-2, -2, 2, 2)});
         }
     }
 
     // The width of a label's text: the same names are measured frame after frame.
-    static double TextWidth(const QFontMetricsF& fm, const QString& text) {
-        thread_local QHash<QString, double> widths;
-        auto found = widths.constFind(text);
-        if (found != widths.cend())
-            return *found;
+    static double TextWidth(const QFontMetricsF& fm, const std::string& text) {
+        thread_local std::unordered_map<std::string, double> widths;
+        auto found = widths.find(text);
+        if (found != widths.end())
+            return found->second;
         if (widths.size() > 100000)
             widths.clear();
-        return *widths.insert(text, fm.horizontalAdvance(text));
+        const double width = fm.horizontalAdvance(QString::fromStdString(text));
+        widths.emplace(text, width);
+        return width;
     }
 
     // The label of `o` and its places in view, those wholly in view first.
     void MakeLabel(const SceneObject& o, const QFontMetricsF& fm, Label* label) const {
         label->object = &o;
-        label->text = QString::fromStdString(o.label);
         label->sweep = o.kind == ObjectKind::kRoad;
         if (label->sweep)
-            SweepPlaces(o, label->text, fm, &label->places);
+            SweepPlaces(o, o.label, fm, &label->places);
         else
-            PinPlace(o, label->text, fm, &label->places);
+            PinPlace(o, o.label, fm, &label->places);
         const QRectF view(0, 0, w_, h_);
-        std::erase_if(label->places, [&](const LabelPlace& p) {
-            return !p.outline.boundingRect().intersects(view);
-        });
-        std::stable_partition(label->places.begin(), label->places.end(), [&](const LabelPlace& p) {
-            return view.contains(p.outline.boundingRect());
-        });
+        std::erase_if(label->places,
+                      [&](const LabelPlace& p) { return !p.bounds.intersects(view); });
+        if (label->places.size() > 1)
+            std::stable_partition(label->places.begin(), label->places.end(),
+                                  [&](const LabelPlace& p) { return view.contains(p.bounds); });
     }
 
     // The buildings shown, for BehindABuilding.
@@ -681,7 +722,7 @@ private:
 
     // A road's name along the road, turned to its direction on screen: in the middle of the
     // part of the road's middle segment in view, or else slid along it.
-    void SweepPlaces(const SceneObject& o, const QString& text, const QFontMetricsF& fm,
+    void SweepPlaces(const SceneObject& o, const std::string& text, const QFontMetricsF& fm,
                      std::vector<LabelPlace>* places) const {
         size_t i = (o.points.size() - 1) / 2;
         Projected a, b;
@@ -709,12 +750,13 @@ private:
             turn.translate(place.centre.x(), place.centre.y());
             turn.rotate(angle);
             place.outline = turn.map(QPolygonF(box));
+            place.bounds = place.outline.boundingRect();
             places->push_back(place);
         }
     }
 
     // A label on a pin above a building or area.
-    void PinPlace(const SceneObject& o, const QString& text, const QFontMetricsF& fm,
+    void PinPlace(const SceneObject& o, const std::string& text, const QFontMetricsF& fm,
                   std::vector<LabelPlace>* places) const {
         Vec3 at;
         if (o.kind == ObjectKind::kBox) {
@@ -733,6 +775,7 @@ private:
         const double tw = TextWidth(fm, text) + 10;
         place.box = QRectF(tip.x() - tw / 2, tip.y() - fm.height() - 4, tw, fm.height() + 4);
         place.outline = QPolygonF(place.box);
+        place.bounds = place.outline.boundingRect();
         places->push_back(place);
     }
 
@@ -760,6 +803,11 @@ SceneDrawing::~SceneDrawing() {
 }
 
 void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
+    PaintShapes(p, band);
+    PaintLabels(p, band);
+}
+
+void SceneDrawing::PaintShapes(QPainter& p, const QRectF& band) const {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, antialias_);
     // Nothing outside the band is touched: other bands may be painted into the same picture at
@@ -851,8 +899,15 @@ void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
     }
     p.setClipRect(band);
     PaintFaces(p, band);
-    // The labels, far to near, over everything, once they are laid out.
+    p.restore();
+}
+
+void SceneDrawing::PaintLabels(QPainter& p, const QRectF& band) const {
+    // Far to near, once they are laid out.
     labelled_.wait();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, antialias_);
+    p.setClipRect(band);
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPixelSize(13);
     p.setFont(font);
@@ -888,6 +943,8 @@ void SceneDrawing::PaintFaces(QPainter& p, const QRectF& band) const {
     QRgb edge = 0;
     p.setPen(Qt::NoPen);
     for (const FaceAt& at : faceOrder_) {
+        if (at.bottom <= band.top() || at.top >= band.bottom())
+            continue;
         const FacePart& part = faceParts_[at.part];
         const Face& face = part.faces[at.index];
         if (!Overlap(face.bounds, band))

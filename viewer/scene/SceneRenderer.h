@@ -39,6 +39,10 @@ public:
     // Paints what of the scene lies in `band` (view pixels) and nothing outside it. Only reads
     // the drawing: bands may be painted at once, on painters of the same picture.
     void PaintBand(QPainter& painter, const QRectF& band) const;
+    // The same in two steps: all but the labels, then the labels over them (which may wait for
+    // them to be laid out). A band's labels are painted after its shapes.
+    void PaintShapes(QPainter& painter, const QRectF& band) const;
+    void PaintLabels(QPainter& painter, const QRectF& band) const;
 
     // The number of shapes painted over the whole view, labels left out.
     size_t ShapeCount() const { return shapes_.size() + faceOrder_.size(); }
@@ -87,8 +91,11 @@ private:
     // Paints the faces in `band`.
     void PaintFaces(QPainter& painter, const QRectF& band) const;
 
+    // A face in the order of painting, with the rows its bounds span (a band passes over most
+    // faces without looking further).
     struct FaceAt {
         double depth;
+        float top, bottom;
         uint32_t part, index;
     };
 
