@@ -30,7 +30,7 @@ long_inputs=${XUI_FUZZ_LONG_INPUTS:-10000000}
 # target, seconds, workers
 long_plan="
 fuzz_command_text 3000 5
-fuzz_flash_definitions 2400 3
+fuzz_flash_definitions 3000 6
 fuzz_font_settings 3600 6
 fuzz_menu_xml 2400 4
 fuzz_png_picture 1200 1
