@@ -99,6 +99,8 @@ TEST_F(Settings, ASectionReadOnceFindsWhatSingleReadsFind) {
             std::string found = "<missing>";
             section.Find(key, &found);
             EXPECT_EQ(found, ReadSetting(name, key, "<missing>", false));
+            const std::string* held = section.Value(key);
+            EXPECT_EQ(held != nullptr ? *held : "<missing>", found);
         }
         EXPECT_EQ(GetFile(file), content);
     }
