@@ -99,8 +99,10 @@ void CCmd_CycleFlash::ReadDefinitions() {
     const std::vector<std::string_view> names = xui::SplitTextViews(',', list);
     definitions_.Clear();
     definitions_.Reserve(names.size());
+    // A list names its definitions in about the order of their lines.
+    size_t next = 0;
     for (const std::string_view name : names) {
-        const std::string* text = section.Value(name);
+        const std::string* text = section.Value(name, &next);
         const std::vector<std::string_view> pieces =
             xui::SplitTextViews(',', text != nullptr ? std::string_view(*text) : "");
         if (pieces.size() < 2)

@@ -36,8 +36,10 @@ bool CLayerSwitchCmd::Run(const std::string& parameter) {
                 return false;
         }
     } else {
+        // A list switched again names its layers in the order they were first met.
+        size_t next = 0;
         for (size_t i = 1; i < pieces.size(); ++i) {
-            LayerMap::Entry* found = layers_.Find(pieces[i]);
+            LayerMap::Entry* found = layers_.Find(pieces[i], &next);
             if (found == nullptr) {
                 layers_.Add(std::string(pieces[i]), open);  // only remembered the first time
                 continue;

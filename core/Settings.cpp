@@ -78,6 +78,11 @@ const std::string* SettingsSection::Value(std::string_view key) const {
     return found != nullptr ? &found->second : nullptr;
 }
 
+const std::string* SettingsSection::Value(std::string_view key, size_t* next) const {
+    const auto* found = values_.Find(platform::ToUpperAscii(platform::TrimView(key)), next);
+    return found != nullptr ? &found->second : nullptr;
+}
+
 void SettingsSection::Add(std::string_view key, std::string value) {
     // The first of duplicate keys is the one a single read finds.
     values_.Add(platform::ToUpperAscii(key), std::move(value));

@@ -44,6 +44,9 @@ public:
     bool Find(std::string_view key, std::string* value) const;
     // The same value where the section holds it, not copied; null when there is no such key.
     const std::string* Value(std::string_view key) const;
+    // Value for keys asked for in about the file's order: `*next` (0 at first) is where the
+    // search begins, and goes on past the key found (see NameMap::Find).
+    const std::string* Value(std::string_view key, size_t* next) const;
     void Add(std::string_view key, std::string value);
 
 private:

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <unordered_set>
 
 #include "platform/CodePage.h"
+#include "platform/SlotIndex.h"
 #include "platform/Text.h"
 
 namespace xui {
@@ -222,32 +222,36 @@ int32_t TipValue(std::string_view word) {
 }
 
 // The pairs of an action list, held by their place in it: a set of them costs no copy of any
-// pair's texts.
+// pair's texts, nor a node for each.
 class HeldPairs {
 public:
-    explicit HeldPairs(const std::vector<ActionPair>* list, size_t count)
-        : set_(count, Hash{list}, Equal{list}) {}
-    // Holds the pair at `index` of the list; false when an equal pair is held already.
-    bool Hold(size_t index) { return set_.insert(index).second; }
+    HeldPairs(const std::vector<ActionPair>* list, size_t count) : list_(list) {
+        index_.Reserve(count, [&](size_t place) { return Hash(place); });
+    }
+    // Holds the pair at `place` of the list; false when an equal pair is held already.
+    bool Hold(size_t place) {
+        index_.Reserve(place + 1, [&](size_t held) { return Hash(held); });
+        const ActionPair& pair = (*list_)[place];
+        const size_t hash = Hash(place);
+        const size_t at = index_.Find(hash, [&](size_t held) {
+            return (*list_)[held].type == pair.type && (*list_)[held].parameter == pair.parameter;
+        });
+        if (index_.Holds(at))
+            return false;
+        index_.Put(at, hash, place);
+        return true;
+    }
 
 private:
-    struct Hash {
-        const std::vector<ActionPair>* list;
-        size_t operator()(size_t index) const {
-            const ActionPair& pair = (*list)[index];
-            const size_t type = std::hash<std::string>{}(pair.type);
-            return type ^ (std::hash<std::string>{}(pair.parameter) + 0x9e3779b97f4a7c15u +
-                           (type << 6) + (type >> 2));
-        }
-    };
-    struct Equal {
-        const std::vector<ActionPair>* list;
-        bool operator()(size_t a, size_t b) const {
-            return (*list)[a].type == (*list)[b].type &&
-                   (*list)[a].parameter == (*list)[b].parameter;
-        }
-    };
-    std::unordered_set<size_t, Hash, Equal> set_;
+    size_t Hash(size_t place) const {
+        const ActionPair& pair = (*list_)[place];
+        const size_t type = std::hash<std::string>{}(pair.type);
+        return type ^ (std::hash<std::string>{}(pair.parameter) + 0x9e3779b97f4a7c15u +
+                       (type << 6) + (type >> 2));
+    }
+
+    const std::vector<ActionPair>* list_;
+    platform::SlotIndex index_;
 };
 
 // The item's own values; its children follow in ReadChildren.

@@ -42,6 +42,25 @@ TEST(NameMap, FindsEveryNameAddedAndKeepsTheFirstValueOfEach) {
     EXPECT_EQ(map.Find("Ab"), nullptr);
 }
 
+TEST(NameMap, AFindInTheOrderOfAddingFindsWhatAFindFinds) {
+    NameMap<int> map;
+    for (const char* name : {"a", "b", "c", "d"})
+        map.Add(name, int(map.Size()));
+    // In order, out of order, repeated, missing, and a place past the end.
+    size_t next = 0;
+    for (const char* name : {"a", "b", "d", "b", "b", "x", "c", "d", "a", "", "d", "d"}) {
+        SCOPED_TRACE(name);
+        const auto* found = map.Find(name, &next);
+        EXPECT_EQ(found, map.Find(name));
+        if (found != nullptr) {
+            EXPECT_EQ(next, size_t(found->second) + 1);
+        }
+    }
+    next = 99;
+    EXPECT_EQ(map.Find("c", &next), map.Find("c"));
+    EXPECT_EQ(next, 3u);
+}
+
 TEST(NameMap, AnEntryStaysWhereItIsWhileOthersAreAdded) {
     NameMap<int> map;
     map.Reserve(3);
