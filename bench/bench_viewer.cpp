@@ -2,9 +2,11 @@
 //   - frames of the 3D view, each the median of 40 frames with the camera turning a little every
 //     frame, against the same frame drawn on one thread without antialiasing: the busiest view of
 //     the demo (flown to 中心广场, the hole open, labels on, the start-up menu of the real plug-in
-//     shown) at 1280 x 800 and 2560 x 1600, a frame where only the overlay changed at 2560 x 1600,
-//     and a bird's-eye view of a generated city of 3,000 labelled buildings at 1280 x 800; one
-//     line a figure ("frame NAME WxH median_ms X bare_ms Y ratio Z"), then each beside its goal;
+//     shown) at 1280 x 800 and 2560 x 1600, a frame where only the overlay changed at 2560 x 1600
+//     (the pointer going on and off a button of that menu: its hover picture and its tip shown,
+//     then its normal picture again), and a bird's-eye view of a generated city of 3,000 labelled
+//     buildings at 1280 x 800; one line a figure ("frame NAME WxH median_ms X bare_ms Y ratio Z"),
+//     then each beside its goal;
 //   - one host log line of 1 MB and of 2 MB appended to the log panel and drawn (2 MB / 1 MB;
 //     at most 2.00 is linear, about 1 when only the shown part of a line is read), and the 1 MB
 //     line against a line of 100 characters.
@@ -99,47 +101,63 @@ double MedianFrame(const std::function<void()>& frame) {
     return Median(ms);
 }
 
+// The pointer going on and off the first button of the on-screen menu, as the menu shows it:
+// the button's normal picture hidden and its hover picture (the hidden picture after it, at the
+// same place) and its tip shown, and back at the next call. The menu makes a button's three
+// pictures together and the tips after every button, in the buttons' order. Empty when the
+// overlay shows no such button.
+std::function<void()> HoverOfAButton(viewer::OverlayService& overlay) {
+    const std::vector<const viewer::OverlayElement*> order = overlay.DrawingOrder();
+    const viewer::OverlayElement* normal = nullptr;
+    const viewer::OverlayElement* hover = nullptr;
+    const viewer::OverlayElement* tip = nullptr;
+    for (size_t i = 0; i + 1 < order.size() && hover == nullptr; ++i) {
+        const viewer::OverlayElement& a = *order[i];
+        const viewer::OverlayElement& b = *order[i + 1];
+        if (!a.isText && !a.hidden && !b.isText && b.hidden && a.imageRecord.x == b.imageRecord.x &&
+            a.imageRecord.y == b.imageRecord.y)
+            normal = &a, hover = &b;
+    }
+    for (const viewer::OverlayElement* e : order)
+        if (tip == nullptr && e->isText && e->hidden)
+            tip = e;
+    if (hover == nullptr || tip == nullptr)
+        return {};
+    return [&overlay, normal = normal->id, hover = hover->id, tip = tip->id, on = false]() mutable {
+        on = !on;
+        overlay.SetElementHidden(normal, on);
+        overlay.SetElementHidden(hover, !on);
+        overlay.SetElementHidden(tip, !on);
+    };
+}
+
 struct FrameFigure {
     std::string name;
     int width, height;
     double median, bare, oneThread;
 };
 
-// Frames of `host` at width x height: painted as the view paints itself (the camera turning a
-// little each frame unless `sameScene`), and bare: the scene on one thread, no antialiasing.
+// Frames of `host` at width x height, `change` made before each: painted as the view paints
+// itself (what the view asks to be painted again), and bare: the scene on one thread, no
+// antialiasing, with the overlay.
 FrameFigure MeasureFrames(const std::string& name, viewer::SceneHost& host, int width, int height,
-                          bool sameScene) {
+                          const std::function<void()>& change) {
     // The window's backing store on a 24-bit X screen.
     QImage screen(width, height, QImage::Format_RGB32);
-    viewer::ViewFrame frame;
-    auto turn = [&] { host.camera().yaw += 0.002; };
-    if (sameScene) {
-        QPainter p(&screen);
-        frame.Paint(p, host, width, height, 1.0);
-    }
-    // A frame where only the overlay changed paints what the view would ask for then.
-    const double median = MedianFrame([&] {
-        if (!sameScene)
-            turn();
+    auto paint = [&](viewer::ViewFrame& frame) {
+        change();
         const QRegion area = frame.ChangedArea(host, width, height, 1.0);
         QPainter p(&screen);
         frame.Paint(p, host, width, height, 1.0, area);
-    });
+    };
+    viewer::ViewFrame frame;
+    const double median = MedianFrame([&] { paint(frame); });
     // The same frames painted on the caller's thread alone: what the bands cost without help.
     viewer::ViewFrame alone;
     alone.SetThreads(1);
-    if (sameScene) {
-        QPainter p(&screen);
-        alone.Paint(p, host, width, height, 1.0);
-    }
-    const double oneThread = MedianFrame([&] {
-        if (!sameScene)
-            turn();
-        QPainter p(&screen);
-        alone.Paint(p, host, width, height, 1.0);
-    });
+    const double oneThread = MedianFrame([&] { paint(alone); });
     const double bare = MedianFrame([&] {
-        turn();
+        change();
         QPainter p(&screen);
         viewer::RenderScene(p, host.scene(), host.state(), host.camera(), width, height,
                             viewer::OverlayPictureRects(host.overlay(), width, height), false);
@@ -183,14 +201,21 @@ bool MeasureAllFrames(xui::bench::Figures* figures) {
         host.state().hasHole = true;
         host.state().holeCentre = {host.camera().target.x, host.camera().target.y, 0};
         const viewer::Camera start = host.camera();
+        auto turn = [&host] { host.camera().yaw += 0.002; };
         for (auto [w, h] : {std::pair(1280, 800), std::pair(2560, 1600)}) {
             view.width = w, view.height = h;
             host.messages().DeliverEvent(zkv3d::code::kViewChanged);
             host.camera() = start;
-            frames.push_back(MeasureFrames("busiest", host, w, h, false));
+            frames.push_back(MeasureFrames("busiest", host, w, h, turn));
         }
         host.camera() = start;
-        frames.push_back(MeasureFrames("overlay", host, 2560, 1600, true));
+        std::function<void()> hover = HoverOfAButton(host.overlay());
+        if (!hover) {
+            std::fprintf(stderr, "bench_viewer: the start-up menu shows no button with a tip\n");
+            QDir::setCurrent(back);
+            return false;
+        }
+        frames.push_back(MeasureFrames("overlay", host, 2560, 1600, hover));
         session.Close();
     }
     QDir::setCurrent(back);
@@ -198,7 +223,8 @@ bool MeasureAllFrames(xui::bench::Figures* figures) {
         viewer::HostLog log;
         viewer::SceneHost host(&log);
         host.SetScene(xui::bench::CityScene(3000));
-        frames.push_back(MeasureFrames("city3000", host, 1280, 800, false));
+        frames.push_back(
+            MeasureFrames("city3000", host, 1280, 800, [&host] { host.camera().yaw += 0.002; }));
     }
     const char* flush = "2.5 ms of the 16.7 left for the flush to the screen";
     const double goals[] = {8.0, 16.7 - 2.5, 1.0, 16.7};

@@ -7,12 +7,14 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "viewer/scene/LabelLayout.h"
 #include "viewer/scene/SceneJson.h"
 #include "viewer/scene/SceneRenderer.h"
 #include "viewer/services/HostLog.h"
+#include "viewer/services/OverlayPainter.h"
 #include "viewer/services/OverlayService.h"
 #include "viewer/services/SceneHost.h"
 #include "viewer/window/ViewFrame.h"
@@ -172,7 +174,21 @@ TEST(SceneDrawing, WindowBandsLessThanAPixelHighGiveWayToTheirShareOfColour) {
     EXPECT_GT(shapes(200), shapes(3000) + 20);
 }
 
-TEST(ViewFrame, AChangeOfTheOverlayAlonePaintsAgainOnlyWhereTheOverlayWasAndIs) {
+// Paints `frame` of `host` over `screen` within `area` (the whole view when empty).
+void PaintOver(ViewFrame& frame, SceneHost& host, QImage* screen, const QRegion& area = {}) {
+    QPainter p(screen);
+    frame.Paint(p, host, screen->width(), screen->height(), 1.0, area);
+}
+
+// The view as a frame that has painted nothing before paints it.
+QImage PaintedWhole(SceneHost& host, int width, int height) {
+    ViewFrame fresh;
+    QImage whole(width, height, QImage::Format_RGB32);
+    PaintOver(fresh, host, &whole);
+    return whole;
+}
+
+TEST(ViewFrame, AChangeOfTheOverlayAlonePaintsAgainOnlyWhereAnElementChanged) {
     NeedApplication();
     HostLog log;
     SceneHost host(&log);
@@ -180,13 +196,20 @@ TEST(ViewFrame, AChangeOfTheOverlayAlonePaintsAgainOnlyWhereTheOverlayWasAndIs) 
     host.SetScene(District());
     OverlayService& overlay = host.overlay();
     overlay.CreateGroup("g", 1, 2);
+    // A button's normal and hover pictures at one place, a second button, and a tooltip
+    // without a background (drawn with its dark rim).
     zkv3d::ImageElementRecord button;
     button.width = 40, button.height = 16;
     button.relWidth = 40.0 / 320, button.relHeight = 16.0 / 200;
     button.x = 0.05, button.y = 0.1;
     button.pixels.assign(size_t(40) * 16, 0xFF3060C0u);
-    zkv3d::Guid buttonId, tipId;
-    ASSERT_TRUE(overlay.CreateImageElement(button, &buttonId, 1.0));
+    zkv3d::Guid normalId, hoverId, otherId, tipId;
+    ASSERT_TRUE(overlay.CreateImageElement(button, &normalId, 1.0));
+    button.pixels.assign(size_t(40) * 16, 0xFFE0A030u);
+    ASSERT_TRUE(overlay.CreateImageElement(button, &hoverId, 1.0));
+    ASSERT_TRUE(overlay.SetElementHidden(hoverId, true));
+    button.y = 0.8;
+    ASSERT_TRUE(overlay.CreateImageElement(button, &otherId, 1.0));
     zkv3d::TextElementRecord tip;
     tip.text = "飞到东门";
     tip.x = 0.2, tip.y = 0.1;
@@ -197,34 +220,143 @@ TEST(ViewFrame, AChangeOfTheOverlayAlonePaintsAgainOnlyWhereTheOverlayWasAndIs) 
     const QRect view(0, 0, 320, 200);
     EXPECT_EQ(frame.ChangedArea(host, 320, 200, 1.0), QRegion(view));  // nothing painted yet
     QImage screen(320, 200, QImage::Format_RGB32);
-    {
-        QPainter p(&screen);
-        frame.Paint(p, host, 320, 200, 1.0);
-    }
-    // The tooltip moves: the area is where it was and where it is, and the button.
-    tip.x = 0.6, tip.y = 0.7;
-    ASSERT_TRUE(overlay.PlaceTextElement(tipId, tip, 0));
-    const QRegion area = frame.ChangedArea(host, 320, 200, 1.0);
-    EXPECT_TRUE(area.contains(QPoint(int(0.2 * 320) + 2, int(0.1 * 200) + 2)));
-    EXPECT_TRUE(area.contains(QPoint(int(0.6 * 320) + 2, int(0.7 * 200) + 2)));
-    EXPECT_TRUE(area.contains(QPoint(16 + 5, 20 + 5)));
-    EXPECT_FALSE(area.contains(QPoint(300, 10)));
-    EXPECT_FALSE(area.contains(QPoint(10, 190)));
-    // Painting only there over the last frame gives the frame painted whole.
-    QImage partly = screen.copy();
-    {
-        QPainter p(&partly);
-        frame.Paint(p, host, 320, 200, 1.0, area);
+    PaintOver(frame, host, &screen);
+    EXPECT_TRUE(frame.ChangedArea(host, 320, 200, 1.0).isEmpty());  // nothing changed
+
+    const QPoint atButton(16 + 5, 20 + 5), atOther(16 + 5, 160 + 5), atTip(int(0.2 * 320) + 2, 22);
+    const QPoint movedTip(int(0.6 * 320) + 2, int(0.7 * 200) + 2);
+    // Each change, what it must paint again and what it leaves, and that painting only there
+    // over the last frame gives the frame painted whole.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<QPoint> inside, outside;
+    } steps[] = {
+        {"the tooltip moves",
+         [&] {
+             tip.x = 0.6, tip.y = 0.7;
+             ASSERT_TRUE(overlay.PlaceTextElement(tipId, tip, 0));
+         },
+         {atTip, movedTip},
+         {atButton, atOther, QPoint(300, 10)}},
+        {"the button's hover picture replaces its normal one",
+         [&] {
+             ASSERT_TRUE(overlay.SetElementHidden(normalId, true));
+             ASSERT_TRUE(overlay.SetElementHidden(hoverId, false));
+         },
+         {atButton},
+         {atOther, movedTip}},
+        {"the tooltip goes",
+         [&] { ASSERT_TRUE(overlay.SetElementHidden(tipId, true)); },
+         {movedTip},
+         {atButton, atOther}},
+        {"the tooltip comes back where it was (its rimmed picture kept)",
+         [&] { ASSERT_TRUE(overlay.SetElementHidden(tipId, false)); },
+         {movedTip},
+         {atButton, atOther}},
+        {"the tooltip a fraction of a pixel aside",
+         [&] {
+             tip.x += 0.3 / 320;
+             ASSERT_TRUE(overlay.PlaceTextElement(tipId, tip, 0));
+         },
+         {movedTip},
+         {atButton, atOther}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const QRegion area = frame.ChangedArea(host, 320, 200, 1.0);
+        for (const QPoint& p : step.inside)
+            EXPECT_TRUE(area.contains(p)) << p.x() << "," << p.y();
+        for (const QPoint& p : step.outside)
+            EXPECT_FALSE(area.contains(p)) << p.x() << "," << p.y();
+        PaintOver(frame, host, &screen, area);
+        EXPECT_EQ(screen, PaintedWhole(host, 320, 200));
     }
     EXPECT_EQ(frame.ScenePaints(), 1u);
-    ViewFrame other;
-    QImage whole(320, 200, QImage::Format_RGB32);
-    {
-        QPainter p(&whole);
-        other.Paint(p, host, 320, 200, 1.0);
-    }
-    EXPECT_EQ(partly, whole);
     // A change of the scene's picture is the whole view again.
     host.camera().yaw += 0.01;
     EXPECT_EQ(frame.ChangedArea(host, 320, 200, 1.0), QRegion(view));
+}
+
+TEST(OverlayChange, TakesWhatCameWentChangedOrChangedItsPlaceInTheOrder) {
+    auto element = [](uint64_t id, int x, uint64_t look = 0) {
+        zkv3d::Guid guid;
+        guid.data1 = uint32_t(id);
+        return PaintedElement{guid, QRect(x, 0, 10, 10), look};
+    };
+    const auto a = element(1, 0), b = element(2, 20), c = element(3, 40), d = element(4, 60);
+    auto area = [](std::initializer_list<PaintedElement> at) {
+        QRegion region;
+        for (const PaintedElement& e : at)
+            region |= e.area;
+        return region;
+    };
+    struct Case {
+        const char* what;
+        std::vector<PaintedElement> before, after;
+        QRegion expected;
+    } cases[] = {
+        {"the same", {a, b, c}, {a, b, c}, {}},
+        {"one came", {a, c}, {a, b, c}, area({b})},
+        {"one went", {a, b, c}, {a, c}, area({b})},
+        {"one changed its look", {a, b, c}, {a, element(2, 20, 7), c}, area({b})},
+        {"one moved", {a, b, c}, {a, element(2, 30), c}, area({b, element(2, 30)})},
+        {"one went to the top", {a, b, c, d}, {b, c, d, a}, area({a})},
+        {"one went to the bottom", {a, b, c, d}, {d, a, b, c}, area({a, b, c})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OverlayChange(c.before, c.after), c.expected) << c.what;
+}
+
+TEST(RimmedTexts, AKeptPictureGivesTheRimmedTextAsDrawnAnew) {
+    NeedApplication();
+    HostLog log;
+    OverlayService overlay(
+        &log, [](int* w, int* h) { *w = 240, *h = 80; }, nullptr);
+    overlay.CreateGroup("g", 1, 2);
+    zkv3d::TextElementRecord tip;
+    tip.text = "飞到中心广场,挖洞看地下管线";
+    tip.size = 20;
+    tip.color = 0xFFFFFFFFu;
+    zkv3d::Guid id;
+    ASSERT_TRUE(overlay.CreateTextElement(tip, 0, &id));
+    // On a patterned ground, at whole and at fractional places, at pixel ratios 1 and 2.
+    for (double ratio : {1.0, 2.0}) {
+        for (double x : {0.05, 0.05 + 0.37 / 240}) {
+            tip.x = x, tip.y = 0.2 + 0.61 / 80;
+            ASSERT_TRUE(overlay.PlaceTextElement(id, tip, 0));
+            auto paint = [&](RimmedTexts* rimmed) {
+                QImage view(int(240 * ratio), int(80 * ratio), QImage::Format_RGB32);
+                view.setDevicePixelRatio(ratio);
+                QPainter p(&view);
+                p.fillRect(QRectF(0, 0, 240, 80), QColor(40, 120, 200));
+                p.fillRect(QRectF(0, 0, 120, 40), QColor(230, 200, 60));
+                PaintOverlay(p, overlay, 240, 80, rimmed);
+                return view;
+            };
+            RimmedTexts rimmed;
+            const QImage anew = paint(nullptr);
+            const QImage made = paint(&rimmed);
+            const QImage kept = paint(&rimmed);
+            EXPECT_EQ(rimmed.Count(), 1u);
+            EXPECT_EQ(made, kept);
+            int most = 0, apart = 0;
+            for (int y = 0; y < anew.height(); ++y) {
+                for (int x = 0; x < anew.width(); ++x) {
+                    const QRgb a = anew.pixel(x, y), b = kept.pixel(x, y);
+                    const int d =
+                        std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+                    most = std::max(most, d);
+                    apart += d > 2;
+                }
+            }
+            // Blending the rim into its picture and then over the view rounds apart from
+            // blending it over the view, by a level or two; the stroke of a curve laid out at
+            // another place may differ at a few edge pixels.
+            EXPECT_LE(apart, 8) << "ratio " << ratio << " x " << x;
+            EXPECT_LE(most, 16) << "ratio " << ratio << " x " << x;
+        }
+    }
 }

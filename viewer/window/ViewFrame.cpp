@@ -9,7 +9,6 @@
 #include <mutex>
 
 #include "viewer/scene/SceneRenderer.h"
-#include "viewer/services/OverlayPainter.h"
 
 namespace viewer {
 namespace {
@@ -58,7 +57,7 @@ QRegion ViewFrame::ChangedArea(SceneHost& host, int width, int height, double ra
     const QRect all(0, 0, width, height);
     if (picture_.isNull() || !(KeyOf(host, width, height, ratio) == key_))
         return all;
-    return (overlayArea_ | OverlayArea(host.overlay(), width, height)) & all;
+    return OverlayChange(painted_, PaintedElements(host.overlay(), width, height)) & all;
 }
 
 const QImage& ViewFrame::ScenePicture(SceneHost& host, int width, int height, double ratio) {
@@ -127,15 +126,25 @@ void ViewFrame::Paint(QPainter& painter, SceneHost& host, int width, int height,
                       const QRegion& area) {
     const QImage& picture = ScenePicture(host, width, height, ratio);
     painter.save();
-    if (!area.isEmpty() && !area.contains(QRect(0, 0, width, height)))
-        painter.setClipRegion(area);
-    // The picture covers the view: copied, not blended.
+    // The picture covers the view: copied, not blended, and within a part of the view only that
+    // part of it (a copy through a clip would work through the whole picture).
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPointF(0, 0), picture);
+    const QRect all(0, 0, width, height);
+    // (QRegion::contains(QRect) tells whether the two overlap, not whether one holds the other.)
+    const QRegion part = area & all;
+    if (area.isEmpty() || part == QRegion(all)) {
+        painter.drawImage(QPointF(0, 0), picture);
+    } else {
+        for (const QRect& rect : part)
+            painter.drawImage(QRectF(rect), picture,
+                              QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
+                                     rect.height() * ratio));
+        painter.setClipRegion(area);
+    }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    PaintOverlay(painter, host.overlay(), width, height);
+    PaintOverlay(painter, host.overlay(), width, height, &rimmed_);
     painter.restore();
-    overlayArea_ = OverlayArea(host.overlay(), width, height);
+    painted_ = PaintedElements(host.overlay(), width, height);
 }
 
 }  // namespace viewer

@@ -10,6 +10,7 @@
 
 #include "viewer/scene/Camera.h"
 #include "viewer/scene/SceneState.h"
+#include "viewer/services/OverlayPainter.h"
 #include "viewer/services/SceneHost.h"
 
 namespace viewer {
@@ -32,8 +33,8 @@ public:
     void Paint(QPainter& painter, SceneHost& host, int width, int height, double ratio,
                const QRegion& area = {});
     // What of the view a frame must paint again after a change: while the kept picture still
-    // shows the scene, the area the overlay painted last and the area it paints now; else the
-    // whole view.
+    // shows the scene, where the overlay's elements changed since the last frame (a button's
+    // hover picture shown, a tooltip gone); else the whole view.
     QRegion ChangedArea(SceneHost& host, int width, int height, double ratio);
     // The scene's picture at `ratio` (its device pixel ratio set), made again only when what it
     // shows changed.
@@ -66,7 +67,8 @@ private:
     Key KeyOf(SceneHost& host, int width, int height, double ratio) const;
 
     QThreadPool pool_;
-    QRegion overlayArea_;  // what the overlay painted last
+    std::vector<PaintedElement> painted_;  // what the overlay painted last
+    RimmedTexts rimmed_;
     QImage picture_;
     Key key_;
     uint64_t scenePaints_ = 0;
