@@ -158,9 +158,9 @@ std::string ChooseFolder(zkv3d::WindowHandle owner) {
 }
 
 std::vector<std::string_view> SplitTextViews(char separator, std::string_view text) {
+    // Not counted first: std::count reads a byte at a time, which for a text of megabytes
+    // with few separators cost more than the vector's growth (its views are small to move).
     std::vector<std::string_view> pieces;
-    // Counted first, so the vector is made once at its size.
-    pieces.reserve(size_t(std::count(text.begin(), text.end(), separator)) + 1);
     size_t start = 0;
     for (size_t sep = text.find(separator); sep != std::string_view::npos;
          sep = text.find(separator, start)) {
