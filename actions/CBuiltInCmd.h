@@ -30,6 +30,11 @@ public:
     // The type's action with a parameter; false when it is not taken.
     virtual bool Run(const std::string& parameter) = 0;
 
+protected:
+    // False for a type whose Run does not read its parameter: Execute then hands it an empty
+    // one rather than a copy of the rest of the text, which may be megabytes long.
+    virtual bool ReadsParameter() const { return true; }
+
 private:
     const char* key_;
     const char* displayName_;

@@ -14,4 +14,8 @@ public:
     // looked at); false (not taken) when no run waits: none was started, or its last action has
     // gone out.
     bool Run(const std::string& parameter) override;
+
+protected:
+    // The completed action's text is not read, so it is not copied out of the completion text.
+    bool ReadsParameter() const override { return false; }
 };
