@@ -41,9 +41,9 @@ bool SetModelsHidden(const CCmd_CycleFlash::FlashModels& models, bool hidden) {
 CCmd_CycleFlash::CCmd_CycleFlash()
     : CBuiltInCmd("XUI_CycleFlash", "闪烁模型", Parameter::kEntered) {}
 
-bool CCmd_CycleFlash::Run(const std::string& parameter) {
+bool CCmd_CycleFlash::Run(std::string parameter) {
     auto models = std::make_shared<FlashModels>();
-    models->text = parameter;
+    models->text = std::move(parameter);
     const std::vector<std::string_view> pieces = xui::SplitTextViews(',', models->text);
     if (pieces.size() < 3)
         return false;
@@ -51,11 +51,12 @@ bool CCmd_CycleFlash::Run(const std::string& parameter) {
     entry.period = std::fabs(xui::platform::ParseDouble(pieces[0]));
     entry.duration = std::fabs(xui::platform::ParseDouble(pieces[1]));
     models->names.assign(pieces.begin() + 2, pieces.end());
-    entry.models = std::move(models);
+    entry.models = models;
     entry.start = NowSeconds();
     entry.visible = true;
     entries_.push_back(std::move(entry));
-    CCustomCmdCtrl::SendCompletion(this, parameter);
+    // The parameter as it came, held here while the completion may start other flashes.
+    CCustomCmdCtrl::SendCompletion(this, models->text);
     return true;
 }
 

@@ -41,7 +41,7 @@ public:
 
     // Starts a flash and completes; false (not taken) with fewer than three pieces. The first
     // visibility change happens at the next step.
-    bool Run(const std::string& parameter) override;
+    bool Run(std::string parameter) override;
     // One step of every running flash (the host's tick).
     void Step();
     // Reads the named flash definitions from the host's settings file (scene start-up).

@@ -13,7 +13,7 @@ bool CLayerSwitchCmd::Switch(LayerMap::Entry& layer) {
     return xui::HostRecord().visibility->SetObjectHidden(layer.first, !open, true);
 }
 
-bool CLayerSwitchCmd::Run(const std::string& parameter) {
+bool CLayerSwitchCmd::Run(std::string parameter) {
     if (xui::HostRecord().messages == nullptr || xui::HostRecord().visibility == nullptr)
         return false;
     // Views of the parameter: a list of many names is not copied name by name.

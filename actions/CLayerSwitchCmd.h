@@ -19,7 +19,7 @@ public:
 
     // Switches the layers of `parameter`, then completes; false (not taken) without the host's
     // services, for an empty parameter, or when the host fails to switch a layer.
-    bool Run(const std::string& parameter) override;
+    bool Run(std::string parameter) override;
     // The remembered layers: name -> on, in name order.
     std::map<std::string, bool> Layers() const {
         return {layers_.Entries().begin(), layers_.Entries().end()};

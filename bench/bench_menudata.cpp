@@ -20,7 +20,7 @@
 //     Such a document now goes to the parser at once; the item's list of actions and the set of
 //     its pairs are made at their size, the set holds places in the list (SlotIndex) instead of
 //     a joined copy of every pair in a node of its own, and a valid text is read where it lies
-//     (20,000: 17 -> 11 ms).
+//     (20,000: 17 -> 10 ms).
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
 #include <unistd.h>
