@@ -42,6 +42,24 @@ TEST(Camera, PolygonsReachingPastTheEyeAreClippedToTheView) {
     EXPECT_TRUE(
         ProjectPolygon(c, {{200, -300, 0}, {210, -300, 0}, {210, -290, 0}}, kW, kH).empty());
     EXPECT_TRUE(ProjectPolygon(c, {{-900, 0, 0}, {-890, 0, 0}, {-890, 10, 0}}, kW, kH).empty());
+
+    // Into one vector again and again, as a frame projects its faces: each answer is the
+    // polygon's own, whatever the vector held.
+    const Vec3 ground3[4] = {
+        {-1000, -1000, 0}, {1000, -1000, 0}, {1000, 1000, 0}, {-1000, 1000, 0}};
+    const Vec3 behind[3] = {{200, -300, 0}, {210, -300, 0}, {210, -290, 0}};
+    const Vec3 near[3] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}};
+    std::vector<Projected> into;
+    for (int round = 0; round < 2; ++round) {
+        ProjectPolygon(c, ground3, 4, kW, kH, &into);
+        ASSERT_EQ(into.size(), ground.size());
+        for (size_t i = 0; i < into.size(); ++i)
+            EXPECT_TRUE(into[i].x == ground[i].x && into[i].y == ground[i].y) << i;
+        ProjectPolygon(c, behind, 3, kW, kH, &into);
+        EXPECT_TRUE(into.empty());
+        ProjectPolygon(c, near, 3, kW, kH, &into);
+        EXPECT_EQ(into.size(), 3u);
+    }
 }
 
 TEST(Camera, SegmentsAreClippedToTheViewAndKeptWholeInside) {

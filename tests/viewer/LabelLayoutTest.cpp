@@ -62,6 +62,16 @@ TEST(LabelLayout, TheNearestLabelWinsAndOthersSlideOrGo) {
     // Nearest first.
     EXPECT_EQ(got,
               (std::vector<std::pair<size_t, size_t>>{{1, 0}, {5, 1}, {2, 1}, {3, 0}, {4, 0}}));
+
+    // The same labels with one far away (a view of millions of pixels, its cells shared by
+    // many places): the others are kept as before, and one more on top of the far one goes.
+    labels.push_back({{Box(4e6, 3e6)}, 10.0});           // 7: the nearest, far from the others
+    labels.push_back({{Box(4e6 + 20, 3e6 + 4)}, 90.0});  // 8: on top of 7: goes
+    got.clear();
+    for (const PlacedLabel& p : PlaceLabels(labels, hidden))
+        got.emplace_back(p.label, p.place);
+    EXPECT_EQ(got, (std::vector<std::pair<size_t, size_t>>{
+                       {7, 0}, {1, 0}, {5, 1}, {2, 1}, {3, 0}, {4, 0}}));
 }
 
 TEST(LabelLayout, TurnedOutlinesOverlapOnlyWhereTheyCross) {

@@ -111,7 +111,7 @@ struct Plane {
 // then spends most of a frame on pixels nobody sees.)
 std::array<Plane, 5> ViewVolume(const Camera& camera, int width, int height) {
     constexpr double kMargin = 1.25;
-    double ty = std::tan(camera.fovY / 2) * kMargin;
+    double ty = HalfViewTangent(camera.fovY) * kMargin;
     double tx = ty * double(std::max(1, width)) / double(std::max(1, height));
     return {
         {{0, 0, 1, -Camera::kNear}, {-1, 0, tx, 0}, {1, 0, tx, 0}, {0, -1, ty, 0}, {0, 1, ty, 0}}};
@@ -120,11 +120,20 @@ std::array<Plane, 5> ViewVolume(const Camera& camera, int width, int height) {
 
 std::vector<Projected> ProjectPolygon(const Camera& camera, const std::vector<Vec3>& polygon,
                                       int width, int height) {
+    std::vector<Projected> projected;
+    ProjectPolygon(camera, polygon.data(), polygon.size(), width, height, &projected);
+    return projected;
+}
+
+void ProjectPolygon(const Camera& camera, const Vec3* polygon, size_t count, int width, int height,
+                    std::vector<Projected>* projected) {
+    projected->clear();
     const std::array<Plane, 5> planes = ViewVolume(camera, width, height);
-    std::vector<CameraPoint> in;
-    in.reserve(polygon.size() + planes.size());
-    for (const Vec3& p : polygon)
-        in.push_back(camera.ToCamera(p));
+    // Kept from call to call on each thread, so that cutting allocates nothing.
+    thread_local std::vector<CameraPoint> in, out;
+    in.clear();
+    for (size_t i = 0; i < count; ++i)
+        in.push_back(camera.ToCamera(polygon[i]));
     // Most polygons lie wholly inside every side, and are kept as they are, or wholly outside
     // one, and are none: only the others are cut.
     bool whole = true;
@@ -133,13 +142,11 @@ std::vector<Projected> ProjectPolygon(const Camera& camera, const std::vector<Ve
         for (const CameraPoint& c : in)
             outside += plane.Distance(c) < 0 ? 1 : 0;
         if (outside == in.size())
-            return {};
+            return;
         whole = whole && outside == 0;
     }
     if (!whole) {
         // Sutherland-Hodgman against each side of the view volume.
-        std::vector<CameraPoint> out;
-        out.reserve(in.size() + planes.size());
         for (const Plane& plane : planes) {
             out.clear();
             for (size_t i = 0; i < in.size(); ++i) {
@@ -153,11 +160,9 @@ std::vector<Projected> ProjectPolygon(const Camera& camera, const std::vector<Ve
             std::swap(in, out);
         }
     }
-    std::vector<Projected> projected;
-    projected.reserve(in.size());
+    projected->reserve(in.size());
     for (const CameraPoint& c : in)
-        projected.push_back(camera.FromCamera(c, width, height));
-    return projected;
+        projected->push_back(camera.FromCamera(c, width, height));
 }
 
 bool ProjectSegment(const Camera& camera, Vec3 a, Vec3 b, int width, int height, Projected* pa,

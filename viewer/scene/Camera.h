@@ -53,6 +53,10 @@ public:
 // with a margin) and projected; empty when none of it is in view.
 std::vector<Projected> ProjectPolygon(const Camera& camera, const std::vector<Vec3>& polygon,
                                       int width, int height);
+// The same for the `count` points from `polygon`, into `projected` (emptied first): a frame
+// projects thousands of small polygons.
+void ProjectPolygon(const Camera& camera, const Vec3* polygon, size_t count, int width, int height,
+                    std::vector<Projected>* projected);
 // A segment clipped to the view volume and projected; false when none of it is in view.
 // `along`, when given, receives where the part in view begins and ends along the segment
 // (0 at a, 1 at b).

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
-#include <unordered_map>
 
 namespace viewer {
 
@@ -129,31 +128,47 @@ std::vector<PlacedLabel> PlaceLabels(const std::vector<LabelCandidate>& labels,
     std::vector<const QPolygonF*> taken;
     std::vector<QRectF> takenBounds;
     std::vector<char> takenUpright;
-    // The labels kept, on a grid of the view: a place is compared only with the labels kept in
-    // the cells its box touches.
+    // The labels kept, on a grid over every place: a place is compared only with the labels
+    // kept in the cells its box touches.
     constexpr double kCell = 64.0;
-    std::unordered_map<int64_t, std::vector<size_t>> grid;
+    // The places' bounds, label after label.
+    std::vector<size_t> firstBounds;
+    std::vector<QRectF> placeBounds;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    for (const LabelCandidate& label : labels) {
+        firstBounds.push_back(placeBounds.size());
+        for (const QPolygonF& place : label.places) {
+            const QRectF r = placeBounds.emplace_back(place.boundingRect());
+            left = any ? std::min(left, r.left()) : r.left();
+            top = any ? std::min(top, r.top()) : r.top();
+            right = any ? std::max(right, r.right()) : r.right();
+            bottom = any ? std::max(bottom, r.bottom()) : r.bottom();
+            any = true;
+        }
+    }
+    // At most 1024 cells a side: places far apart (a view of millions of pixels) share cells.
+    const double cell = std::max({kCell, (right - left) / 1024, (bottom - top) / 1024});
+    const int columns = int((right - left) / cell) + 1, rows = int((bottom - top) / cell) + 1;
+    std::vector<std::vector<size_t>> grid(any ? size_t(columns) * size_t(rows) : 0);
     auto forCells = [&](const QRectF& r, auto f) {
-        const int64_t c0 = int64_t(std::floor(r.left() / kCell));
-        const int64_t c1 = int64_t(std::floor(r.right() / kCell));
-        const int64_t r0 = int64_t(std::floor(r.top() / kCell));
-        const int64_t r1 = int64_t(std::floor(r.bottom() / kCell));
-        for (int64_t y = r0; y <= r1; ++y)
-            for (int64_t x = c0; x <= c1; ++x)
-                if (!f((y << 32) ^ (x & 0xffffffff)))
+        const int c0 = std::clamp(int((r.left() - left) / cell), 0, columns - 1);
+        const int c1 = std::clamp(int((r.right() - left) / cell), 0, columns - 1);
+        const int r0 = std::clamp(int((r.top() - top) / cell), 0, rows - 1);
+        const int r1 = std::clamp(int((r.bottom() - top) / cell), 0, rows - 1);
+        for (int y = r0; y <= r1; ++y)
+            for (int x = c0; x <= c1; ++x)
+                if (!f(grid[size_t(y) * size_t(columns) + size_t(x)]))
                     return;
     };
     for (size_t i : order) {
         for (size_t p = 0; p < labels[i].places.size(); ++p) {
             const QPolygonF& outline = labels[i].places[p];
-            const QRectF bounds = outline.boundingRect();
+            const QRectF bounds = placeBounds[firstBounds[i] + p];
             const bool upright = IsUprightBox(outline);
             bool free = true;
-            forCells(bounds, [&](int64_t key) {
-                auto found = grid.find(key);
-                if (found == grid.end())
-                    return true;
-                for (size_t k : found->second) {
+            forCells(bounds, [&](const std::vector<size_t>& cellLabels) {
+                for (size_t k : cellLabels) {
                     if (bounds.intersects(takenBounds[k]) &&
                         ((upright && takenUpright[k]) || outline.intersects(*taken[k]))) {
                         free = false;
@@ -165,8 +180,8 @@ std::vector<PlacedLabel> PlaceLabels(const std::vector<LabelCandidate>& labels,
             if (!free || (hidden && hidden(i, p)))
                 continue;
             kept.push_back({i, p});
-            forCells(bounds, [&](int64_t key) {
-                grid[key].push_back(taken.size());
+            forCells(bounds, [&](std::vector<size_t>& cellLabels) {
+                cellLabels.push_back(taken.size());
                 return true;
             });
             taken.push_back(&outline);

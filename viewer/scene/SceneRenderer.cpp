@@ -8,10 +8,14 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "viewer/scene/LabelLayout.h"
 
@@ -50,13 +54,26 @@ std::vector<Vec3> Circle(Vec3 centre, double radius, double z) {
     return ring;
 }
 
-// One polygon to draw, ordered far to near.
-struct Face {
-    double depth = 0.0;
-    QPolygonF polygon;
-    QColor fill;
-    QColor edge;
-};
+// Adds a face at `depth` from the eye to the part.
+void AddFace(SceneDrawing::FacePart* part, double depth, const std::vector<Projected>& polygon,
+             QRgb fill, QRgb edge) {
+    SceneDrawing::Face face;
+    face.fill = fill;
+    face.edge = edge;
+    face.first = uint32_t(part->points.size());
+    face.count = uint32_t(polygon.size());
+    double left = polygon[0].x, right = left, top = polygon[0].y, bottom = top;
+    for (const Projected& p : polygon) {
+        part->points.emplace_back(p.x, p.y);
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
+    // With room for the outline's half pixel and its antialiased rim.
+    const double m = qAlpha(edge) != 0 ? 2.5 : 1.0;
+    face.bounds = QRectF(QPointF(left - m, top - m), QPointF(right + m, bottom + m));
+    part->faces.push_back(face);
+    part->depths.push_back(depth);
+}
 
 // The part of the line inside `box`, or false when none of it is (Liang and Barsky).
 bool ClipLine(QLineF* line, const QRectF& box) {
@@ -141,6 +158,13 @@ QPen Unshared(const QPen& pen) {
     return copy;
 }
 
+// True when two rectangles of positive width and height overlap: as QRectF::intersects,
+// which is asked for every shape and band, inline.
+inline bool Overlap(const QRectF& a, const QRectF& b) {
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() &&
+           b.top() < a.bottom();
+}
+
 QRectF LineBounds(const QLineF& line, double penWidth) {
     const double m = penWidth / 2 + 2;
     return QRectF(line.p1(), line.p2()).normalized().adjusted(-m, -m, m, m);
@@ -164,31 +188,46 @@ public:
           covered_(covered),
           helpers_(helpers) {}
 
-    void Run() {
-        DrawSky();
-        DrawGround();
-        ForEachShown(ObjectKind::kArea, [&](const SceneObject& o) { DrawArea(o); });
-        ForEachShown(ObjectKind::kRoad, [&](const SceneObject& o) { DrawRoad(o); });
-        if (state_.hasHole) {
+    // Works out the drawing. The labels only read the scene: a helper, when one is free, lays
+    // them out while the rest is worked out here and while the bands are painted; `self` (this
+    // builder) lives on with that helper.
+    static void Run(std::shared_ptr<SceneDrawingBuilder> self) {
+        SceneDrawingBuilder& b = *self;
+        auto labelled = std::make_shared<std::promise<void>>();
+        b.d_.labelled_ = labelled->get_future().share();
+        std::function<void()> labels = [self, labelled] {
+            try {
+                self->DrawLabels();
+                labelled->set_value();
+            } catch (...) {
+                labelled->set_exception(std::current_exception());
+            }
+        };
+        const bool helped = b.helpers_ != nullptr && b.helpers_->tryStart(labels);
+        // A drawing that fails to be made is not waited for by its destructor: its labels are.
+        struct WaitOnFailure {
+            std::shared_future<void> labelled;
+            ~WaitOnFailure() {
+                if (labelled.valid() && std::uncaught_exceptions() > 0)
+                    labelled.wait();
+            }
+        } waitOnFailure{helped ? b.d_.labelled_ : std::shared_future<void>()};
+        b.DrawSky();
+        b.DrawGround();
+        b.ForEachShown(ObjectKind::kArea, [&](const SceneObject& o) { b.DrawArea(o); });
+        b.ForEachShown(ObjectKind::kRoad, [&](const SceneObject& o) { b.DrawRoad(o); });
+        if (b.state_.hasHole) {
             // The pit is drawn over the ground, inside the hole's edge: what lies on the ground
             // is then drawn whole and not cut around the hole (a clip to everything but a
             // polygon costs far more than painting under the pit).
-            Clip(HoleRim());
-            DrawHoleWalls();
-            DrawPipes();
-            NoClip();
+            b.Clip(b.HoleRim());
+            b.DrawHoleWalls();
+            b.DrawPipes();
+            b.NoClip();
         }
-        // The labels only read the scene: a helper lays them out while the buildings are
-        // worked out here, when one is free.
-        std::promise<void> labelled;
-        std::function<void()> labels = [&] {
-            DrawLabels();
-            labelled.set_value();
-        };
-        if (helpers_ == nullptr || !helpers_->tryStart(labels))
+        b.DrawBuildings();
+        if (!helped)
             labels();
-        DrawBuildings();
-        labelled.get_future().wait();
     }
 
 private:
@@ -404,58 +443,44 @@ private:
         std::vector<const SceneObject*> boxes;
         ForEachShown(ObjectKind::kBox, [&](const SceneObject& o) { boxes.push_back(&o); });
         // The faces of many buildings are worked out in parts, on helpers where they are free,
-        // each part making its shapes, and put in order far to near again (faces at the same
-        // distance in the buildings' order).
-        struct Placed {
-            double depth;
-            Shape shape;
-        };
+        // and put in order far to near again (faces at the same distance in the buildings'
+        // order).
         constexpr size_t kPart = 256;
         const size_t parts = (boxes.size() + kPart - 1) / kPart;
-        std::vector<std::vector<Placed>> partShapes(parts);
+        std::vector<SceneDrawing::FacePart>& partFaces = d_.faceParts_;
+        partFaces.resize(parts);
         std::vector<std::promise<void>> partsDone(parts);
         for (size_t part = 0; part < parts; ++part) {
             std::function<void()> work = [&, part] {
                 const size_t end = std::min(boxes.size(), (part + 1) * kPart);
-                std::vector<Face> faces;
+                std::vector<Projected> scratch;
                 for (size_t i = part * kPart; i < end; ++i)
-                    AddFaces(*boxes[i], &faces);
-                std::vector<Placed>& shapes = partShapes[part];
-                shapes.reserve(faces.size());
-                // A building's faces share one outline pen.
-                const QPen none(Qt::NoPen);
-                QPen edge = none;
-                for (Face& f : faces) {
-                    if (f.edge.alpha() && (edge.style() == Qt::NoPen || edge.color() != f.edge))
-                        edge = QPen(f.edge, 1);
-                    shapes.push_back({f.depth, PolygonShape(std::move(f.polygon),
-                                                            f.edge.alpha() ? edge : none, f.fill)});
-                }
+                    AddFaces(*boxes[i], &partFaces[part], &scratch);
                 partsDone[part].set_value();
             };
             if (part == 0 || helpers_ == nullptr || !helpers_->tryStart(work))
                 work();
         }
-        struct Key {
-            double depth;
-            uint32_t part, index;
-        };
-        std::vector<Key> keys;
+        std::vector<SceneDrawing::FaceAt>& order = d_.faceOrder_;
         for (size_t part = 0; part < parts; ++part) {
             partsDone[part].get_future().wait();
-            for (size_t i = 0; i < partShapes[part].size(); ++i)
-                keys.push_back({partShapes[part][i].depth, uint32_t(part), uint32_t(i)});
+            const SceneDrawing::FacePart& faces = partFaces[part];
+            for (size_t i = 0; i < faces.depths.size(); ++i) {
+                const QRectF& bounds = faces.faces[i].bounds;
+                // Rounded outwards by far more than a float's step.
+                order.push_back({faces.depths[i], float(bounds.top()) - 0.01f,
+                                 float(bounds.bottom()) + 0.01f, uint32_t(part), uint32_t(i)});
+            }
         }
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const Key& a, const Key& b) { return a.depth > b.depth; });
-        d_.shapes_.reserve(d_.shapes_.size() + keys.size());
-        for (const Key& k : keys)
-            d_.shapes_.push_back(std::move(partShapes[k.part][k.index].shape));
+        std::stable_sort(order.begin(), order.end(),
+                         [](const SceneDrawing::FaceAt& a, const SceneDrawing::FaceAt& b) {
+                             return a.depth > b.depth;
+                         });
     }
 
     // The faces of a building the eye sees, with their window bands.
-    void AddFaces(const SceneObject& o, std::vector<Face>* out) const {
-        std::vector<Face>& faces = *out;
+    void AddFaces(const SceneObject& o, SceneDrawing::FacePart* faces,
+                  std::vector<Projected>* poly) const {
         const Vec3 light = Normalized({0.4, -0.6, 0.8});
         const Vec3 eye = cam_.Eye();
         {
@@ -477,50 +502,76 @@ private:
                 Vec3 centre = (v[s.a] + v[s.b] + v[s.c] + v[s.d]) * 0.25;
                 if (Dot(s.normal, eye - centre) <= 0)
                     continue;
-                std::vector<Projected> poly =
-                    ProjectPolygon(cam_, {v[s.a], v[s.b], v[s.c], v[s.d]}, w_, h_);
-                if (poly.size() < 3)
+                const Vec3 corners[4] = {v[s.a], v[s.b], v[s.c], v[s.d]};
+                ProjectPolygon(cam_, corners, 4, w_, h_, poly);
+                if (poly->size() < 3)
                     continue;
                 double lit = 0.55 + 0.5 * std::max(0.0, Dot(s.normal, light));
-                QColor fill = Shade(o.color, lit);
                 // Window bands on the walls make the height readable. Bands less than a pixel
                 // high are not drawn one by one: the wall takes their share of colour, as their
                 // antialiased edges would give it.
                 const bool wall = s.normal.z == 0;
                 const bool fine =
                     wall && cam_.Scale(cam_.ToCamera(centre).z, h_) * kWindowBand < 1.0;
-                if (fine)
-                    fill = Mix(fill, WindowColor(lit), WindowShare(c.z, top));
-                faces.push_back(
-                    {Length(centre - eye), ToPolygon(poly), fill, Shade(o.color, 0.45)});
+                AddFace(faces, Length(centre - eye), *poly,
+                        FaceColor(o.color, lit, fine ? WindowShare(c.z, top) : -1.0),
+                        FaceColor(o.color, 0.45, -1.0));
                 if (wall && !fine)
-                    AddWindowBands(faces, v[s.a], v[s.b], c.z, top, centre, eye, o.color, lit);
+                    AddWindowBands(faces, poly, v[s.a], v[s.b], c.z, top, centre, eye, lit);
             }
         }
     }
 
-    void AddWindowBands(std::vector<Face>& faces, Vec3 a, Vec3 b, double bottom, double top,
-                        Vec3 centre, Vec3 eye, uint32_t color, double lit) const {
+    void AddWindowBands(SceneDrawing::FacePart* faces, std::vector<Projected>* band, Vec3 a, Vec3 b,
+                        double bottom, double top, Vec3 centre, Vec3 eye, double lit) const {
         Vec3 out = Normalized(Cross(b - a, {0, 0, 1})) * 0.05;
         for (double z = bottom + 2.0; z + kWindowBand < top; z += kStorey) {
             Vec3 p0{a.x, a.y, z}, p1{b.x, b.y, z};
             Vec3 inset = (b - a) * kWindowInset;
             inset.z = 0;
-            std::vector<Projected> band =
-                ProjectPolygon(cam_,
-                               {p0 + inset + out, p1 - inset + out,
-                                Vec3{p1.x, p1.y, z + kWindowBand} - inset + out,
-                                Vec3{p0.x, p0.y, z + kWindowBand} + inset + out},
-                               w_, h_);
-            if (band.size() < 3)
+            const Vec3 corners[4] = {p0 + inset + out, p1 - inset + out,
+                                     Vec3{p1.x, p1.y, z + kWindowBand} - inset + out,
+                                     Vec3{p0.x, p0.y, z + kWindowBand} + inset + out};
+            ProjectPolygon(cam_, corners, 4, w_, h_, band);
+            if (band->size() < 3)
                 continue;
             // Slightly nearer than the wall so it sorts in front of it.
-            faces.push_back({Length(centre - eye) - 0.01, ToPolygon(band), WindowColor(lit),
-                             QColor(0, 0, 0, 0)});
+            AddFace(faces, Length(centre - eye) - 0.01, *band, FaceColor(kWindow, lit * 1.2, -1.0),
+                    0);
         }
     }
 
-    static QColor WindowColor(double lit) { return Shade(0xFF3A4D63, lit * 1.2); }
+    static constexpr uint32_t kWindow = 0xFF3A4D63;
+    static QColor WindowColor(double lit) { return Shade(kWindow, lit * 1.2); }
+
+    // The colour `argb` in `lit`, mixed with the window colour in that light by the share
+    // `windows` (none when negative). A city has few of these: each is worked out once on a
+    // thread and then looked up.
+    static QRgb FaceColor(uint32_t argb, double lit, double windows) {
+        struct Key {
+            uint32_t argb;
+            double lit, windows;
+            bool operator==(const Key&) const = default;
+        };
+        struct Hash {
+            size_t operator()(const Key& k) const {
+                return std::hash<double>()(k.lit) ^ (std::hash<double>()(k.windows) << 1) ^
+                       (size_t(k.argb) << 7);
+            }
+        };
+        thread_local std::unordered_map<Key, QRgb, Hash> colors;
+        const Key key{argb, lit, windows};
+        auto found = colors.find(key);
+        if (found != colors.end())
+            return found->second;
+        if (colors.size() > 100000)
+            colors.clear();
+        QColor color = Shade(argb, lit);
+        if (windows >= 0)
+            color = Mix(color, WindowColor(lit), windows);
+        colors.emplace(key, color.rgba());
+        return color.rgba();
+    }
 
     // The share of a wall from `bottom` to `top` its window bands cover.
     static double WindowShare(double bottom, double top) {
@@ -544,103 +595,135 @@ private:
         double angle = 0;   // sweep: degrees, along the road on screen
         QRectF box;         // sweep: around the centre before turning; pin: on the view
         QPolygonF outline;  // on the view
+        QRectF bounds;      // the outline's
     };
     struct Label {
-        const SceneObject* object = nullptr;
-        QString text;
+        const SceneObject* object = nullptr;  // its text is the object's label
         bool sweep = false;
         std::vector<LabelPlace> places;  // the preferred first
     };
 
     void DrawLabels() {
-        QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-        font.setPixelSize(13);
-        QFontMetricsF fm(font);
-        std::vector<Label> labels;
-        std::vector<LabelCandidate> candidates;
-        const Vec3 eye = cam_.Eye();
-        const QRectF view(0, 0, w_, h_);
+        // The labelled objects shown, their places worked out in parts on helpers where they
+        // are free, while this thread indexes the buildings that may stand in front of them.
+        std::vector<const SceneObject*> objects;
         for (const SceneLayer& l : scene_.layers) {
             for (const SceneObject& o : l.objects) {
                 if (o.label.empty() || o.kind == ObjectKind::kPipe || !state_.IsShown(o))
                     continue;
-                Label label;
-                label.object = &o;
-                label.text = QString::fromStdString(o.label);
-                label.sweep = o.kind == ObjectKind::kRoad;
-                if (label.sweep ? !state_.showSweepLabels : !state_.showOtherLabels)
-                    continue;
-                if (label.sweep)
-                    SweepPlaces(o, label.text, fm, &label.places);
-                else
-                    PinPlace(o, label.text, fm, &label.places);
-                // Places wholly in view come first; places wholly outside it are none.
-                std::erase_if(label.places, [&](const LabelPlace& p) {
-                    return !p.outline.boundingRect().intersects(view);
-                });
-                std::stable_partition(
-                    label.places.begin(), label.places.end(),
-                    [&](const LabelPlace& p) { return view.contains(p.outline.boundingRect()); });
-                LabelCandidate candidate;
-                for (const LabelPlace& p : label.places)
-                    candidate.places.push_back(p.outline);
-                if (label.places.empty())
-                    continue;
-                candidate.depth = Length(label.places.front().anchor - eye);
-                candidates.push_back(std::move(candidate));
-                labels.push_back(std::move(label));
+                const bool sweep = o.kind == ObjectKind::kRoad;
+                if (sweep ? state_.showSweepLabels : state_.showOtherLabels)
+                    objects.push_back(&o);
             }
+        }
+        std::vector<Label> labels(objects.size());
+        constexpr size_t kPart = 512;
+        const size_t parts = (objects.size() + kPart - 1) / kPart;
+        std::vector<std::promise<void>> partsDone(parts);
+        std::vector<std::function<void()>> left;
+        for (size_t part = 0; part < parts; ++part) {
+            std::function<void()> work = [&, part] {
+                QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+                font.setPixelSize(13);
+                const QFontMetricsF fm(font);
+                const size_t end = std::min(objects.size(), (part + 1) * kPart);
+                for (size_t i = part * kPart; i < end; ++i)
+                    MakeLabel(*objects[i], fm, &labels[i]);
+                partsDone[part].set_value();
+            };
+            if (helpers_ == nullptr || !helpers_->tryStart(work))
+                left.push_back(std::move(work));
+        }
+        IndexBuildings();
+        for (const std::function<void()>& work : left)
+            work();
+        for (std::promise<void>& done : partsDone)
+            done.get_future().wait();
+        // The labels with a place in view.
+        std::vector<const Label*> shown;
+        std::vector<LabelCandidate> candidates;
+        const Vec3 eye = cam_.Eye();
+        for (const Label& label : labels) {
+            if (label.places.empty())
+                continue;
+            shown.push_back(&label);
+            LabelCandidate& candidate = candidates.emplace_back();
+            candidate.places.reserve(label.places.size());
+            for (const LabelPlace& p : label.places)
+                candidate.places.push_back(p.outline);
+            candidate.depth = Length(label.places.front().anchor - eye);
         }
         // The nearest label wins where labels would overlap; a label whose point a building
         // stands in front of is not drawn there.
         std::vector<PlacedLabel> kept = PlaceLabels(candidates, [&](size_t i, size_t p) {
-            const QRectF bounds = labels[i].places[p].outline.boundingRect();
+            const LabelPlace& place = shown[i]->places[p];
             for (const QRectF& c : covered_)
-                if (c.intersects(bounds))
+                if (c.intersects(place.bounds))
                     return true;
-            return BehindABuilding(labels[i].places[p].anchor, labels[i].object);
+            return BehindABuilding(place.anchor, shown[i]->object);
         });
         // Far to near, so a pin line never crosses a nearer label.
         for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
-            const Label& label = labels[it->label];
+            const Label& label = *shown[it->label];
             const LabelPlace& place = label.places[it->place];
-            QRectF bounds = place.outline.boundingRect();
+            QRectF bounds = place.bounds;
             if (!label.sweep)
                 bounds |= QRectF(place.centre.x() - 1, place.centre.y() - 19, 2, 20);
-            d_.labels_.push_back({label.text, label.sweep, place.centre, place.angle, place.box,
+            d_.labels_.push_back({QString::fromStdString(label.object->label), label.sweep,
+                                  place.centre, place.angle, place.box,
                                   bounds.adjusted(-2, -2, 2, 2)});
         }
     }
 
     // The width of a label's text: the same names are measured frame after frame.
-    static double TextWidth(const QFontMetricsF& fm, const QString& text) {
-        thread_local QHash<QString, double> widths;
-        auto found = widths.constFind(text);
-        if (found != widths.cend())
-            return *found;
+    static double TextWidth(const QFontMetricsF& fm, const std::string& text) {
+        thread_local std::unordered_map<std::string, double> widths;
+        auto found = widths.find(text);
+        if (found != widths.end())
+            return found->second;
         if (widths.size() > 100000)
             widths.clear();
-        return *widths.insert(text, fm.horizontalAdvance(text));
+        const double width = fm.horizontalAdvance(QString::fromStdString(text));
+        widths.emplace(text, width);
+        return width;
     }
 
-    bool BehindABuilding(Vec3 point, const SceneObject* own) {
-        if (!buildings_) {
-            std::vector<BoxIndex::Box> boxes;
-            ForEachShown(ObjectKind::kBox, [&](const SceneObject& o) {
-                const Vec3 c = o.points[0];
-                boxes.push_back({{c.x - o.size.x / 2, c.y - o.size.y / 2, c.z},
-                                 {c.x + o.size.x / 2, c.y + o.size.y / 2, c.z + o.size.z},
-                                 &o});
-            });
-            buildings_.emplace(std::move(boxes));
-        }
+    // The label of `o` and its places in view, those wholly in view first.
+    void MakeLabel(const SceneObject& o, const QFontMetricsF& fm, Label* label) const {
+        label->object = &o;
+        label->sweep = o.kind == ObjectKind::kRoad;
+        if (label->sweep)
+            SweepPlaces(o, o.label, fm, &label->places);
+        else
+            PinPlace(o, o.label, fm, &label->places);
+        const QRectF view(0, 0, w_, h_);
+        std::erase_if(label->places,
+                      [&](const LabelPlace& p) { return !p.bounds.intersects(view); });
+        if (label->places.size() > 1)
+            std::stable_partition(label->places.begin(), label->places.end(),
+                                  [&](const LabelPlace& p) { return view.contains(p.bounds); });
+    }
+
+    // The buildings shown, for BehindABuilding.
+    void IndexBuildings() {
+        std::vector<BoxIndex::Box> boxes;
+        ForEachShown(ObjectKind::kBox, [&](const SceneObject& o) {
+            const Vec3 c = o.points[0];
+            boxes.push_back({{c.x - o.size.x / 2, c.y - o.size.y / 2, c.z},
+                             {c.x + o.size.x / 2, c.y + o.size.y / 2, c.z + o.size.z},
+                             &o});
+        });
+        buildings_.emplace(std::move(boxes));
+    }
+
+    bool BehindABuilding(Vec3 point, const SceneObject* own) const {
         return buildings_->Hits(cam_.Eye(), point, own);
     }
 
     // A road's name along the road, turned to its direction on screen: in the middle of the
     // part of the road's middle segment in view, or else slid along it.
-    void SweepPlaces(const SceneObject& o, const QString& text, const QFontMetricsF& fm,
-                     std::vector<LabelPlace>* places) {
+    void SweepPlaces(const SceneObject& o, const std::string& text, const QFontMetricsF& fm,
+                     std::vector<LabelPlace>* places) const {
         size_t i = (o.points.size() - 1) / 2;
         Projected a, b;
         const Vec3 from = o.points[i] + Vec3{0, 0, 0.1}, to = o.points[i + 1] + Vec3{0, 0, 0.1};
@@ -667,13 +750,14 @@ private:
             turn.translate(place.centre.x(), place.centre.y());
             turn.rotate(angle);
             place.outline = turn.map(QPolygonF(box));
+            place.bounds = place.outline.boundingRect();
             places->push_back(place);
         }
     }
 
     // A label on a pin above a building or area.
-    void PinPlace(const SceneObject& o, const QString& text, const QFontMetricsF& fm,
-                  std::vector<LabelPlace>* places) {
+    void PinPlace(const SceneObject& o, const std::string& text, const QFontMetricsF& fm,
+                  std::vector<LabelPlace>* places) const {
         Vec3 at;
         if (o.kind == ObjectKind::kBox) {
             at = o.points[0] + Vec3{0, 0, o.size.z};
@@ -691,16 +775,17 @@ private:
         const double tw = TextWidth(fm, text) + 10;
         place.box = QRectF(tip.x() - tw / 2, tip.y() - fm.height() - 4, tw, fm.height() + 4);
         place.outline = QPolygonF(place.box);
+        place.bounds = place.outline.boundingRect();
         places->push_back(place);
     }
 
     SceneDrawing& d_;
     const Scene& scene_;
     const SceneState& state_;
-    const Camera& cam_;
+    const Camera cam_;
     int w_, h_;
-    const std::vector<QRectF>& covered_;
-    std::optional<BoxIndex> buildings_;  // the buildings shown, made when a label asks
+    const std::vector<QRectF> covered_;
+    std::optional<BoxIndex> buildings_;  // the buildings shown, made for the labels
     QThreadPool* helpers_;
 };
 
@@ -708,10 +793,21 @@ SceneDrawing::SceneDrawing(const Scene& scene, const SceneState& state, const Ca
                            int width, int height, const std::vector<QRectF>& covered,
                            bool antialias, QThreadPool* helpers)
     : antialias_(antialias) {
-    SceneDrawingBuilder(this, scene, state, camera, width, height, covered, helpers).Run();
+    SceneDrawingBuilder::Run(std::make_shared<SceneDrawingBuilder>(
+        this, scene, state, camera, width, height, covered, helpers));
+}
+
+SceneDrawing::~SceneDrawing() {
+    if (labelled_.valid())
+        labelled_.wait();
 }
 
 void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
+    PaintShapes(p, band);
+    PaintLabels(p, band);
+}
+
+void SceneDrawing::PaintShapes(QPainter& p, const QRectF& band) const {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, antialias_);
     // Nothing outside the band is touched: other bands may be painted into the same picture at
@@ -737,7 +833,7 @@ void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
             default:
                 break;
         }
-        if (!shape.bounds.isNull() && !shape.bounds.intersects(band))
+        if (!shape.bounds.isNull() && !Overlap(shape.bounds, band))
             continue;
         if (shape.pen.style() == Qt::SolidLine || shape.pen.style() == Qt::NoPen)
             p.setPen(shape.pen);
@@ -801,13 +897,22 @@ void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
                 break;
         }
     }
-    // The labels, far to near, over everything.
+    p.setClipRect(band);
+    PaintFaces(p, band);
+    p.restore();
+}
+
+void SceneDrawing::PaintLabels(QPainter& p, const QRectF& band) const {
+    // Far to near, once they are laid out.
+    labelled_.wait();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, antialias_);
     p.setClipRect(band);
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPixelSize(13);
     p.setFont(font);
     for (const DrawnLabel& label : labels_) {
-        if (!label.bounds.intersects(band))
+        if (!Overlap(label.bounds, band))
             continue;
         if (label.sweep) {
             p.save();
@@ -830,6 +935,37 @@ void SceneDrawing::PaintBand(QPainter& p, const QRectF& band) const {
         }
     }
     p.restore();
+}
+
+void SceneDrawing::PaintFaces(QPainter& p, const QRectF& band) const {
+    // A face reaching beyond the band is cut to it (with a margin the clip takes away).
+    const QRectF rows = band.adjusted(-4, -2, 4, 2);
+    QRgb edge = 0;
+    p.setPen(Qt::NoPen);
+    for (const FaceAt& at : faceOrder_) {
+        if (at.bottom <= band.top() || at.top >= band.bottom())
+            continue;
+        const FacePart& part = faceParts_[at.part];
+        const Face& face = part.faces[at.index];
+        if (!Overlap(face.bounds, band))
+            continue;
+        if (face.edge != edge) {
+            edge = face.edge;
+            if (qAlpha(edge) != 0)
+                p.setPen(QPen(QColor::fromRgba(edge), 1));
+            else
+                p.setPen(Qt::NoPen);
+        }
+        p.setBrush(QColor::fromRgba(face.fill));
+        const QPointF* points = &part.points[face.first];
+        if (rows.contains(face.bounds)) {
+            p.drawPolygon(points, int(face.count));
+        } else {
+            QPolygonF whole(qsizetype(face.count));
+            std::copy(points, points + face.count, whole.begin());
+            p.drawPolygon(ClipToRows(whole, rows.top(), rows.bottom()));
+        }
+    }
 }
 
 void RenderScene(QPainter& painter, const Scene& scene, const SceneState& state,

@@ -1,5 +1,6 @@
 #pragma once
 #include <QBrush>
+#include <QColor>
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 #include <QThreadPool>
+#include <future>
 #include <vector>
 
 #include "viewer/scene/Camera.h"
@@ -25,16 +27,25 @@ namespace viewer {
 class SceneDrawing {
 public:
     // `helpers`, when given, may take a part of the work on one of its threads.
+    // The labels may be laid out on a helper until the drawing is painted: `scene` and `state`
+    // stay as they are while the drawing lives.
     SceneDrawing(const Scene& scene, const SceneState& state, const Camera& camera, int width,
                  int height, const std::vector<QRectF>& covered = {}, bool antialias = true,
                  QThreadPool* helpers = nullptr);
+    ~SceneDrawing();
+    SceneDrawing(const SceneDrawing&) = delete;
+    SceneDrawing& operator=(const SceneDrawing&) = delete;
 
     // Paints what of the scene lies in `band` (view pixels) and nothing outside it. Only reads
     // the drawing: bands may be painted at once, on painters of the same picture.
     void PaintBand(QPainter& painter, const QRectF& band) const;
+    // The same in two steps: all but the labels, then the labels over them (which may wait for
+    // them to be laid out). A band's labels are painted after its shapes.
+    void PaintShapes(QPainter& painter, const QRectF& band) const;
+    void PaintLabels(QPainter& painter, const QRectF& band) const;
 
     // The number of shapes painted over the whole view, labels left out.
-    size_t ShapeCount() const { return shapes_.size(); }
+    size_t ShapeCount() const { return shapes_.size() + faceOrder_.size(); }
 
     // One thing to paint: a polygon, a path, lines or a gradient rectangle with its pen and
     // brush, or a change of the clip (to a polygon). `bounds` (view
@@ -60,8 +71,38 @@ public:
         QRectF bounds;  // on the view, its pin included
     };
 
+    // A flat polygon of a building: its points (view pixels) are `count` of its part's points
+    // from `first`; an `edge` of alpha 0 is none.
+    struct Face {
+        QRectF bounds;
+        QRgb fill = 0;
+        QRgb edge = 0;
+        uint32_t first = 0, count = 0;
+    };
+    // The faces of a part of the buildings as they were worked out, with their distances from
+    // the eye, and their points one after the other.
+    struct FacePart {
+        std::vector<Face> faces;
+        std::vector<double> depths;
+        std::vector<QPointF> points;
+    };
+
 private:
+    // Paints the faces in `band`.
+    void PaintFaces(QPainter& painter, const QRectF& band) const;
+
+    // A face in the order of painting, with the rows its bounds span (a band passes over most
+    // faces without looking further).
+    struct FaceAt {
+        double depth;
+        float top, bottom;
+        uint32_t part, index;
+    };
+
     std::vector<Shape> shapes_;
+    std::shared_future<void> labelled_;  // when labels_ is laid out
+    std::vector<FacePart> faceParts_;
+    std::vector<FaceAt> faceOrder_;   // far to near, painted over the shapes
     std::vector<DrawnLabel> labels_;  // far to near
     bool antialias_ = true;
 

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "viewer/scene/SceneRenderer.h"
 
@@ -14,8 +15,10 @@ namespace viewer {
 namespace {
 
 // Device rows of a band: enough bands for every core of a large view, and few enough that
-// each band's own work (its clip, the shapes crossing its edges) stays small.
+// each band's own work (its clip, the shapes crossing its edges) stays small. A smaller view
+// has a band for each of the most threads while its bands keep kFewestBandRows.
 constexpr int kBandRows = 100;
+constexpr int kFewestBandRows = 40;
 constexpr int kMostThreads = 16;
 
 }  // namespace
@@ -34,7 +37,8 @@ void ViewFrame::SetThreads(int threads) {
 }
 
 int ViewFrame::BandCount(int deviceHeight) {
-    return std::max(1, (deviceHeight + kBandRows - 1) / kBandRows);
+    return std::max({1, (deviceHeight + kBandRows - 1) / kBandRows,
+                     std::min(kMostThreads, deviceHeight / kFewestBandRows)});
 }
 
 ViewFrame::Key ViewFrame::KeyOf(SceneHost& host, int width, int height, double ratio) const {
@@ -75,23 +79,34 @@ const QImage& ViewFrame::ScenePicture(SceneHost& host, int width, int height, do
     const SceneDrawing drawing(host.scene(), host.state(), camera, width, height, covered, true,
                                &pool_);
 
-    // Each band paints into its own rows of the one picture. The helpers take bands as they
-    // come free; the frame waits for the bands, not for the helpers: on a busy machine a helper
-    // may start only when every band is done, and then finds nothing left to do.
+    // Each band paints into its own rows of the one picture: first every band's shapes, then
+    // every band's labels, which are laid out meanwhile. The helpers take steps as they come
+    // free; the frame waits for the steps, not for the helpers: on a busy machine a helper may
+    // start only when every step is done, and then finds nothing left to do.
     struct Bands {
         std::atomic<int> next{0};
         int count = 0;
         int done = 0;
+        std::vector<char> shaped;  // per band: its shapes are painted
         std::mutex mutex;
-        std::condition_variable allDone;
+        std::condition_variable stepDone;
     };
     auto work = std::make_shared<Bands>();
     work->count = BandCount(deviceHeight);
+    work->shaped.assign(size_t(work->count), 0);
     uchar* bits = picture_.bits();  // on this thread: the picture is not shared then
     const qsizetype stride = picture_.bytesPerLine();
     const SceneDrawing* scene = &drawing;
     auto paintBands = [work, scene, bits, stride, deviceWidth, deviceHeight, width, ratio] {
-        for (int band = work->next++; band < work->count; band = work->next++) {
+        const int steps = 2 * work->count;
+        for (int step = work->next++; step < steps; step = work->next++) {
+            const bool labels = step >= work->count;
+            const int band = labels ? step - work->count : step;
+            if (labels) {
+                // Over the band's shapes, which another thread may still be painting.
+                std::unique_lock<std::mutex> lock(work->mutex);
+                work->stepDone.wait(lock, [&] { return work->shaped[size_t(band)] != 0; });
+            }
             const int top = int(int64_t(deviceHeight) * band / work->count);
             const int bottom = int(int64_t(deviceHeight) * (band + 1) / work->count);
             const QRectF rect(0, top / ratio, width, (bottom - top) / ratio);
@@ -101,11 +116,16 @@ const QImage& ViewFrame::ScenePicture(SceneHost& host, int width, int height, do
                 QImage whole(bits, deviceWidth, deviceHeight, stride, QImage::Format_RGB32);
                 whole.setDevicePixelRatio(ratio);
                 QPainter p(&whole);
-                scene->PaintBand(p, rect);
+                if (labels)
+                    scene->PaintLabels(p, rect);
+                else
+                    scene->PaintShapes(p, rect);
             }
             std::lock_guard<std::mutex> lock(work->mutex);
-            if (++work->done == work->count)
-                work->allDone.notify_all();
+            if (!labels)
+                work->shaped[size_t(band)] = 1;
+            ++work->done;
+            work->stepDone.notify_all();
         }
     };
     const int helpers = std::min(pool_.maxThreadCount(), work->count - 1);
@@ -114,7 +134,7 @@ const QImage& ViewFrame::ScenePicture(SceneHost& host, int width, int height, do
     paintBands();
     {
         std::unique_lock<std::mutex> lock(work->mutex);
-        work->allDone.wait(lock, [&] { return work->done == work->count; });
+        work->stepDone.wait(lock, [&] { return work->done == 2 * work->count; });
     }
 
     key_ = std::move(key);
