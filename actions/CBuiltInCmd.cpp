@@ -21,5 +21,7 @@ bool CBuiltInCmd::Execute(const std::string& commandText) {
     const std::string key = commandText.substr(0, comma);
     if (!xui::platform::EqualsNoCase(key, key_))
         return false;
-    return Run(comma == std::string::npos ? std::string() : commandText.substr(comma + 1));
+    if (comma == std::string::npos || !ReadsParameter())
+        return Run(std::string());
+    return Run(commandText.substr(comma + 1));
 }

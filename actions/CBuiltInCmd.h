@@ -27,8 +27,14 @@ public:
     // Any other key: false (not taken), nothing runs.
     bool Execute(const std::string& commandText) final;
 
-    // The type's action with a parameter; false when it is not taken.
-    virtual bool Run(const std::string& parameter) = 0;
+    // The type's action with a parameter; false when it is not taken. The parameter is the
+    // type's own, so a type that keeps or sends it moves it instead of copying megabytes.
+    virtual bool Run(std::string parameter) = 0;
+
+protected:
+    // False for a type whose Run does not read its parameter: Execute then hands it an empty
+    // one rather than a copy of the rest of the text, which may be megabytes long.
+    virtual bool ReadsParameter() const { return true; }
 
 private:
     const char* key_;

@@ -5,7 +5,7 @@
 CCmd_AppCmdDone::CCmd_AppCmdDone()
     : CBuiltInCmd("XUI_AppCmdDone", "命令执行完毕", Parameter::kFixed) {}
 
-bool CCmd_AppCmdDone::Run(const std::string&) {
+bool CCmd_AppCmdDone::Run(std::string) {
     CCustomCmdCtrl* registry = xui::GetActionRegistry();
     if (!registry->WaitsForCompletion())
         return false;

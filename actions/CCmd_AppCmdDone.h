@@ -13,5 +13,9 @@ public:
     // Sends the next action of the run in progress (the finished action in `parameter` is not
     // looked at); false (not taken) when no run waits: none was started, or its last action has
     // gone out.
-    bool Run(const std::string& parameter) override;
+    bool Run(std::string parameter) override;
+
+protected:
+    // The completed action's text is not read, so it is not copied out of the completion text.
+    bool ReadsParameter() const override { return false; }
 };

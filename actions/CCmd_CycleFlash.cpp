@@ -26,9 +26,12 @@ bool VisibleAt(double elapsed, double period) {
 }
 
 // Sets every model of an entry; false at the first call the host fails.
-bool SetModelsHidden(const std::vector<std::string>& models, bool hidden) {
-    for (const std::string& model : models) {
-        if (!xui::HostRecord().visibility->SetObjectHidden(model, hidden, true))
+bool SetModelsHidden(const CCmd_CycleFlash::FlashModels& models, bool hidden) {
+    // The host takes a string: one buffer serves every name.
+    std::string name;
+    for (const std::string_view model : models.names) {
+        name.assign(model);
+        if (!xui::HostRecord().visibility->SetObjectHidden(name, hidden, true))
             return false;
     }
     return true;
@@ -38,19 +41,22 @@ bool SetModelsHidden(const std::vector<std::string>& models, bool hidden) {
 CCmd_CycleFlash::CCmd_CycleFlash()
     : CBuiltInCmd("XUI_CycleFlash", "闪烁模型", Parameter::kEntered) {}
 
-bool CCmd_CycleFlash::Run(const std::string& parameter) {
-    std::vector<std::string> pieces = xui::SplitText(',', parameter);
+bool CCmd_CycleFlash::Run(std::string parameter) {
+    auto models = std::make_shared<FlashModels>();
+    models->text = std::move(parameter);
+    const std::vector<std::string_view> pieces = xui::SplitTextViews(',', models->text);
     if (pieces.size() < 3)
         return false;
     FlashEntry entry;
     entry.period = std::fabs(xui::platform::ParseDouble(pieces[0]));
     entry.duration = std::fabs(xui::platform::ParseDouble(pieces[1]));
-    entry.models.assign(std::make_move_iterator(pieces.begin() + 2),
-                        std::make_move_iterator(pieces.end()));
+    models->names.assign(pieces.begin() + 2, pieces.end());
+    entry.models = models;
     entry.start = NowSeconds();
     entry.visible = true;
     entries_.push_back(std::move(entry));
-    CCustomCmdCtrl::SendCompletion(this, parameter);
+    // The parameter as it came, held here while the completion may start other flashes.
+    CCustomCmdCtrl::SendCompletion(this, models->text);
     return true;
 }
 
@@ -62,10 +68,10 @@ void CCmd_CycleFlash::Step() {
         const double elapsed = now - entries_[i].start;
         const double duration = entries_[i].duration;
         const double period = entries_[i].period;
-        // A copy: a host call may start another flash and move the list.
-        const std::vector<std::string> models = entries_[i].models;
+        // Held here: a host call may start another flash and move the list.
+        const std::shared_ptr<const FlashModels> models = entries_[i].models;
         if (elapsed > duration) {
-            if (!SetModelsHidden(models, false))
+            if (!SetModelsHidden(*models, false))
                 return;
             if (i < entries_.size())
                 entries_.erase(entries_.begin() + std::ptrdiff_t(i));
@@ -74,7 +80,7 @@ void CCmd_CycleFlash::Step() {
         if ((duration == 0 || elapsed < duration) && period != 0) {
             const bool visible = VisibleAt(elapsed, period);
             entries_[i].visible = visible;
-            if (!SetModelsHidden(models, !visible))
+            if (!SetModelsHidden(*models, !visible))
                 return;
         }
         ++i;
@@ -90,16 +96,20 @@ void CCmd_CycleFlash::ReadDefinitions() {
     std::string list;
     if (!section.Find("ItemList", &list))
         list = xui::ReadSetting("Flash", "ItemList", "", true);
-    const std::vector<std::string> names = xui::SplitText(',', list);
-    definitions_.clear();
-    definitions_.reserve(names.size());
-    std::string text;
-    for (const std::string& name : names) {
-        if (!section.Find(name, &text))
-            text.clear();
-        const std::vector<std::string> pieces = xui::SplitText(',', text);
+    // Views of the list and of each value: only what a definition keeps is copied.
+    const std::vector<std::string_view> names = xui::SplitTextViews(',', list);
+    definitions_.Clear();
+    definitions_.Reserve(names.size());
+    // A list names its definitions in about the order of their lines.
+    size_t next = 0;
+    for (const std::string_view name : names) {
+        const std::string* text = section.Value(name, &next);
+        const std::vector<std::string_view> pieces =
+            xui::SplitTextViews(',', text != nullptr ? std::string_view(*text) : "");
         if (pieces.size() < 2)
             continue;
-        definitions_[name] = {name, pieces[0], xui::platform::ParseDouble(pieces[1]), true};
+        // A name listed twice finds the same value both times.
+        definitions_.Add(std::string(name), {std::string(name), std::string(pieces[0]),
+                                             xui::platform::ParseDouble(pieces[1]), true});
     }
 }

@@ -34,7 +34,7 @@ void FlipLabelSetting(const char* key) {
 CCmd_LabelSwitch::CCmd_LabelSwitch()
     : CBuiltInCmd("XUI_LabelSwitch", "标注开关", Parameter::kEntered) {}
 
-bool CCmd_LabelSwitch::Run(const std::string& parameter) {
+bool CCmd_LabelSwitch::Run(std::string parameter) {
     if (parameter == "扫略标注") {
         FlipLabelSetting("ShowSweepLabel");
     } else if (parameter == "其他标注") {

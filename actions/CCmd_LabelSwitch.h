@@ -15,5 +15,5 @@ public:
     // Flips the sweep labels ("扫略标注") or the other labels ("其他标注") in the host's settings
     // and tells the host; a flag that cannot be written is reported through the desktop and the
     // host is not told. Completes, and is true, in every case.
-    bool Run(const std::string& parameter) override;
+    bool Run(std::string parameter) override;
 };

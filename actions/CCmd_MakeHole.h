@@ -10,5 +10,5 @@ public:
 
     // Sends the command text "CreateHole" for the plug-in that cuts holes, then completes (an
     // empty parameter sends no completion).
-    bool Run(const std::string& parameter) override;
+    bool Run(std::string parameter) override;
 };

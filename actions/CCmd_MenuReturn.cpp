@@ -7,7 +7,7 @@
 CCmd_MenuReturn::CCmd_MenuReturn()
     : CBuiltInCmd("XUI_MenuReturn", xui::kReturnActionType, Parameter::kFixed) {}
 
-bool CCmd_MenuReturn::Run(const std::string& parameter) {
+bool CCmd_MenuReturn::Run(std::string parameter) {
     xui::ReturnMenuToParent();
     CCustomCmdCtrl::SendCompletion(this, parameter);
     return true;

@@ -9,5 +9,5 @@ public:
     CCmd_MenuReturn();
 
     // Takes the on-screen menu back one level (nothing changes on the top level), then completes.
-    bool Run(const std::string& parameter) override;
+    bool Run(std::string parameter) override;
 };

@@ -9,5 +9,5 @@ public:
     CCmd_OpenProperty();
 
     // Asks the host to open the associated property of the model `parameter` (a full path name).
-    bool Run(const std::string& parameter) override;
+    bool Run(std::string parameter) override;
 };

@@ -6,7 +6,7 @@
 
 CCmd_PathView::CCmd_PathView() : CBuiltInCmd("XUI_PathView", "路径漫游", Parameter::kEntered) {}
 
-bool CCmd_PathView::Run(const std::string& parameter) {
+bool CCmd_PathView::Run(std::string parameter) {
     const std::vector<std::string> pieces = xui::SplitText(',', parameter);
     if (pieces.empty())
         return false;

@@ -10,5 +10,5 @@ public:
 
     // Asks the host to roam along the path named by the first piece of `parameter`, then completes
     // at once.
-    bool Run(const std::string& parameter) override;
+    bool Run(std::string parameter) override;
 };

@@ -16,7 +16,7 @@ void CCmd_PipeLayerSwitch::LoadClassTable() {
     xui::SendToHost(zkv3d::code::kPipeClassTable, xui::ListenerId(), &classTable_);
 }
 
-bool CCmd_PipeLayerSwitch::Run(const std::string& parameter) {
+bool CCmd_PipeLayerSwitch::Run(std::string parameter) {
     zkv3d::IObjectVisibilityService* visibility = xui::HostRecord().visibility;
     if (xui::HostRecord().messages == nullptr || visibility == nullptr)
         return false;

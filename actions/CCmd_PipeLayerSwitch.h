@@ -14,7 +14,7 @@ public:
     // Flips the classes named in `parameter`, in order, then completes; false (not taken)
     // without the host's services, for an empty list, for a class the host does not know and
     // when the host fails to switch a layer.
-    bool Run(const std::string& parameter) override;
+    bool Run(std::string parameter) override;
 
     // The class table as the host filled it: class name -> layer names.
     const zkv3d::PipeClassTable& ClassTable() const { return classTable_; }

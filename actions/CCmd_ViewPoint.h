@@ -10,5 +10,5 @@ public:
 
     // Asks the host to move the view to the viewpoint named `parameter`; sends no completion, so a
     // run waits after it.
-    bool Run(const std::string& parameter) override;
+    bool Run(std::string parameter) override;
 };

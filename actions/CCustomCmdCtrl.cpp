@@ -124,17 +124,29 @@ bool CCustomCmdCtrl::RunNext() {
         return false;
     // Taken out of the queue before any send (a host call may start another list and replace
     // the queue); each action is run once.
-    std::string commandText = std::move(queue[size_t(next)]);
-    ++next;
-    if (commandText.empty())
-        return false;
-    // The display name before the first "," becomes the type's key, in place; the rest stays as
-    // it stands, less any "," at its end. A parameter of megabytes is neither cut into its
-    // pieces nor copied.
-    const size_t comma = std::min(commandText.find(','), commandText.size());
-    commandText.replace(0, comma, KeyOf(xui::platform::Trim(commandText.substr(0, comma))));
-    while (!commandText.empty() && commandText.back() == ',')
-        commandText.pop_back();
+    std::string commandText;
+    {
+        // The action goes at the end of this block, before the send.
+        const std::string action = std::move(queue[size_t(next)]);
+        ++next;
+        if (action.empty())
+            return false;
+        // The display name before the first "," becomes the type's key; the rest stays as it
+        // stands, less any "," at its end. A parameter of megabytes is not cut into its pieces,
+        // and is copied once, into a text made at its size (a key longer than the name,
+        // replaced in place, made the text's buffer grow to twice the text).
+        const size_t comma = std::min(action.find(','), action.size());
+        const std::string key =
+            KeyOf(xui::platform::Trim(std::string_view(action).substr(0, comma)));
+        std::string_view rest = std::string_view(action).substr(comma);
+        while (!rest.empty() && rest.back() == ',')
+            rest.remove_suffix(1);
+        commandText.reserve(key.size() + rest.size());
+        commandText.append(key).append(rest);
+        // A key and no rest: the commas taken off above may have been the key's own end.
+        while (!commandText.empty() && commandText.back() == ',')
+            commandText.pop_back();
+    }
 
     // `next` and `running` change before the send, so a completion arriving during the send
     // already sees the next position.

@@ -1,9 +1,9 @@
 #pragma once
 #include <map>
 #include <string>
-#include <unordered_map>
 
 #include "actions/CBuiltInCmd.h"
+#include "platform/NameMap.h"
 
 // What the three layer types do, each with its own map of remembered layers: the open types show
 // layers, close layers hides them. The first piece of a parameter is not a layer name. A
@@ -19,15 +19,23 @@ public:
 
     // Switches the layers of `parameter`, then completes; false (not taken) without the host's
     // services, for an empty parameter, or when the host fails to switch a layer.
-    bool Run(const std::string& parameter) override;
+    bool Run(std::string parameter) override;
     // The remembered layers: name -> on, in name order.
-    std::map<std::string, bool> Layers() const { return {layers_.begin(), layers_.end()}; }
+    std::map<std::string, bool> Layers() const {
+        return {layers_.Entries().begin(), layers_.Entries().end()};
+    }
 
 private:
-    bool Switch(const std::string& layer);
+    using LayerMap = xui::platform::NameMap<bool>;
+
+    // Sets the remembered layer's entry and asks the host; the entry stays where it is whatever
+    // the host call adds.
+    bool Switch(LayerMap::Entry& layer);
 
     Direction direction_;
-    // Looked up once for each name of a parameter: a hash keeps a long list of names linear,
-    // where a tree's comparisons and cache misses grew faster than the list.
-    std::unordered_map<std::string, bool> layers_;
+    // Looked up once for each name of a parameter, by a view of it: a hash keeps a long list of
+    // names linear (a tree's comparisons and cache misses grew faster than the list), and one
+    // that reads a slot and an entry, not a bucket and two nodes, keeps the cache misses of a
+    // list of a hundred thousand names down.
+    LayerMap layers_;
 };

@@ -8,6 +8,31 @@
 //   - one action with a 2 MB and a 4 MB parameter: layer names for the layer switch (every
 //     name switched), model names for the flash (started and stepped), one viewpoint name; the
 //     host only delivers (BareHost), so the figures are the plug-in's own work.
+// Why they grew faster than their input, and what was mended where (perf record and stat):
+//   - flash definitions (2.7-3.6): no more work per definition, but more memory touched per
+//     definition than the caches of a shared machine hold at 40,000: every definition made
+//     nodes of two node-based hash tables (the section's keys, the definitions) and a line of
+//     the whole file was kept, and the time went to the loads of the lookups and to malloc, in
+//     the same shares at both sizes. The product's code: the section is read in one pass that
+//     keeps only its keys, into a NameMap, its values are read where they lie and looked up
+//     in the file's order, and the definitions are a NameMap (20,000: 22-36 -> 6 ms; 40,000:
+//     50-67 -> 13 ms). What is left of the growth is the two indexes' random places.
+//   - layer names (1.2-3.7): two thirds of the time stood on two loads of the layer map's
+//     lookup (its bucket, and the node before the wanted one): cache misses in a table of
+//     150,000 names; and a string was made for each name. The product's code: names looked up
+//     by view in a NameMap, in the order they were first met (4 MB: 35-57 -> 5 ms).
+//   - flash models (2.6-3.7): each step copied every model name of the flash (150,000 strings
+//     made and freed, the most of it in malloc and page faults: 2,900 page faults a run at
+//     2 MB). The product's code: a flash keeps views of its names in one shared text, and the
+//     completion's text is not copied again for the command-done type (4 MB: 25 -> 4 ms).
+//   - all four, and the viewpoint name (copies of the text alone) most: which blocks of
+//     megabytes came from the heap and which from fresh pages of the kernel changed with the
+//     allocator's state left by the runs before. The benchmark's: the allocator is pinned and
+//     the runs of the sizes interleaved (SteadyRuns.h), so that part measured the allocator;
+//     a whole run now faults in 5,000-10,000 pages, not 640,000-780,000.
+// What remains above 2 is the caches: at 4 MB a run reads and writes about 20 MB (the text's
+// copies of the run, the views of its names), at 2 MB 10 MB, and the time splits among the same
+// functions in the same shares at both sizes, each slower per byte at the larger.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,6 +45,7 @@
 #include "actions/CCustomCmdCtrl.h"
 #include "bench/Figures.h"
 #include "bench/RatioReporter.h"
+#include "bench/SteadyRuns.h"
 #include "core/HostServices.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/ScriptedDesktop.h"
@@ -283,7 +309,7 @@ BENCHMARK(BM_LongParameter)
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    xui::bench::InitializeSteadyRuns(&argc, argv);
     BenchRoot root;
     xui::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

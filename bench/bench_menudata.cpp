@@ -6,6 +6,21 @@
 //   SaveToProject + LoadFromProject of 2,000 menus / of 1,000 menus (linear growth gives 2);
 //   ReadXml of an item with 20,000 / 10,000 actions, and LoadFromProject of 2,000 / 1,000
 //   records holding menus of one name (linear growth gives 2).
+// Every figure is the best of five runs, interleaved, with the allocator pinned (SteadyRuns.h).
+// What the figures over their goals measured:
+//   - WriteXml / bare print (1.9-2.1, and 1.06 some commits before): one run each, and the
+//     writer's blocks of megabytes (the printer's buffer as it doubles, the encoded copy) were
+//     fresh pages of the kernel in some runs and memory the program held in others, as the
+//     allocator's state left them (WriteXml 45 ms in one such run, 25 ms best of five). The
+//     benchmark's: it measured the allocator. Best of five it reads 1.01-1.07.
+//   - ReadXml of 20,000 actions (2.7-3.3): the product's. The 20,000-action document is over
+//     the size (1 MB decoded) above which ReadXml reads in pieces, and its root item has no
+//     children to read so; the scanner passed over the whole text five times before it found
+//     that out and the parser read the document anyway (10,000 actions were parsed at once).
+//     Such a document now goes to the parser at once; the item's list of actions and the set of
+//     its pairs are made at their size, the set holds places in the list (SlotIndex) instead of
+//     a joined copy of every pair in a node of its own, and a valid text is read where it lies
+//     (20,000: 17 -> 10 ms).
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
 #include <unistd.h>
@@ -18,6 +33,7 @@
 #include "bench/BenchMenu.h"
 #include "bench/Figures.h"
 #include "bench/RatioReporter.h"
+#include "bench/SteadyRuns.h"
 #include "menudata/CMenuData.h"
 #include "menudata/CMenuDataListCtrl.h"
 #include "menudata/MenuFile.h"
@@ -94,7 +110,7 @@ void BM_BareParse(benchmark::State& state) {
         benchmark::DoNotOptimize(Visit(document.FirstChildElement()));
     }
 }
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareParse)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFile(benchmark::State& state) {
     for (auto _ : state) {
@@ -104,7 +120,7 @@ void BM_LoadFile(benchmark::State& state) {
         benchmark::DoNotOptimize(menu.root.get());
     }
 }
-BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFile)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 void BM_BarePrint(benchmark::State& state) {
     for (auto _ : state) {
@@ -113,7 +129,7 @@ void BM_BarePrint(benchmark::State& state) {
         benchmark::DoNotOptimize(printer.CStrSize());
     }
 }
-BENCHMARK(BM_BarePrint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePrint)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 void BM_WriteXml(benchmark::State& state) {
     for (auto _ : state) {
@@ -122,7 +138,7 @@ void BM_WriteXml(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes.data());
     }
 }
-BENCHMARK(BM_WriteXml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteXml)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 // The conversion WriteXml ends with: the printed UTF-8 document encoded as code page 936.
 void BM_CodePageEncode(benchmark::State& state) {
@@ -150,7 +166,7 @@ void BM_ProjectRoundTrip(benchmark::State& state) {
         benchmark::DoNotOptimize(loaded.MenuCount());
     }
 }
-BENCHMARK(BM_ProjectRoundTrip)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectRoundTrip)->Arg(1000)->Arg(2000)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 // A document whose root item holds `count` different actions, read into a fresh menu.
 void BM_ReadActions(benchmark::State& state) {
@@ -166,7 +182,7 @@ void BM_ReadActions(benchmark::State& state) {
         benchmark::DoNotOptimize(menu.root->actions.size());
     }
 }
-BENCHMARK(BM_ReadActions)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadActions)->Arg(10000)->Arg(20000)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 // A project of `count` records that all hold a menu of one name, loaded into an empty library.
 void BM_LoadSameNames(benchmark::State& state) {
@@ -184,12 +200,12 @@ void BM_LoadSameNames(benchmark::State& state) {
         benchmark::DoNotOptimize(loaded.MenuCount());
     }
 }
-BENCHMARK(BM_LoadSameNames)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSameNames)->Arg(1000)->Arg(2000)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    xui::bench::InitializeSteadyRuns(&argc, argv);
     std::printf("menu: %d items, %d levels below the root, file %zu bytes\n",
                 CountItems(*Data().menu.root) - 1, kLevels, Data().size);
     xui::bench::RatioReporter reporter;

@@ -8,6 +8,12 @@
 //     is hovered), in microseconds against its goal of 10.
 //   - reading the tooltip colours when the text colour's value is 2 MB and 4 MB of numbers
 //     separated by "," (4 MB / 2 MB; 2.00 is linear; the best of five runs, goal 2.3).
+//     Its growth (1.9-3.2) was the allocator's and the copies': the value went through four
+//     blocks of its size (the file, its line converted from GBK, the value, its copy out of the
+//     section), each freshly faulted in whenever glibc had handed the last one back to the
+//     kernel, which depended on what ran before. The product's code now reads an ASCII line
+//     without converting it and the value where the section holds it (2 MB: 0.42 -> 0.25 ms);
+//     the benchmark's: the allocator pinned and the runs interleaved (SteadyRuns.h).
 // The overlay and view are minimal stand-ins that only hand out identifiers and a size, so the
 // figures are the plug-in's own work.
 #include <benchmark/benchmark.h>
@@ -26,6 +32,7 @@
 #include "bench/Offscreen.h"
 #include "bench/OnScreenBenchHost.h"
 #include "bench/RatioReporter.h"
+#include "bench/SteadyRuns.h"
 #include "composer/CAutoWidthImage.h"
 #include "core/HostServices.h"
 #include "menudata/CMenuData.h"
@@ -202,7 +209,7 @@ BENCHMARK(BM_LoadTipColors)
 int main(int argc, char** argv) {
     xui::bench::DefaultToOffscreen();
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    xui::bench::InitializeSteadyRuns(&argc, argv);
     bool complete = false;
     {
         xui::bench::OnScreenBenchHost host(kViewSize, kWindow);

@@ -157,17 +157,24 @@ std::string ChooseFolder(zkv3d::WindowHandle owner) {
     return platform::Desktop().ChooseFolder(owner, "请选择目录:", std::string());
 }
 
-std::vector<std::string> SplitText(char separator, std::string_view text) {
-    std::vector<std::string> pieces;
+std::vector<std::string_view> SplitTextViews(char separator, std::string_view text) {
+    // Not counted first: std::count reads a byte at a time, which for a text of megabytes
+    // with few separators cost more than the vector's growth (its views are small to move).
+    std::vector<std::string_view> pieces;
     size_t start = 0;
     for (size_t sep = text.find(separator); sep != std::string_view::npos;
          sep = text.find(separator, start)) {
-        pieces.emplace_back(text.substr(start, sep - start));
+        pieces.push_back(text.substr(start, sep - start));
         start = sep + 1;
     }
     if (start < text.size())
-        pieces.emplace_back(text.substr(start));
+        pieces.push_back(text.substr(start));
     return pieces;
+}
+
+std::vector<std::string> SplitText(char separator, std::string_view text) {
+    const std::vector<std::string_view> views = SplitTextViews(separator, text);
+    return {views.begin(), views.end()};
 }
 
 std::string JoinText(const std::vector<std::string>& list, char separator) {

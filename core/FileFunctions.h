@@ -46,6 +46,8 @@ std::string ChooseFolder(zkv3d::WindowHandle owner);
 // The pieces between separators, in order, empty pieces included; the piece after the last
 // separator (the whole text when there is none) only when it is not empty.
 std::vector<std::string> SplitText(char separator, std::string_view text);
+// The same pieces as views into `text`, nothing copied: a list of many pieces costs one vector.
+std::vector<std::string_view> SplitTextViews(char separator, std::string_view text);
 // Each element followed by the separator, then every trailing separator removed.
 std::string JoinText(const std::vector<std::string>& list, char separator);
 

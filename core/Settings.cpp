@@ -66,16 +66,26 @@ bool ReadSettingFlag(std::string_view section, std::string_view key, std::string
 }
 
 bool SettingsSection::Find(std::string_view key, std::string* value) const {
-    const auto found = values_.find(platform::ToUpperAscii(platform::Trim(key)));
-    if (found == values_.end())
+    const std::string* found = Value(key);
+    if (found == nullptr)
         return false;
-    *value = found->second;
+    *value = *found;
     return true;
+}
+
+const std::string* SettingsSection::Value(std::string_view key) const {
+    const auto* found = values_.Find(platform::ToUpperAscii(platform::TrimView(key)));
+    return found != nullptr ? &found->second : nullptr;
+}
+
+const std::string* SettingsSection::Value(std::string_view key, size_t* next) const {
+    const auto* found = values_.Find(platform::ToUpperAscii(platform::TrimView(key)), next);
+    return found != nullptr ? &found->second : nullptr;
 }
 
 void SettingsSection::Add(std::string_view key, std::string value) {
     // The first of duplicate keys is the one a single read finds.
-    values_.try_emplace(platform::ToUpperAscii(key), std::move(value));
+    values_.Add(platform::ToUpperAscii(key), std::move(value));
 }
 
 SettingsSection ReadSettingSection(std::string_view section) {
@@ -86,7 +96,7 @@ SettingsSection ReadSettingSection(std::string_view section) {
     } else if (const std::string* text = MemoryText()) {
         platform::ReadProfileSectionText(*text, section, &entries);
     }
-    result.values_.reserve(entries.size());
+    result.values_.Reserve(entries.size());
     for (platform::ProfileEntry& entry : entries)
         result.Add(entry.key, std::move(entry.value));
     return result;

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/NameMap.h"
 #include "platform/Profile.h"
 
 // Settings access. Every access goes to the current settings file, which callers select right
@@ -42,11 +42,17 @@ public:
     // The value of `key` as ReadSetting gives it (names compared ignoring ASCII case, the first
     // of duplicate keys); false when the section has no such key. Writes nothing.
     bool Find(std::string_view key, std::string* value) const;
+    // The same value where the section holds it, not copied; null when there is no such key.
+    const std::string* Value(std::string_view key) const;
+    // Value for keys asked for in about the file's order: `*next` (0 at first) is where the
+    // search begins, and goes on past the key found (see NameMap::Find).
+    const std::string* Value(std::string_view key, size_t* next) const;
     void Add(std::string_view key, std::string value);
 
 private:
     friend SettingsSection ReadSettingSection(std::string_view section);
-    std::unordered_map<std::string, std::string> values_;  // by key in ASCII upper case
+    // By key in ASCII upper case, in file order.
+    platform::NameMap<std::string> values_;
 };
 // Reads `section` of the current settings file; empty when the file or the section is missing.
 SettingsSection ReadSettingSection(std::string_view section);

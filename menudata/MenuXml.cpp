@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <unordered_set>
 
 #include "platform/CodePage.h"
+#include "platform/SlotIndex.h"
 #include "platform/Text.h"
 
 namespace xui {
@@ -221,14 +221,38 @@ int32_t TipValue(std::string_view word) {
     return kTipRight;
 }
 
-// One text for a pair; texts read hold no zero byte, so it cannot join two pairs into one.
-std::string PairKey(std::string_view type, std::string_view parameter) {
-    std::string key;
-    key.reserve(type.size() + 1 + parameter.size());
-    key.append(type).push_back('\0');
-    key.append(parameter);
-    return key;
-}
+// The pairs of an action list, held by their place in it: a set of them costs no copy of any
+// pair's texts, nor a node for each.
+class HeldPairs {
+public:
+    HeldPairs(const std::vector<ActionPair>* list, size_t count) : list_(list) {
+        index_.Reserve(count, [&](size_t place) { return Hash(place); });
+    }
+    // Holds the pair at `place` of the list; false when an equal pair is held already.
+    bool Hold(size_t place) {
+        index_.Reserve(place + 1, [&](size_t held) { return Hash(held); });
+        const ActionPair& pair = (*list_)[place];
+        const size_t hash = Hash(place);
+        const size_t at = index_.Find(hash, [&](size_t held) {
+            return (*list_)[held].type == pair.type && (*list_)[held].parameter == pair.parameter;
+        });
+        if (index_.Holds(at))
+            return false;
+        index_.Put(at, hash, place);
+        return true;
+    }
+
+private:
+    size_t Hash(size_t place) const {
+        const ActionPair& pair = (*list_)[place];
+        const size_t type = std::hash<std::string>{}(pair.type);
+        return type ^ (std::hash<std::string>{}(pair.parameter) + 0x9e3779b97f4a7c15u +
+                       (type << 6) + (type >> 2));
+    }
+
+    const std::vector<ActionPair>* list_;
+    platform::SlotIndex index_;
+};
 
 // The item's own values; its children follow in ReadChildren.
 void ReadFields(const XMLElement* element, CMenuItemData* item) {
@@ -262,19 +286,33 @@ void ReadFields(const XMLElement* element, CMenuItemData* item) {
     if (const XMLElement* actions = element->FirstChildElement("Actions")) {
         // The pairs held so far, so that a long list reads in linear time: AddAction's own
         // search of the list for every pair would make a file of many actions stall the reader.
-        std::unordered_set<std::string> held;
-        for (const ActionPair& pair : item->actions)
-            held.insert(PairKey(pair.type, pair.parameter));
+        // Both are made at their size at once: rehashing the set and moving the list as they
+        // grew made a long list cost more than its length.
+        size_t count = item->actions.size();
+        for (const XMLElement* action = actions->FirstChildElement("Action"); action != nullptr;
+             action = action->NextSiblingElement("Action"))
+            ++count;
+        item->actions.reserve(count);
+        HeldPairs held(&item->actions, count);
+        for (size_t i = 0; i < item->actions.size(); ++i)
+            held.Hold(i);
+        std::string repaired;
         for (const XMLElement* action = actions->FirstChildElement("Action"); action != nullptr;
              action = action->NextSiblingElement("Action")) {
             const char* raw = action->GetText();
             if (raw == nullptr)
                 continue;
-            const std::string text = platform::SanitizeUtf8(raw);
+            // Read where it lies unless it needs repair.
+            std::string_view text = raw;
+            if (!platform::IsValidUtf8(text)) {
+                repaired = platform::SanitizeUtf8(text);
+                text = repaired;
+            }
             // As AddAction: pairs with an empty text and repeated pairs are dropped.
-            if (SplitFirstComma(text, &head, &tail) && !head.empty() && !tail.empty() &&
-                held.insert(PairKey(head, tail)).second) {
+            if (SplitFirstComma(text, &head, &tail) && !head.empty() && !tail.empty()) {
                 item->actions.push_back({std::string(head), std::string(tail)});
+                if (!held.Hold(item->actions.size() - 1))
+                    item->actions.pop_back();
             }
         }
     }
@@ -629,6 +667,14 @@ bool ReadChildPieces(Pieces& pieces, const Span& children, CMenuItemData* item) 
 // ReadXml of a large decoded document in pieces; false (the root cleared) when it is not read
 // that way, so the whole document is parsed as one.
 bool ReadInPieces(std::string_view text, CMenuData& menu, CMenuItemData* root) {
+    // Only the root item's children are read in pieces. A document with one "<MenuItems" (the
+    // top element's) has none, however large its items' fields are: it goes to the parser
+    // without the scans below, which would each pass over the whole text for nothing.
+    constexpr std::string_view kList = "<MenuItems";
+    const size_t firstList = text.find(kList);
+    if (firstList == std::string_view::npos ||
+        text.find(kList, firstList + kList.size()) == std::string_view::npos)
+        return false;
     Pieces pieces(text);
     int deepest = 0;
     // Nesting near the parser's limit is for the parser to judge, on the whole document.

@@ -53,10 +53,11 @@ void LoadTipColors() {
     // with its default) on its own.
     const SettingsSection section = ReadSettingSection(kTipColorSection);
     const auto read = [&](const char* key, const char* defaultText) {
-        std::string text;
-        if (!section.Find(key, &text))
-            text = ReadSetting(kTipColorSection, key, defaultText, true);
-        return ParseTipColor(text);
+        // The stored text is read where the section holds it: a value of megabytes is not
+        // copied for the four numbers at its start.
+        if (const std::string* stored = section.Value(key))
+            return ParseTipColor(*stored);
+        return ParseTipColor(ReadSetting(kTipColorSection, key, defaultText, true));
     };
     tipColors.text = read(kTipTextColorKey, kTipTextColorDefault);
     tipColors.background = read(kTipBackgroundColorKey, kTipBackgroundColorDefault);

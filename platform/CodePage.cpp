@@ -369,6 +369,10 @@ std::string SanitizeUtf8(std::string_view text) {
     return IsValidUtf8(text) ? std::string(text) : ReplaceInvalidUtf8(text);
 }
 
+bool IsAscii(std::string_view text) {
+    return AsciiRun(text, 0) == text.size();
+}
+
 bool IsValidUtf8(std::string_view text) {
     size_t pos = 0;
     while (pos < text.size()) {

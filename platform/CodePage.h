@@ -50,6 +50,8 @@ std::string XmlCharReference(char32_t codePoint);
 
 // True when `text` is valid UTF-8.
 bool IsValidUtf8(std::string_view text);
+// True when every byte of `text` is ASCII (such text reads the same in GBK and UTF-8).
+bool IsAscii(std::string_view text);
 // `text` with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string SanitizeUtf8(std::string_view text);
 

@@ -83,11 +83,12 @@ void Classify(std::string_view text, Line* line) {
     line->value = UnquoteView(TrimView(trimmed.substr(equals + 1)));
 }
 
-// Splits text into lines: a line ends at a line feed, a carriage return and line feed pair, or
-// a carriage return alone, as for Windows' profile functions. Neither byte is ever part of a
-// multi-byte character, in GBK or UTF-8.
-std::vector<Line> SplitLines(std::string_view text) {
-    std::vector<Line> lines;
+// Calls `visit(raw, ending)` for each line of the text in order, until it returns false: a line
+// ends at a line feed, a carriage return and line feed pair, or a carriage return alone, as for
+// Windows' profile functions. Neither byte is ever part of a multi-byte character, in GBK or
+// UTF-8.
+template <typename Visit>
+void ForEachLine(std::string_view text, const Visit& visit) {
     // The next carriage return and the next line feed, each searched for again only once the
     // lines have passed it: one pass over the text whatever its lines (a search for either byte
     // at every character was many times slower on long lines).
@@ -104,40 +105,70 @@ std::vector<Line> SplitLines(std::string_view text) {
         if (lf < pos)
             lf = next('\n', pos);
         const size_t end = std::min(cr, lf);
-        Line line;
+        std::string_view raw;
+        std::string_view ending;
         if (end == text.size()) {
-            line.raw = text.substr(pos);
+            raw = text.substr(pos);
             pos = text.size();
         } else {
             const bool pair = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-            line.raw = text.substr(pos, end - pos);
-            line.ending = text.substr(end, pair ? 2 : 1);
-            pos = end + line.ending.size();
+            raw = text.substr(pos, end - pos);
+            ending = text.substr(end, pair ? 2 : 1);
+            pos = end + ending.size();
         }
-        lines.push_back(line);
+        if (!visit(raw, ending))
+            return;
     }
+}
+
+// Splits text into lines (see ForEachLine).
+std::vector<Line> SplitLines(std::string_view text) {
+    std::vector<Line> lines;
+    ForEachLine(text, [&](std::string_view raw, std::string_view ending) {
+        Line& line = lines.emplace_back();
+        line.raw = raw;
+        line.ending = ending;
+        return true;
+    });
     return lines;
+}
+
+// Classify of a line as the file holds it: a GBK line is read as UTF-8, which an ASCII line
+// is already, so a line of megabytes of numbers is not copied for it.
+void ClassifyLine(std::string_view raw, Encoding encoding, Line* line) {
+    if (encoding == Encoding::kCodePage && !IsAscii(raw)) {
+        Classify(GbkToUtf8(raw), line);
+    } else {
+        Classify(raw, line);
+    }
 }
 
 void SplitAndClassify(std::string_view text, Document* doc) {
     doc->lines = SplitLines(text);
     for (Line& line : doc->lines)
-        Classify(doc->encoding == Encoding::kCodePage ? GbkToUtf8(line.raw) : line.raw, &line);
+        ClassifyLine(line.raw, doc->encoding, &line);
+}
+
+// The text a document's lines are read from: the content itself (GBK), or its Unicode text
+// kept in `unicode`.
+std::string_view DecodedText(std::string_view content, Encoding* encoding, std::string* unicode) {
+    if (HasUtf16LeBom(content)) {
+        *encoding = Encoding::kUtf16;
+        *unicode = Utf16LeToUtf8(content.substr(kUtf16LeBom.size()));
+        return *unicode;
+    }
+    if (HasUtf8Bom(content)) {
+        *encoding = Encoding::kUtf8;
+        *unicode = SanitizeUtf8(content.substr(kUtf8Bom.size()));
+        return *unicode;
+    }
+    *encoding = Encoding::kCodePage;
+    return content;
 }
 
 void Parse(std::string_view content, Document* doc) {
-    if (HasUtf16LeBom(content)) {
-        doc->encoding = Encoding::kUtf16;
-        doc->unicode = Utf16LeToUtf8(content.substr(kUtf16LeBom.size()));
-    } else if (HasUtf8Bom(content)) {
-        doc->encoding = Encoding::kUtf8;
-        doc->unicode = SanitizeUtf8(content.substr(kUtf8Bom.size()));
-    } else {
-        doc->encoding = Encoding::kCodePage;
-        SplitAndClassify(content, doc);
-        return;
-    }
-    SplitAndClassify(doc->unicode, doc);
+    const std::string_view text = DecodedText(content, &doc->encoding, &doc->unicode);
+    SplitAndClassify(text, doc);
 }
 
 // A GBK document read again as Unicode text: the same lines, since a decoded line break is
@@ -277,19 +308,28 @@ bool ReadProfileText(std::string_view content, std::string_view section, std::st
 bool ReadProfileSectionText(std::string_view content, std::string_view section,
                             std::vector<ProfileEntry>* entries) {
     entries->clear();
-    Document doc;
-    Parse(content, &doc);
-    const SectionSpan span = FindSection(doc, Trim(section));
-    if (!span.found)
-        return false;
-    for (size_t i = span.header + 1; i < doc.lines.size(); ++i) {
-        Line& line = doc.lines[i];
-        if (line.kind == LineKind::kSection)
-            break;
-        if (line.kind == LineKind::kKey)
+    // One pass that keeps only the section's keys: no line of the file is held, so a section
+    // of many keys costs its entries and nothing more.
+    Encoding encoding = Encoding::kCodePage;
+    std::string unicode;
+    const std::string_view text = DecodedText(content, &encoding, &unicode);
+    const std::string wanted = Trim(section);
+    bool inside = false;
+    bool found = false;
+    ForEachLine(text, [&](std::string_view raw, std::string_view) {
+        Line line;
+        ClassifyLine(raw, encoding, &line);
+        if (line.kind == LineKind::kSection) {
+            // The first section of the name; the next section ends it.
+            if (inside)
+                return false;
+            inside = found = EqualsNoCase(line.name, wanted);
+        } else if (inside && line.kind == LineKind::kKey) {
             entries->push_back({std::move(line.name), std::move(line.value)});
-    }
-    return true;
+        }
+        return true;
+    });
+    return found;
 }
 
 bool TryEditProfileText(std::string_view content, std::string_view section, std::string_view key,

@@ -103,6 +103,42 @@ TEST_F(Flash, EntriesAreIndependentAndAFailingCallEndsTheStep) {
     EXPECT_EQ(flash.Entries().size(), 2u);
 }
 
+// A host whose first visibility call starts many more flashes, so the list of running flashes
+// moves while a step is handing one entry's models to the host.
+class StartingVisibility : public zkv3d::IObjectVisibilityService {
+public:
+    explicit StartingVisibility(CCmd_CycleFlash* flash) : flash_(flash) {}
+    bool SetObjectHidden(const std::string& name, bool hidden, bool) override {
+        if (calls.empty()) {
+            for (int i = 0; i < 64; ++i)
+                flash_->Execute("XUI_CycleFlash,1,5,新" + std::to_string(i));
+        }
+        calls.push_back(name + (hidden ? " 1" : " 0"));
+        return true;
+    }
+    std::vector<std::string> calls;
+
+private:
+    CCmd_CycleFlash* flash_;
+};
+
+TEST_F(Flash, AStepKeepsItsModelsWhenAHostCallStartsOtherFlashes) {
+    ASSERT_TRUE(flash.Execute("XUI_CycleFlash,1,5,甲甲甲甲甲甲甲甲,乙乙乙乙乙乙乙乙,丙"));
+    StartingVisibility visibility(&flash);
+    zkv3d::HostServiceRecord record = host.Record();
+    record.visibility = &visibility;
+    KeepHostRecord(record);
+    desktop.SetMilliseconds(1'001'500);
+    StepFlashes();
+    KeepHostRecord(host.Record());
+    // The first entry's three models, then each new one's at its first step.
+    ASSERT_EQ(visibility.calls.size(), 3u + 64u);
+    EXPECT_THAT(std::vector<std::string>(visibility.calls.begin(), visibility.calls.begin() + 3),
+                ElementsAre("甲甲甲甲甲甲甲甲 1", "乙乙乙乙乙乙乙乙 1", "丙 1"));
+    EXPECT_EQ(visibility.calls.back(), "新63 0");
+    EXPECT_EQ(flash.Entries().size(), 65u);
+}
+
 TEST_F(Flash, SceneStartUpReadsTheNamedFlashDefinitions) {
     // UTF-8 with its byte-order mark; without one the file would be read as GBK.
     PutFile(
@@ -110,12 +146,17 @@ TEST_F(Flash, SceneStartUpReadsTheNamedFlashDefinitions) {
         "\xEF\xBB\xBF[Flash]\r\nItemList=甲,乙,丙\r\n甲=场景.道路,2.5\r\n乙=单独\r\n丙=a,b,c\r\n");
     host.SendEvent(zkv3d::code::kSceneStarted);
     const auto& d = flash.Definitions();
-    ASSERT_EQ(d.size(), 2u);
-    EXPECT_EQ(d.at("甲").name, "甲");
-    EXPECT_EQ(d.at("甲").first, "场景.道路");
-    EXPECT_EQ(d.at("甲").value, 2.5);
-    EXPECT_TRUE(d.at("甲").enabled);
-    EXPECT_EQ(d.at("丙").value, 0.0);
+    const auto at = [&](const char* name) -> const CCmd_CycleFlash::FlashDefinition& {
+        const auto* entry = d.Find(name);
+        static const CCmd_CycleFlash::FlashDefinition none{"missing", "", -1, false};
+        return entry != nullptr ? entry->second : none;
+    };
+    ASSERT_EQ(d.Size(), 2u);
+    EXPECT_EQ(at("甲").name, "甲");
+    EXPECT_EQ(at("甲").first, "场景.道路");
+    EXPECT_EQ(at("甲").value, 2.5);
+    EXPECT_TRUE(at("甲").enabled);
+    EXPECT_EQ(at("丙").value, 0.0);
 
     // Names are looked up as single reads look them up: letter case ignored, blanks around a
     // name dropped, the first of duplicate keys, only in the first [Flash] section.
@@ -123,14 +164,14 @@ TEST_F(Flash, SceneStartUpReadsTheNamedFlashDefinitions) {
             "[Flash]\r\nItemList=Ab, cd ,ef\r\nAB=x,1\r\ncd=y,2\r\ncd=z,3\r\n[Other]\r\n"
             "ef=w,4\r\n[FLASH]\r\nef=v,5\r\n");
     host.SendEvent(zkv3d::code::kSceneStarted);
-    ASSERT_EQ(d.size(), 2u);
-    EXPECT_EQ(d.at("Ab").first, "x");
-    EXPECT_EQ(d.at(" cd ").value, 2.0);
+    ASSERT_EQ(d.Size(), 2u);
+    EXPECT_EQ(at("Ab").first, "x");
+    EXPECT_EQ(at(" cd ").value, 2.0);
 
     // A missing list is written with its empty default and empties the table.
     PutFile(root / "bin/Config.ini", "");
     host.SendEvent(zkv3d::code::kSceneStarted);
-    EXPECT_TRUE(flash.Definitions().empty());
+    EXPECT_TRUE(flash.Definitions().Empty());
     EXPECT_EQ(FileText("bin/Config.ini"), "[Flash]\r\nItemList=\r\n");
     EXPECT_EQ(SettingsFile(), ".\\Config.ini");
 }

@@ -262,7 +262,7 @@ TEST(MenuXml, ValuesAreReadWithTheirRules) {
             "<MenuItem><Name>a</Name><AlignmentMode>abc</AlignmentMode><Location>12</Location>"
             "<TextTipPos>x</TextTipPos><Actions><Action>图层开关,道路,建筑</Action><Action/>"
             "<Action>no comma</Action><Action>视点,</Action><Action>图层开关,道路,建筑</Action>"
-            "</Actions></MenuItem>"
+            "<Action>图层开关,道路</Action><Action>图层开关,道路,建筑</Action></Actions></MenuItem>"
             "<MenuItem><Name>b</Name><DefaultPicWidth>-5</DefaultPicWidth>"
             "<AlignmentMode>中,中</AlignmentMode><TextTipPos>左</TextTipPos></MenuItem>"
             "</MenuItems></MenuItem><MenuItem><Name>ignored</Name></MenuItem>",
@@ -279,7 +279,9 @@ TEST(MenuXml, ValuesAreReadWithTheirRules) {
     EXPECT_EQ(a.x, 0);
     EXPECT_EQ(a.y, 0);
     EXPECT_EQ(a.tipPos, kTipRight);
-    EXPECT_EQ(a.actions, (std::vector<ActionPair>{{"图层开关", "道路,建筑"}}));
+    // Repeated pairs are dropped, wherever they stand; a pair of the same type is not repeated.
+    EXPECT_EQ(a.actions,
+              (std::vector<ActionPair>{{"图层开关", "道路,建筑"}, {"图层开关", "道路"}}));
     const CMenuItemData& b = *menu.root->children[1];
     EXPECT_EQ(b.picWidth, -5);
     EXPECT_EQ(b.hAlign, kAlignCentre);

@@ -227,6 +227,14 @@ TEST(CodePage, InvalidUtf8InputIsTakenAsReplacementCharacter) {
     EXPECT_FALSE(IsValidUtf8("\xC0\x80"));
     EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));
     EXPECT_TRUE(IsValidUtf8("\xF4\x8F\xBF\xBF"));
+    // ASCII: every byte below 0x80, wherever the first other byte lies.
+    EXPECT_TRUE(IsAscii(""));
+    EXPECT_TRUE(IsAscii("12, 12, 12, 12, 12\x7F"));
+    EXPECT_FALSE(IsAscii("12345678\xC6\xC1"));
+    EXPECT_FALSE(
+        IsAscii("1234567\xFF"
+                "12345678"));
+    EXPECT_FALSE(IsAscii("\x80"));
 }
 
 TEST(CodePage, Utf16LittleEndian) {

@@ -42,12 +42,20 @@ TEST(FileFunctions, PathParts) {
 
 TEST(FileFunctions, SplitText) {
     using List = std::vector<std::string>;
-    EXPECT_EQ(SplitText(';', "a;b;"), (List{"a", "b"}));
-    EXPECT_EQ(SplitText(';', ";a"), (List{"", "a"}));
-    EXPECT_EQ(SplitText(';', "a;;b"), (List{"a", "", "b"}));
-    EXPECT_EQ(SplitText(';', "abc"), (List{"abc"}));
-    EXPECT_EQ(SplitText(';', ""), List{});
-    EXPECT_EQ(SplitText(';', ";;"), (List{"", ""}));
+    struct Case {
+        const char* text;
+        List pieces;
+    };
+    const Case cases[] = {
+        {"a;b;", {"a", "b"}}, {";a", {"", "a"}}, {"a;;b", {"a", "", "b"}},
+        {"abc", {"abc"}},     {"", {}},          {";;", {"", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SplitText(';', c.text), c.pieces) << c.text;
+        // The views are the same pieces.
+        const std::vector<std::string_view> views = SplitTextViews(';', c.text);
+        EXPECT_EQ(List(views.begin(), views.end()), c.pieces) << c.text;
+    }
 }
 
 TEST(FileFunctions, JoinText) {

@@ -94,11 +94,15 @@ TEST_F(Settings, ASectionReadOnceFindsWhatSingleReadsFind) {
          {std::string("Flash"), std::string("FLASH"), std::string("Other"), std::string("none")}) {
         PutFile(file, content);
         const SettingsSection section = ReadSettingSection(name);
+        size_t next = 0;
         for (const std::string& key : keys) {
             SCOPED_TRACE(name + "/" + key);
             std::string found = "<missing>";
             section.Find(key, &found);
             EXPECT_EQ(found, ReadSetting(name, key, "<missing>", false));
+            const std::string* held = section.Value(key);
+            EXPECT_EQ(held != nullptr ? *held : "<missing>", found);
+            EXPECT_EQ(section.Value(key, &next), held);  // keys asked for out of file order too
         }
         EXPECT_EQ(GetFile(file), content);
     }
