@@ -279,9 +279,13 @@ int main(int argc, char** argv) {
             benchMenus[size] = GetMenuLibrary()->CreateMenu("基准菜单" + std::to_string(size));
             xui::bench::MakeBenchMenu(benchMenus[size], size);
         }
+        // Best of five runs of each size: a single run of microseconds swung from 0.97 to 1.56
+        // between two runs of the program on a quiet machine. (Not taking turns at random: the
+        // other cases here measure the window as the cases before them left it.)
         benchmark::RegisterBenchmark("BM_SelectionChangeAt", BM_SelectionChangeAt)
             ->Arg(10000)
             ->Arg(100000)
+            ->Repetitions(5)
             ->Unit(benchmark::kMicrosecond);
 
         xui::bench::RatioReporter reporter;
