@@ -6,14 +6,6 @@
 namespace xui::editor {
 namespace {
 
-int32_t Clamp32(int64_t value) {
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
 // The offset along one axis that puts the button's span [low, high) where its alignment wants
 // it: the low edge from 0 (align 1), the centre from the middle (2), the high edge from the far
 // end (3). ButtonRect halves the size as it is rounded down, so a centred button's anchor lies

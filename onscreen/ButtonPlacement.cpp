@@ -1,10 +1,7 @@
 #include "onscreen/ButtonPlacement.h"
 
 namespace xui {
-namespace {
 
-// Offsets come from files and views are at most a few thousand pixels wide, but a damaged file
-// may hold any 32-bit offset: the sums are taken in 64 bits and clamped back, never overflowing.
 int32_t Clamp32(int64_t value) {
     if (value > INT32_MAX)
         return INT32_MAX;
@@ -12,6 +9,8 @@ int32_t Clamp32(int64_t value) {
         return INT32_MIN;
     return static_cast<int32_t>(value);
 }
+
+namespace {
 
 int32_t AlongAxis(int32_t offset, int32_t align, int32_t size) {
     switch (align) {

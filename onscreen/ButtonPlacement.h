@@ -26,6 +26,11 @@ struct ViewRect {
     }
 };
 
+// A 64-bit sum of view pixels clamped back to 32 bits. Offsets come from files and views are at
+// most a few thousand pixels wide, but a damaged file may hold any 32-bit offset: sums are taken
+// in 64 bits and clamped back, never overflowing.
+int32_t Clamp32(int64_t value);
+
 // The anchor mode of an item's alignment: (vAlign - 1) * 3 + (hAlign - 1).
 int32_t AnchorOfAlignment(int32_t hAlign, int32_t vAlign);
 // The tooltip's anchor for a tip side, so that its facing edge lies at the tip point:

@@ -1,10 +1,10 @@
 // Labels of the scene: hidden behind buildings, never on one another, the nearest winning.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include "tests/viewer/NeedApplication.h"
 #include "viewer/scene/LabelLayout.h"
 #include "viewer/scene/SceneJson.h"
 #include "viewer/scene/SceneRenderer.h"
@@ -94,14 +94,7 @@ TEST(LabelLayout, TurnedOutlinesOverlapOnlyWhereTheyCross) {
 }
 
 namespace {
-// Fonts need the application object; one is made for the first test that draws.
-void NeedApplication() {
-    static int argc = 1;
-    static char name[] = "viewer_test";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr)
-        new QGuiApplication(argc, argv);  // lives to the end of the process, as an app does
-}
+using viewer::testing::NeedApplication;
 
 // The district in small: 1号楼 with its label, and (when `blocker`) a tall tower between it and
 // a camera looking at it from the south.

@@ -3,13 +3,13 @@
 // buildings answers as asking every building would; far window bands give way to their colour.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <functional>
 #include <random>
 
+#include "tests/viewer/NeedApplication.h"
 #include "viewer/scene/LabelLayout.h"
 #include "viewer/scene/SceneJson.h"
 #include "viewer/scene/SceneRenderer.h"
@@ -23,13 +23,7 @@ using namespace viewer;
 
 namespace {
 
-void NeedApplication() {
-    static int argc = 1;
-    static char name[] = "viewer_test";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr)
-        new QGuiApplication(argc, argv);  // lives to the end of the process, as an app does
-}
+using viewer::testing::NeedApplication;
 
 // A small district: buildings with labels, a road with its name, a lawn, a pipe under the
 // square where the hole is cut.
