@@ -26,6 +26,8 @@ public:
             auto [at, added] = seconds_.try_emplace(name.str(), seconds);
             if (!added && seconds < at->second)
                 at->second = seconds;
+            for (const auto& [counter, value] : run.counters)
+                counters_[run.run_name.function_name + "/" + counter] = value.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -34,6 +36,17 @@ public:
     double Seconds(const std::string& name) {
         auto found = seconds_.find(name);
         if (found == seconds_.end() || found->second <= 0) {
+            complete_ = false;
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+        return found->second;
+    }
+
+    // The counter `counter` of the benchmark registered as `function` (its name without
+    // arguments or run options); not a number when it did not run or failed.
+    double Counter(const std::string& function, const std::string& counter) {
+        auto found = counters_.find(function + "/" + counter);
+        if (found == counters_.end()) {
             complete_ = false;
             return std::numeric_limits<double>::quiet_NaN();
         }
@@ -49,6 +62,7 @@ public:
 
 private:
     std::map<std::string, double> seconds_;
+    std::map<std::string, double> counters_;
     bool complete_ = true;
 };
 

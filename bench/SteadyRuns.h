@@ -14,12 +14,13 @@ namespace xui::bench {
 // memory the program holds, or from fresh pages (a page fault and a page cleared for every
 // 4 KB touched), depends on which sizes ran before and in what order: a 2N / N figure measured
 // that state as much as the code (the same 4 MB run took 22 ms alone and 29 ms after the 2 MB
-// runs). Pinned, every block up to 32 MB (the most glibc allows) comes from the heap and freed
+// runs). Pinned, every block comes from the heap (none from mmap, whatever its size) and freed
 // memory stays with the program, so every run of a case finds the allocator as the one before
 // it left it.
 inline void PinAllocator() {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_MAX, 0);
 }
 
 // benchmark::Initialize with the runs of repeated benchmarks interleaved in random order
