@@ -4,7 +4,7 @@
 // through that message system to a listener that does nothing with them. Also the time per
 // action and its growth from 1,000 to 10,000 actions (1.00: linear).
 // Growth on long input (2N / N; 2.00 is linear), against the goal 2.3, measured in pairs
-// (Growth.h; the best of five runs of each size is printed beside it):
+// (PairedRuns.h; the best of five runs of each size is printed beside it):
 //   - the scene start-up's reading of 20,000 and 40,000 named flash definitions from Config.ini;
 //   - one action with a 2 MB and a 4 MB parameter: layer names for the layer switch (every
 //     name switched), model names for the flash (started and stepped), one viewpoint name; the
@@ -55,7 +55,7 @@
 #include "actions/ActionEvents.h"
 #include "actions/CCustomCmdCtrl.h"
 #include "bench/Figures.h"
-#include "bench/Growth.h"
+#include "bench/PairedRuns.h"
 #include "bench/RatioReporter.h"
 #include "bench/SteadyRuns.h"
 #include "core/FileFunctions.h"
@@ -385,14 +385,14 @@ BENCHMARK(BM_BareLongParameter)
     ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
 
-// The growth figures, measured in pairs (Growth.h).
+// The growth figures, measured in pairs (PairedRuns.h).
 void RegisterGrowths() {
     using xui::bench::GrowthCase;
-    using xui::bench::GrowthSide;
+    using xui::bench::PairedSide;
     xui::bench::RegisterGrowth("FlashDefinitions", [] {
         // The two sizes take turns at the one Config.ini.
         const auto side = [](int count) {
-            return GrowthSide{
+            return PairedSide{
                 [] { xui::ReadFlashDefinitions(); }, [count] { WriteFlashDefinitions(count); }, {}};
         };
         return GrowthCase{side(20000), side(40000), {}, {}};
@@ -408,7 +408,7 @@ void RegisterGrowths() {
             const auto bare = std::make_shared<BareMessagesOfLong>();
             const auto bareSide = [kind, bare](size_t bytes) {
                 const auto list = std::make_shared<const std::string>(LongAction(kind, bytes));
-                return GrowthSide{[kind, bare, list] { bare->Run(kind, *list); }, {}, {}};
+                return PairedSide{[kind, bare, list] { bare->Run(kind, *list); }, {}, {}};
             };
             const auto side = [kind, shared](size_t bytes) {
                 const auto list = std::make_shared<const std::string>(LongAction(kind, bytes));
@@ -419,7 +419,7 @@ void RegisterGrowths() {
                         xui::StepFlashes();
                     }
                 };
-                return GrowthSide{
+                return PairedSide{
                     [kind, list] {
                         xui::GetActionRegistry()->RunActionList(*list);
                         if (kind == kFlashModels)

@@ -6,10 +6,10 @@
 //   SaveToProject + LoadFromProject of 2,000 menus / of 1,000 menus (linear growth gives 2);
 //   ReadXml of an item with 20,000 / 10,000 actions, and LoadFromProject of 2,000 / 1,000
 //   records holding menus of one name (linear growth gives 2).
-// Every figure is the best of five runs, interleaved, with the allocator pinned (SteadyRuns.h),
-// but for the two growths of one project and of ReadXml: those are measured in pairs of runs of
-// the two sizes back to back (Growth.h), ReadXml's against the same growth of a bare tinyxml2
-// parse of the same documents.
+// Every figure against a goal is measured in pairs: a run and its baseline (or the two sizes)
+// back to back, 21 times, the median of the pairs' ratios (PairedRuns.h); ReadXml's growth in
+// fours, against the same growth of a bare tinyxml2 parse of the same documents. The best of
+// five runs of each, interleaved, is printed beside it. The allocator is pinned (SteadyRuns.h).
 // What the figures over their goals measured:
 //   - WriteXml / bare print (1.9-2.1, and 1.06 some commits before): one run each, and the
 //     writer's blocks of megabytes (the printer's buffer as it doubles, the encoded copy) were
@@ -25,9 +25,10 @@
 //     a joined copy of every pair in a node of its own, and a valid text is read where it lies
 //     (20,000: 17 -> 10 ms).
 //   - ReadXml of 20,000 actions and the project of menus of one name, from one run of the
-//     program to the next (2.25-3.85 and 1.3-3.4 best of five): spells of seconds at half speed
-//     on this shared machine that fell on the runs of one size. The benchmark's: measured in
-//     pairs; the bare parse takes out what the caches add between 1 and 2 MB of text.
+//     program to the next (2.25-3.85 and 1.3-3.4 best of five), and LoadFile / bare now and
+//     then just over its 2: spells of seconds at half speed on this shared machine that fell on
+//     the runs of one side. The benchmark's: measured in pairs; the bare parse takes out what
+//     the caches add between 1 and 2 MB of text.
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
 #include <unistd.h>
@@ -40,7 +41,7 @@
 
 #include "bench/BenchMenu.h"
 #include "bench/Figures.h"
-#include "bench/Growth.h"
+#include "bench/PairedRuns.h"
 #include "bench/RatioReporter.h"
 #include "bench/SteadyRuns.h"
 #include "menudata/CMenuData.h"
@@ -112,40 +113,55 @@ size_t Visit(const tinyxml2::XMLElement* element) {
     return total;
 }
 
+void BareParse() {
+    tinyxml2::XMLDocument document;
+    document.LoadFile(Data().file.c_str());
+    benchmark::DoNotOptimize(Visit(document.FirstChildElement()));
+}
+
+// False when LoadFile refused the file.
+bool LoadMenuFile() {
+    CMenuData menu;
+    const bool loaded = LoadFile(menu, Data().file, true);
+    benchmark::DoNotOptimize(menu.root.get());
+    return loaded;
+}
+
+void BarePrint() {
+    tinyxml2::XMLPrinter printer;
+    Data().printed.Print(&printer);
+    benchmark::DoNotOptimize(printer.CStrSize());
+}
+
+void WriteMenu() {
+    std::string bytes;
+    WriteXml(&bytes, Data().menu, Data().menu.root.get());
+    benchmark::DoNotOptimize(bytes.data());
+}
+
 void BM_BareParse(benchmark::State& state) {
-    for (auto _ : state) {
-        tinyxml2::XMLDocument document;
-        document.LoadFile(Data().file.c_str());
-        benchmark::DoNotOptimize(Visit(document.FirstChildElement()));
-    }
+    for (auto _ : state)
+        BareParse();
 }
 BENCHMARK(BM_BareParse)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFile(benchmark::State& state) {
     for (auto _ : state) {
-        CMenuData menu;
-        if (!LoadFile(menu, Data().file, true))
+        if (!LoadMenuFile())
             state.SkipWithError("LoadFile failed");
-        benchmark::DoNotOptimize(menu.root.get());
     }
 }
 BENCHMARK(BM_LoadFile)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 void BM_BarePrint(benchmark::State& state) {
-    for (auto _ : state) {
-        tinyxml2::XMLPrinter printer;
-        Data().printed.Print(&printer);
-        benchmark::DoNotOptimize(printer.CStrSize());
-    }
+    for (auto _ : state)
+        BarePrint();
 }
 BENCHMARK(BM_BarePrint)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 void BM_WriteXml(benchmark::State& state) {
-    for (auto _ : state) {
-        std::string bytes;
-        WriteXml(&bytes, Data().menu, Data().menu.root.get());
-        benchmark::DoNotOptimize(bytes.data());
-    }
+    for (auto _ : state)
+        WriteMenu();
 }
 BENCHMARK(BM_WriteXml)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
@@ -159,21 +175,29 @@ void BM_CodePageEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_CodePageEncode)->Unit(benchmark::kMillisecond);
 
-// A library of `count` menus of 10 items each, saved to a project and loaded into a new one.
-void BM_ProjectRoundTrip(benchmark::State& state) {
-    CMenuDataListCtrl library;
-    for (int i = 0; i < state.range(0); ++i) {
-        CMenuData* menu = library.CreateMenu("菜单" + std::to_string(i));
+// A library of `count` menus of 10 items each.
+void MakeLibrary(CMenuDataListCtrl* library, int64_t count) {
+    for (int64_t i = 0; i < count; ++i) {
+        CMenuData* menu = library->CreateMenu("菜单" + std::to_string(i));
         MakeMenu(menu, 10);
         menu->root->name = "菜单" + std::to_string(i);
     }
-    for (auto _ : state) {
-        zkv3d::ProjectDataRecord project;
-        library.SaveToProject(&project);
-        CMenuDataListCtrl loaded;
-        loaded.LoadFromProject(project);
-        benchmark::DoNotOptimize(loaded.MenuCount());
-    }
+}
+
+// The library saved to a project and loaded into a new one.
+void RoundTrip(const CMenuDataListCtrl& library) {
+    zkv3d::ProjectDataRecord project;
+    library.SaveToProject(&project);
+    CMenuDataListCtrl loaded;
+    loaded.LoadFromProject(project);
+    benchmark::DoNotOptimize(loaded.MenuCount());
+}
+
+void BM_ProjectRoundTrip(benchmark::State& state) {
+    CMenuDataListCtrl library;
+    MakeLibrary(&library, state.range(0));
+    for (auto _ : state)
+        RoundTrip(library);
 }
 BENCHMARK(BM_ProjectRoundTrip)->Arg(1000)->Arg(2000)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
@@ -237,24 +261,40 @@ void BM_LoadSameNames(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSameNames)->Arg(1000)->Arg(2000)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
-// The growth figures, measured in pairs (Growth.h).
-void RegisterGrowths() {
+// The figures measured in pairs (PairedRuns.h).
+void RegisterPairs() {
+    using bench::PairedCase;
+    using bench::PairedSide;
+    bench::RegisterPairedRatio("LoadFile", [] {
+        return PairedCase{{[] { LoadMenuFile(); }, {}, {}}, {[] { BareParse(); }, {}, {}}};
+    });
+    bench::RegisterPairedRatio("WriteXml", [] {
+        return PairedCase{{[] { WriteMenu(); }, {}, {}}, {[] { BarePrint(); }, {}, {}}};
+    });
     using bench::GrowthCase;
-    using bench::GrowthSide;
+    using bench::PairedSide;
     bench::RegisterGrowth("ReadActions", [] {
         const auto side = [](int64_t count, bool bare) {
             const auto document = std::make_shared<const std::string>(ManyActions(count));
             if (bare)
-                return GrowthSide{[document] { BareReadActions(*document); }, {}, {}};
-            return GrowthSide{[document] { ReadActions(*document); }, {}, {}};
+                return PairedSide{[document] { BareReadActions(*document); }, {}, {}};
+            return PairedSide{[document] { ReadActions(*document); }, {}, {}};
         };
         return GrowthCase{side(10000, false), side(20000, false), side(10000, true),
                           side(20000, true)};
     });
+    bench::RegisterGrowth("ProjectRoundTrip", [] {
+        const auto side = [](int64_t count) {
+            const auto library = std::make_shared<CMenuDataListCtrl>();
+            MakeLibrary(library.get(), count);
+            return PairedSide{[library] { RoundTrip(*library); }, {}, {}};
+        };
+        return GrowthCase{side(1000), side(2000), {}, {}};
+    });
     bench::RegisterGrowth("LoadSameNames", [] {
         const auto side = [](int64_t count) {
             const auto project = std::make_shared<const zkv3d::ProjectDataRecord>(SameNames(count));
-            return GrowthSide{[project] { LoadSameNames(*project); }, {}, {}};
+            return PairedSide{[project] { LoadSameNames(*project); }, {}, {}};
         };
         return GrowthCase{side(1000), side(2000), {}, {}};
     });
@@ -264,20 +304,27 @@ void RegisterGrowths() {
 
 int main(int argc, char** argv) {
     xui::bench::InitializeSteadyRuns(&argc, argv);
-    RegisterGrowths();
+    RegisterPairs();
     std::printf("menu: %d items, %d levels below the root, file %zu bytes\n",
                 CountItems(*Data().menu.root) - 1, kLevels, Data().size);
     xui::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     xui::bench::Figures figures;
+    figures.Info("LoadFile / bare tinyxml2 parse and visit, best of 5 each",
+                 reporter.Ratio("BM_LoadFile", "BM_BareParse"));
     figures.AtMost("LoadFile / bare tinyxml2 parse and visit",
-                   reporter.Ratio("BM_LoadFile", "BM_BareParse"), 2.0);
-    figures.AtMost("WriteXml / bare tinyxml2 print", reporter.Ratio("BM_WriteXml", "BM_BarePrint"),
-                   1.5);
+                   reporter.Counter("BM_Paired/LoadFile", "ratio"), 2.0, "in pairs");
+    figures.Info("WriteXml / bare tinyxml2 print, best of 5 each",
+                 reporter.Ratio("BM_WriteXml", "BM_BarePrint"));
+    figures.AtMost("WriteXml / bare tinyxml2 print",
+                   reporter.Counter("BM_Paired/WriteXml", "ratio"), 1.5, "in pairs");
     figures.Info("code page encoding / bare tinyxml2 print",
                  reporter.Ratio("BM_CodePageEncode", "BM_BarePrint"));
+    figures.Info("project round trip 2,000 / 1,000 menus, best of 5 each",
+                 reporter.Ratio("BM_ProjectRoundTrip/2000", "BM_ProjectRoundTrip/1000"));
     figures.AtMost("project round trip 2,000 / 1,000 menus",
-                   reporter.Ratio("BM_ProjectRoundTrip/2000", "BM_ProjectRoundTrip/1000"), 2.3);
+                   reporter.Counter("BM_Growth/ProjectRoundTrip", "growth"), 2.3,
+                   "linear gives 2; in pairs");
     figures.Info("ReadXml of 20,000 / 10,000 actions, best of 5 each",
                  reporter.Ratio("BM_ReadActions/20000", "BM_ReadActions/10000"));
     figures.Info("ReadXml of 20,000 / 10,000 actions, in pairs",

@@ -8,7 +8,7 @@
 //     is hovered), in microseconds against its goal of 10.
 //   - reading the tooltip colours when the text colour's value is 2 MB and 4 MB of numbers
 //     separated by "," (4 MB / 2 MB; 2.00 is linear; goal 2.3), measured in fours against a
-//     plain reader of the same files (Growth.h; the best of five runs of each size beside it).
+//     plain reader of the same files (PairedRuns.h; the best of five runs of each size beside it).
 //     Its growth (1.9-3.2) was the allocator's and the copies': the value went through four
 //     blocks of its size (the file, its line converted from GBK, the value, its copy out of the
 //     section), each freshly faulted in whenever glibc had handed the last one back to the
@@ -38,9 +38,9 @@
 
 #include "bench/CountingHost.h"
 #include "bench/Figures.h"
-#include "bench/Growth.h"
 #include "bench/Offscreen.h"
 #include "bench/OnScreenBenchHost.h"
+#include "bench/PairedRuns.h"
 #include "bench/RatioReporter.h"
 #include "bench/SteadyRuns.h"
 #include "composer/CAutoWidthImage.h"
@@ -252,17 +252,17 @@ BENCHMARK(BM_LoadTipColors)
     ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
 
-// The growth figure of the tooltip colours, measured in fours (Growth.h); the two sizes take
+// The growth figure of the tooltip colours, measured in fours (PairedRuns.h); the two sizes take
 // turns at the one settings file.
 void RegisterGrowths() {
     using bench::GrowthCase;
-    using bench::GrowthSide;
+    using bench::PairedSide;
     bench::RegisterGrowth("LoadTipColors", [] {
         const auto side = [](size_t bytes, bool bare) {
             const auto write = [bytes] { WriteLongTipColor(bytes); };
             if (bare)
-                return GrowthSide{[] { BareLoadTipColors(); }, write, {}};
-            return GrowthSide{[] {
+                return PairedSide{[] { BareLoadTipColors(); }, write, {}};
+            return PairedSide{[] {
                                   LoadTipColors();
                                   benchmark::DoNotOptimize(TipColors().text);
                               },
