@@ -47,6 +47,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -325,9 +326,10 @@ BENCHMARK(BM_LongParameter)
 // made (a copy) and sent; the parameter is taken out of the command text (a copy, as a type's
 // run takes its own); the host gets what the kind asks of it: every name's visibility (layer
 // names), every model's visibility at the start and at one step (flash models), the fly-to
-// text (viewpoint name); and the completion names the type and its parameter (a copy). What the
-// plug-in adds to these (its queue, its lookups, its bookkeeping) is what the run's growth
-// against it measures.
+// text (viewpoint name, whose completion comes from the host when the flight arrives); and the
+// completion names the type and its parameter (a copy). Each text is made once, at its size.
+// What the plug-in adds to these (its queue, its lookups, its bookkeeping) is what the run's
+// growth against it measures.
 class BareMessagesOfLong {
 public:
     BareMessagesOfLong() { messages_.AddListener(listener_.Registration()); }
@@ -337,9 +339,12 @@ public:
         const char* const key = kind == kLayerNames    ? "XUI_OpenLayerSwitch"
                                 : kind == kFlashModels ? "XUI_CycleFlash"
                                                        : "XUI_ViewPoint";
-        const std::string action = list.substr(0, list.size() - 1);
-        std::string command = std::string(key) + action.substr(action.find(','));
-        const std::string parameter = command.substr(command.find(',') + 1);
+        const std::string action(list.data(), list.size() - 1);
+        const std::string_view rest = std::string_view(action).substr(action.find(','));
+        std::string command;
+        command.reserve(std::strlen(key) + rest.size());
+        command.append(key).append(rest);
+        std::string parameter(rest.substr(1));
         Send(zkv3d::code::kCommandText, std::move(command));
         const std::string_view names = std::string_view(parameter).substr(
             kind == kFlashModels ? parameter.find(',', parameter.find(',') + 1) + 1
@@ -350,9 +355,14 @@ public:
             Hide(names, false);
             Hide(names, true);
         } else {
-            Send(zkv3d::code::kFlyToViewpoint, parameter);
+            // The host completes a flight when it arrives: no completion here.
+            Send(zkv3d::code::kFlyToViewpoint, std::move(parameter));
+            return;
         }
-        Send(zkv3d::code::kCommandText, "XUI_AppCmdDone," + std::string(key) + "," + parameter);
+        std::string completion;
+        completion.reserve(32 + parameter.size());
+        completion.append("XUI_AppCmdDone,").append(key).append(",").append(parameter);
+        Send(zkv3d::code::kCommandText, std::move(completion));
     }
 
 private:
