@@ -44,13 +44,16 @@ CCmd_CycleFlash::CCmd_CycleFlash()
 bool CCmd_CycleFlash::Run(std::string parameter) {
     auto models = std::make_shared<FlashModels>();
     models->text = std::move(parameter);
-    const std::vector<std::string_view> pieces = xui::SplitTextViews(',', models->text);
+    // The period and the duration lead the pieces; the rest name the models (views of the one
+    // text, split once into the list the flash keeps).
+    std::vector<std::string_view>& pieces = models->names;
+    pieces = xui::SplitTextViews(',', models->text);
     if (pieces.size() < 3)
         return false;
     FlashEntry entry;
     entry.period = std::fabs(xui::platform::ParseDouble(pieces[0]));
     entry.duration = std::fabs(xui::platform::ParseDouble(pieces[1]));
-    models->names.assign(pieces.begin() + 2, pieces.end());
+    pieces.erase(pieces.begin(), pieces.begin() + 2);
     entry.models = models;
     entry.start = NowSeconds();
     entry.visible = true;
