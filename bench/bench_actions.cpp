@@ -24,8 +24,9 @@
 //     by view in a NameMap, in the order they were first met (4 MB: 35-57 -> 5 ms).
 //   - flash models (2.6-3.7): each step copied every model name of the flash (150,000 strings
 //     made and freed, the most of it in malloc and page faults: 2,900 page faults a run at
-//     2 MB). The product's code: a flash keeps views of its names in one shared text, and the
-//     completion's text is not copied again for the command-done type (4 MB: 25 -> 4 ms).
+//     2 MB). The product's code: a flash keeps views of its names in one shared text (split
+//     once, into the list it keeps), and the completion's text is not copied again for the
+//     command-done type (4 MB: 25 -> 4 ms).
 //   - all four, and the viewpoint name (copies of the text alone) most: which blocks of
 //     megabytes came from the heap and which from fresh pages of the kernel changed with the
 //     allocator's state left by the runs before. The benchmark's: the allocator is pinned and
