@@ -86,6 +86,47 @@ inline double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// Registers the benchmark `fullName`: the pairs of `make()`'s case (in fours with a bare baseline),
+// their median figure as the counter `counter`, and with a baseline the medians of the case's own
+// ratios and of the baseline's as "run" and "bare".
+inline void RegisterPairs(const std::string& fullName, const char* counter,
+                          std::function<GrowthCase()> make, int pairs) {
+    benchmark::RegisterBenchmark(
+        fullName.c_str(),
+        [make = std::move(make), counter, pairs](benchmark::State& state) {
+            GrowthCase sides = make();
+            const bool bare = bool(sides.bareSmall.run);
+            const int times = Warm(sides.small, sides.large);
+            const int bareTimes = bare ? Warm(sides.bareSmall, sides.bareLarge) : 0;
+            double total = 0;
+            std::vector<double> runs;
+            std::vector<double> bares;
+            std::vector<double> figures;
+            for (auto _ : state) {
+                for (int pair = 0; pair < pairs; ++pair) {
+                    const bool turn = pair % 2 == 1;
+                    runs.push_back(PairRatio(sides.small, sides.large, times, turn, &total));
+                    if (bare) {
+                        bares.push_back(
+                            PairRatio(sides.bareSmall, sides.bareLarge, bareTimes, turn, &total));
+                        figures.push_back(2 * runs.back() / bares.back());
+                    } else {
+                        figures.push_back(runs.back());
+                    }
+                }
+                state.SetIterationTime(total);
+            }
+            state.counters[counter] = Median(figures);
+            if (bare) {
+                state.counters["run"] = Median(runs);
+                state.counters["bare"] = Median(bares);
+            }
+        })
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace detail
 
 // A growth figure: the time of a run at 2N against the time at N, measured in pairs.
@@ -103,65 +144,21 @@ inline double Median(std::vector<double> values) {
 // medians of the case's own ratios and of the baseline's as "run" and "bare".
 inline void RegisterGrowth(const std::string& name, std::function<GrowthCase()> make,
                            int pairs = 21) {
-    benchmark::RegisterBenchmark(
-        ("BM_Growth/" + name).c_str(),
-        [make = std::move(make), pairs](benchmark::State& state) {
-            GrowthCase sides = make();
-            const bool bare = bool(sides.bareSmall.run);
-            const int times = detail::Warm(sides.small, sides.large);
-            const int bareTimes = bare ? detail::Warm(sides.bareSmall, sides.bareLarge) : 0;
-            double total = 0;
-            std::vector<double> runs;
-            std::vector<double> bares;
-            std::vector<double> figures;
-            for (auto _ : state) {
-                for (int pair = 0; pair < pairs; ++pair) {
-                    const bool turn = pair % 2 == 1;
-                    runs.push_back(
-                        detail::PairRatio(sides.small, sides.large, times, turn, &total));
-                    if (bare) {
-                        bares.push_back(detail::PairRatio(sides.bareSmall, sides.bareLarge,
-                                                          bareTimes, turn, &total));
-                        figures.push_back(2 * runs.back() / bares.back());
-                    } else {
-                        figures.push_back(runs.back());
-                    }
-                }
-                state.SetIterationTime(total);
-            }
-            state.counters["growth"] = detail::Median(figures);
-            if (bare) {
-                state.counters["run"] = detail::Median(runs);
-                state.counters["bare"] = detail::Median(bares);
-            }
-        })
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    detail::RegisterPairs("BM_Growth/" + name, "growth", std::move(make), pairs);
 }
 
-// A ratio of two kinds of work at one size (a run against its baseline), measured in pairs.
+// A ratio of two kinds of work at one size (a run against its baseline), measured in pairs as
+// a growth without a bare baseline is, the baseline in the place of the smaller size.
 // Registered as "BM_Paired/<name>", run once; its counter "ratio" is the median.
 inline void RegisterPairedRatio(const std::string& name, std::function<PairedCase()> make,
                                 int pairs = 21) {
-    benchmark::RegisterBenchmark(
-        ("BM_Paired/" + name).c_str(),
-        [make = std::move(make), pairs](benchmark::State& state) {
+    detail::RegisterPairs(
+        "BM_Paired/" + name, "ratio",
+        [make = std::move(make)] {
             PairedCase sides = make();
-            const int times = detail::Warm(sides.baseline, sides.run);
-            double total = 0;
-            std::vector<double> ratios;
-            for (auto _ : state) {
-                for (int pair = 0; pair < pairs; ++pair)
-                    ratios.push_back(
-                        detail::PairRatio(sides.baseline, sides.run, times, pair % 2 == 1, &total));
-                state.SetIterationTime(total);
-            }
-            state.counters["ratio"] = detail::Median(ratios);
-        })
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+            return GrowthCase{std::move(sides.baseline), std::move(sides.run), {}, {}};
+        },
+        pairs);
 }
 
 }  // namespace xui::bench
